@@ -1,0 +1,113 @@
+#pragma once
+// Sequential text files of records. Records are written with CR LF; on reading, LF, CR LF, a
+// last line without an end and a closing Ctrl-Z are all accepted. Reading never creates a file;
+// an existing output keeps its contents until its first record is written.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.hpp"
+
+namespace platform {
+
+/// One record read from a file, with the place it came from.
+struct Record {
+  std::string text;
+  RecordPlace place;
+};
+
+/// The regular files that a run has open, so that an output that is the same file as an input
+/// or another output is refused. A run owns one and passes it to every open.
+class OpenFiles {
+ public:
+  /// Records a file as opened for reading or writing. Returns false when the file is already
+  /// open for writing, or when it is to be written and is already open at all.
+  bool claim(const std::filesystem::path& path, bool for_writing);
+  void release(const std::filesystem::path& path);
+
+ private:
+  struct Entry {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    std::string path;  ///< for files that do not exist yet
+    bool writing = false;
+  };
+  std::vector<Entry> entries_;
+};
+
+/// A text file read record by record.
+class TextInput {
+ public:
+  /// Opens an existing file by its DOS name; nullopt when there is none or it cannot be read
+  /// (or when `files` refuses it). Never creates a file.
+  static std::optional<TextInput> open(std::string_view dos_name, int unit = 0,
+                                       OpenFiles* files = nullptr);
+  /// A file's contents given directly, for tests and for replayed answers.
+  static TextInput from_text(std::string text, std::string name, int unit = 0);
+
+  /// The next record, or nullopt at the end of the file.
+  std::optional<Record> next();
+  void rewind();
+  /// Gives the record back, so that the next call of next() returns it again.
+  void push_back(Record record);
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] int unit() const { return unit_; }
+  /// The number of the last record returned (0 before the first).
+  [[nodiscard]] long line() const { return line_; }
+  [[nodiscard]] RecordPlace place() const;
+
+ private:
+  TextInput(std::string contents, std::string name, int unit);
+  std::string contents_;
+  std::size_t offset_ = 0;
+  long line_ = 0;
+  std::string name_;
+  int unit_ = 0;
+  std::vector<Record> pushed_;
+};
+
+/// A text file written record by record with CR LF. The file is created, or an existing one
+/// emptied, only when the first record is written. A failed write or close throws RunTimeError.
+class TextOutput {
+ public:
+  /// Prepares an output by DOS name. Returns nullopt when the file cannot be written (a folder,
+  /// no permission, refused by `files` as the same file as another of the run).
+  static std::optional<TextOutput> open(std::string_view dos_name, int unit = 0,
+                                        OpenFiles* files = nullptr);
+  TextOutput(TextOutput&&) noexcept;
+  TextOutput& operator=(TextOutput&&) noexcept;
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+  ~TextOutput();  ///< closes quietly; call close() to learn of a failure
+
+  void write(std::string_view record);
+  void write(const std::vector<std::string>& records);
+  /// Flushes what is written so far, so that another program can read it whole.
+  void flush();
+  void close();
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] int unit() const { return unit_; }
+  [[nodiscard]] long records_written() const { return records_; }
+
+ private:
+  TextOutput(std::filesystem::path path, std::string name, int unit, OpenFiles* files);
+  void open_now();
+  std::filesystem::path path_;
+  std::string name_;
+  int unit_ = 0;
+  OpenFiles* files_ = nullptr;
+  std::FILE* file_ = nullptr;
+  long records_ = 0;
+};
+
+/// Reads a whole file by DOS name; nullopt when it does not exist. Never creates it.
+std::optional<std::string> read_whole_file(std::string_view dos_name);
+
+}  // namespace platform
