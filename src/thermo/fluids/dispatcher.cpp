@@ -51,12 +51,12 @@ FluidTerms FluidDispatcher::cached_terms(int k, double p) const {
   FluidTerms out;
   out.p = p;
   if (k == 1) {
-    out.phi = cache_.phi_w;
-    out.a = cache_.aw;
+    out.phi = cache_.mix.phi_w;
+    out.a = cache_.mix.aw;
     out.gw = cache_.gc;
   } else {
-    out.phi = cache_.phi_c;
-    out.a = cache_.ac;
+    out.phi = cache_.mix.phi_c;
+    out.a = cache_.mix.ac;
   }
   return out;
 }
@@ -64,6 +64,19 @@ FluidTerms FluidDispatcher::cached_terms(int k, double p) const {
 void FluidDispatcher::set_water(const State& state, double g, double v_capped) {
   watprp_ = {state.t, state.p, v_capped, g};
   watprp_filled_ = true;
+}
+
+KjMixture FluidDispatcher::mixture_at(double tk, double p, const State& state, double x) {
+  // The mixture is a pure function of P, T and X: the cached one is the same answer, whether or
+  // not the caller allowed a reuse of the whole result.
+  if (!cache_.filled || cache_.p != state.p || cache_.t != state.t || cache_.x != x) {
+    cache_.mix = mixkj(tk, p, x);
+    cache_.filled = true;
+    cache_.p = state.p;
+    cache_.t = state.t;
+    cache_.x = x;
+  }
+  return cache_.mix;
 }
 
 double FluidDispatcher::co2_phi(double tk, double p) {
@@ -93,15 +106,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
   KjMixture mix;
   if (is(eos_.kmix, Mixing::kerrick_jacobs) && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
     if (may_reuse(k, state, x, nreuse)) return cached_terms(k, p);
-    mix = mixkj(tk, p, x);
-    cache_.filled = true;
-    cache_.p = state.p;
-    cache_.t = state.t;
-    cache_.x = x;
-    cache_.phi_w = mix.phi_w;
-    cache_.phi_c = mix.phi_c;
-    cache_.aw = mix.aw;
-    cache_.ac = mix.ac;
+    mix = mixture_at(tk, p, state, x);
     aw = mix.aw;
     ac = mix.ac;
   }
