@@ -80,7 +80,10 @@ KjMixture FluidDispatcher::mixture_at(double tk, double p, const State& state, d
 }
 
 double FluidDispatcher::co2_phi(double tk, double p) {
-  const Co2State co2 = maha90(p, tk);
+  if (!last_co2_.filled || last_co2_.p != p || last_co2_.tk != tk) {
+    last_co2_ = {true, p, tk, maha90(p, tk)};
+  }
+  const Co2State& co2 = last_co2_.co2;
   if (warnings_ != nullptr) {
     if (co2.subcritical && !subcritical_shown_) {
       warnings_->write_record(" subcritical P or T in CO2 routine");

@@ -3,6 +3,7 @@
 // the fugacity coefficient of the pure species, its activity factor in the H2O-CO2 fluid and,
 // for water by the Haar routine, its Gibbs energy and volume.
 
+#include "thermo/fluids/co2_mader_halvik.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
 #include "thermo/fluids/water_cache.hpp"
 #include "thermo/records/state.hpp"
@@ -62,8 +63,16 @@ class FluidDispatcher {
   KjMixture mixture_at(double tk, double p, const State& state, double x);
   double co2_phi(double tk, double p);
 
+  /// The last CO2 state of the Mader-Halvik routine, keyed on the exact P (bar) and T (K).
+  struct LastCo2 {
+    bool filled = false;
+    double p = 0.0, tk = 0.0;
+    Co2State co2;
+  };
+
   EosOpt eos_;
   platform::Console* warnings_ = nullptr;
+  LastCo2 last_co2_;
   bool subcritical_shown_ = false;
   MixtureCache cache_;
   WaterCache water_;
