@@ -411,6 +411,19 @@ TEST(Pread2, RefusesABankThatGivesNothingOrCannotBeRead) {
   }
 }
 
+TEST(Pread1, SymbolsMoveUpPastEmptySlots) {
+  // Nine symbols expected, seven on the first record: it holds two, and one that runs to
+  // column 100 without a closing blank.
+  const std::string first = "  SI   O" + std::string(84, ' ') + "TOOLONGX";
+  auto file =
+      platform::TextInput::from_text("   9 LABEL\n" + first + "\nC D\n" + std::string(7, ' ') +
+                                         "1." + std::string(8, ' ') + "2.\n  9.99999\n",
+                                     "GAPS.MIN", 3);
+  const auto elements = pread1(file);
+  EXPECT_EQ(elements.elsym, (std::vector<std::string>{"SI", "O", "C", "D", "", "", "", "", ""}));
+  EXPECT_EQ(elements.elwt, (std::vector<double>{1, 2, 0, 0, 0, 0, 0, 9.99999, 0}));
+}
+
 TEST(Pread1, RefusesHeadersBeyondItsTables) {
   auto too_many = platform::TextInput::from_text(" 121 BIG\n", "BIG.MIN", 3);
   EXPECT_THROW(pread1(too_many), platform::InputFault);
