@@ -108,8 +108,10 @@ std::vector<Identity> identities() {
       {"volume row", Variable::pressure, 8000, 900, volume_gibbs, volume_p},
       {"disorder", Variable::temperature, 1, 900, disorder_g(0.0), disorder_s},
       {"disorder", Variable::pressure, 5000, 900, disorder_g(4000.0), disorder_v},
-      {"albite, low", Variable::temperature, 3000, 700, albite_g, albite_s, 1e-3},
-      {"albite, high", Variable::temperature, 3000, 1150, albite_g, albite_s, 1e-3},
+      // The order parameter is found to 1e-4 only, so G is not quite stationary in it: 0.2 %
+      // (checked against a fine scan of G(Q), whose minimum the search finds to 1e-4).
+      {"albite, low", Variable::temperature, 1, 700, albite_g, albite_s, 5e-3},
+      {"albite, high", Variable::temperature, 1, 1150, albite_g, albite_s, 5e-3},
       {"albite", Variable::pressure, 3000, 900, albite_g, albite_v},
       {"kyanite", Variable::temperature, 6000, 950, kyanite_g, kyanite_s},
       {"kyanite", Variable::pressure, 6000, 950, kyanite_g, kyanite_v},
