@@ -255,11 +255,16 @@ double GibbsCalculator::dehyd1(const State& state) {
     const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
     if (std::abs(phase.coef) <= 0.001) continue;
     double g = 0.0;
-    const bool on_x = axes_.x.leads(i);
-    const bool on_y = axes_.y.leads(i);
-    if (on_x) g += axis_sum(axes_.x, state, tk);
-    if (on_y) g += axis_sum(axes_.y, state, tk);
-    if (!on_x && !on_y) g = gcalcs(i, state).value_or(0.0);
+    try {
+      const bool on_x = axes_.x.leads(i);
+      const bool on_y = axes_.y.leads(i);
+      if (on_x) g += axis_sum(axes_.x, state, tk);
+      if (on_y) g += axis_sum(axes_.y, state, tk);
+      if (!on_x && !on_y) g = gcalcs(i, state).value_or(0.0);
+    } catch (platform::RunTimeError& error) {
+      error.add_caller("DEHYD1");
+      throw;
+    }
     delg += phase.coef * g;
   }
   return checked(delg, "DEHYD1", state);
