@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "gibbs_fixtures.hpp"
@@ -55,6 +56,8 @@ TEST(GibbsReaction, SumsAgreeWithThePhasesOneByOne) {
     for (int i = 0; i < 3; ++i) by_phase += table.phases[i].coef * *calc.gcalcs(i, s);
     // The two differ only by the single-precision kelvin offset of the single phases.
     EXPECT_NEAR(calc.dehyd(s), by_phase, 1e-2) << bar << " bar";
+    const std::array<int, 3> members{0, 1, 2};
+    EXPECT_EQ(calc.dehyd(s, members), calc.dehyd(s));
   }
 }
 
@@ -74,7 +77,7 @@ TEST(GibbsReaction, HighQuartzTakesTheConstantIncrements) {
   thermo::State s = at(bar, switch_k + 5.0 - 273.15);
   s.sums = sums_of(table);
   const double with_rule = calc.dehyd(s);
-  EXPECT_NEAR(with_rule, *calc.gcalcs(0, s), 200.0);
+  EXPECT_NEAR(with_rule, *calc.gcalcs(0, s), 20.0);  // 8.7 J apart
   thermo::State below = at(bar, switch_k - 5.0 - 273.15);
   below.sums = s.sums;
   EXPECT_NEAR(calc.dehyd(below), *calc.gcalcs(0, below), 1e-2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ranges>
 #include <string>
 
 #include "platform/errors.hpp"
@@ -154,6 +155,15 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 }
 
 double GibbsCalculator::dehyd(const State& state) {
+  return dehyd_of(state, std::views::iota(0, table_.nph()));
+}
+
+double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
+  return dehyd_of(state, members);
+}
+
+template <class Indices>
+double GibbsCalculator::dehyd_of(const State& state, const Indices& members) {
   const double p = state.p;
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
@@ -181,7 +191,7 @@ double GibbsCalculator::dehyd(const State& state) {
   double w = 0.0;
   std::optional<int> high_quartz;
   double cq = 0.0;
-  for (int i = 0; i < table_.nph(); ++i) {
+  for (const int i : members) {
     const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
     if (phase.coef == 0.0) continue;
     const PhaseRoles& role = roles_[static_cast<std::size_t>(i)];

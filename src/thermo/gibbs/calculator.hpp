@@ -5,6 +5,7 @@
 // of P and T of the last point so that every phase at that point shares them.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "thermo/gibbs/heat_capacity.hpp"
@@ -35,6 +36,9 @@ class GibbsCalculator {
 
   /// `DEHYD`: ΔG of the current reaction from its property sums (P-T and X(CO2) diagrams), J.
   double dehyd(const State& state);
+  /// The same over the reaction's phases alone (ascending table indices): phases with a
+  /// coefficient of 0 add nothing, so the result is that of the whole table.
+  double dehyd(const State& state, std::span<const int> members);
   /// `DEHYD1`: ΔG as the sum over phases, with the activity-axis combinations (log a-T, log a-P).
   double dehyd1(const State& state);
   /// `DEHYD2`: ΔG from the Gibbs energies of formation at 298.15 K (log a-log a diagrams).
@@ -56,6 +60,8 @@ class GibbsCalculator {
     VolumeBasis vol{};
   };
 
+  template <class Indices>
+  double dehyd_of(const State& state, const Indices& members);
   const PointTerms& point(PointTerms& cache, double p, double tk) const;
   double mineral_or_gas(int index, int itype, const State& state);
   double aqueous(int index, const State& state);
