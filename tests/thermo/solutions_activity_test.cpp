@@ -57,10 +57,13 @@ TEST(EndMemberActivity, MargulesTermByHand) {
 }
 
 TEST(EndMemberActivity, InteractionDependsOnTemperatureAndPressure) {
-  // W = a - b T + c (P - 1) = 1000 - 0.5 * 800 + 0.1 * 5000 = 1100 J.
+  // W = a - b T + c (P - 1) = 1000 - 0.5 * 800 + 0.1 * 5000 = 1100 J, with the W values held
+  // in single precision.
+  const double w = 1000.0 - 0.5 * 800.0 + static_cast<double>(0.1F) * 5000.0;
   for (const int margfl : {1, 0}) {
     const SolutionModels models = garnet(margfl, 1000.0, 0.5, 0.1);
-    EXPECT_NEAR(sscalc(models, 5001.0, 800.0, 0, 0) - r_gas * 800.0 * std::log(0.216), 176.0, 1e-6);
+    EXPECT_NEAR(sscalc(models, 5001.0, 800.0, 0, 0) - r_gas * 800.0 * std::log(0.216), 0.16 * w,
+                1e-9);
   }
 }
 

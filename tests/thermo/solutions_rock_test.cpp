@@ -110,7 +110,7 @@ TEST(RockComposition, RefusesIncompleteOrNegativeCompositions) {
     long line;
   };
   const std::vector<Case> cases{
-      {"a model without its entry", garnet + plag, "ROCK.CMP missing compostions for BIOT", 0},
+      {"a model without its entry", garnet + plag, "ROCK.CMP missing compostions for  BIOT", 0},
       {"a block without its end", "FIXE\nQUARTZ=1.0\n" + garnet,
        "No ENDFIX statement in composition file - try again", 0},
       {"a negative fraction",
