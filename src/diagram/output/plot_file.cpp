@@ -1,5 +1,6 @@
 #include "diagram/output/plot_file.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/errors.hpp"
@@ -33,7 +34,9 @@ std::pair<std::string, std::string> text_label_records(const Limits& l, int line
                                                        std::string_view text) {
   const double x = l.xmax + (l.xmax - l.xmin) / (-3.0);
   const double y = l.ymax + (l.ymax - l.ymin) * line / (-30.0);
-  auto records = platform::write_record("(4F10.3,5X,A40)", {x, y, label_height, 0.0, text});
+  std::string field(text.substr(0, std::min<std::size_t>(text.size(), 40)));
+  field.resize(40, ' ');  // a label is a 40-character text, blank padded on the right
+  auto records = platform::write_record("(4F10.3,5X,A40)", {x, y, label_height, 0.0, field});
   return {"    1", records.front()};
 }
 

@@ -192,22 +192,31 @@ void write_listing(const DiagramSettings& s, ReactionMode mode, platform::TextOu
 
 std::string format_exact(double value, int width, int decimals) {
   const std::string plain = platform::format_fixed(value, width, decimals);
-  const auto back = platform::parse_real_field(plain, decimals);
-  if (back && *back == value) return plain;
-  // The shortest text that reads back as the value, else as many digits as the field holds.
-  for (int precision = 17; precision >= 1; --precision) {
+  const auto reads_back = [value](const std::string& text, int implied) {
+    const auto back = platform::parse_real_field(text, implied);
+    return back && *back == value;
+  };
+  if (reads_back(plain, decimals)) return plain;
+  // The fewest digits that read back as the value, else as many as the field holds; the
+  // decimal point is always written, so a reader's implied decimals do not apply.
+  std::string best = plain;
+  for (int precision = 1; precision <= 17; ++precision) {
     std::array<char, 40> buffer{};
-    const auto general = precision == 17
-                             ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value)
-                             : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                             std::chars_format::general, precision);
-    std::string text(buffer.data(), general.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += '.';
-    if (static_cast<int>(text.size()) <= width) {
-      return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::general, precision);
+    std::string text(buffer.data(), end.ptr);
+    for (char& c : text) {
+      if (c == 'e') c = 'E';
     }
+    if (text.find('.') == std::string::npos) {
+      const auto exponent = text.find('E');
+      text.insert(exponent == std::string::npos ? text.size() : exponent, ".");
+    }
+    if (static_cast<int>(text.size()) > width) break;
+    best = std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    if (reads_back(best, decimals)) return best;
   }
-  return plain;
+  return best;
 }
 
 QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod& runmod,
