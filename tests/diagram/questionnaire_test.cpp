@@ -61,7 +61,7 @@ TEST(Questionnaire, ReplaysAndRewritesAPressureTemperatureRun) {
   EXPECT_EQ(r.result.irxrpl, 0);
   const std::vector<std::string> expected = {
       pt_type, "   250.000   850.000   500.000 10000.000    20.000    20.000     1",
-      "       1.000       0.000", "1          WATER ROUTINE: Haar et al. (1984)  ",
+      "       1.000       0.000", "1          WATER ROUTINE: Haar et al. (1984)      ",
       "Y          ONLY STABL REACT Y/N                   "};
   EXPECT_EQ(r.restart, expected);
   ASSERT_GE(r.listing.size(), 3U);
@@ -111,7 +111,7 @@ TEST(Questionnaire, PureCarbonDioxideReadsNoWaterRecord) {
   const Replayed r =
       replay({"3 DIAGRAM TYPE", "   600.000",
               "     0.000     1.000   500.000  8000.000    20.000    20.000     0",
-              "       0.000       1.000", "1          CO2", "1          MIX", stable});
+              "       0.000       1.000", water, "1          CO2", "1          MIX", stable});
   // On an X(CO2) diagram the fluid starts at the middle of the axis, so all three routines
   // are asked; a P-T run with pure CO2 asks only for the CO2 routine.
   EXPECT_EQ(r.settings.diag.idiag, diagram_type::px);

@@ -172,7 +172,9 @@ Curve boiling_curve(const Limits& l, CurvePhysics& physics) {
 
 void CurveOutput::listing_head(const ReactionDescription& reaction) {
   platform::TextOutput& out = *listing_;
-  write(out, "(\"1  REACTION: \",A120)", {std::string_view(reaction.rxtext)});
+  std::string rxtext = reaction.rxtext;
+  rxtext.resize(120, ' ');
+  write(out, "(\"1  REACTION: \",A120)", {std::string_view(rxtext)});
   const auto& s = reaction.sums;
   write(
       out,
