@@ -103,7 +103,7 @@ TEST(LabelStyle, AbbreviationsAndAxisNames) {
   phases.phases[2].abbr = "H+";
   Diag diag;
   diag.idiag = diagram_type::aa;
-  diag.xspecies = {{1, 1.0}, {2, -1.0}};
+  diag.axes.x = {2, {1, 2}, {1, -1}};
   AxLab axlab{"  NA+ H+  ", "SIO2_AQ"};
   {
     auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
