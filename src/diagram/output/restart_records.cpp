@@ -10,8 +10,7 @@
 namespace diagram {
 namespace {
 
-constexpr int per_line = 16;         // coefficients per reaction record line
-constexpr int label_lines_max = 20;  // records of "sm.tmp" copied
+constexpr int per_line = 16;  // coefficients per reaction record line
 
 }  // namespace
 
@@ -43,17 +42,6 @@ platform::TextInput copy_reaction_records(ReplayInput& replay, int nph) {
       text += line + "\r\n";
   }
   return platform::TextInput::from_text(std::move(text), replay.name() + " (reaction records)", 55);
-}
-
-void copy_label_lines(std::string_view scratch_name, PlotFileWriter& plot) {
-  auto scratch = platform::TextInput::open(scratch_name, 25);
-  if (!scratch) return;
-  for (int k = 0; k < label_lines_max; ++k) {
-    auto record = scratch->next();
-    if (!record) break;
-    std::string text = record->text.substr(0, std::min<std::size_t>(record->text.size(), 80));
-    plot.copy(text);
-  }
 }
 
 }  // namespace diagram

@@ -32,8 +32,4 @@ void write_reaction_record(platform::TextOutput& restart, std::span<const double
 /// replays them from the start: a file of their lines, named as the replayed file.
 platform::TextInput copy_reaction_records(ReplayInput& replay, int nph);
 
-/// Copies at most 20 label records (80 columns each) of "sm.tmp" into the plot file; nothing
-/// when the file cannot be opened.
-void copy_label_lines(std::string_view scratch_name, PlotFileWriter& plot);
-
 }  // namespace diagram
