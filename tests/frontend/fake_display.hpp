@@ -74,6 +74,10 @@ class FakeDisplay : public Display {
     return k;
   }
   Key wait_key() override {
+    if (keys_.empty() && !later_.empty()) {
+      keys_.push_back(later_.front());
+      later_.pop_front();
+    }
     if (keys_.empty()) throw std::runtime_error("the test ran out of keys");
     Key k = keys_.front();
     keys_.pop_front();
@@ -98,8 +102,10 @@ class FakeDisplay : public Display {
     for (char c : text) keys_.push_back(Key{Key::Kind::ordinary, static_cast<unsigned char>(c)});
   }
   void press(int code) { keys_.push_back(Key{Key::Kind::ordinary, code}); }
+  /// A key that arrives only while the program waits, after every poll has found nothing.
+  void press_later(int code) { later_.push_back(Key{Key::Kind::ordinary, code}); }
   void press_scan(int scan) { keys_.push_back(Key{Key::Kind::extended, scan}); }
-  [[nodiscard]] std::size_t keys_left() const { return keys_.size(); }
+  [[nodiscard]] std::size_t keys_left() const { return keys_.size() + later_.size(); }
 
   /// The characters of a row, or of `length` columns from `column`.
   [[nodiscard]] std::string text(int row, int column = 1, int length = columns) const {
@@ -125,6 +131,7 @@ class FakeDisplay : public Display {
  private:
   std::vector<Cell> cells_;
   std::deque<Key> keys_;
+  std::deque<Key> later_;
   int row_ = 1;
   int column_ = 1;
 };
