@@ -372,6 +372,7 @@ TEST_F(Hercules, PixelsPagesAndThePresenterSeeTheSamePage) {
   EXPECT_TRUE(adapter.hercules().lit(1, 719, 347));
   EXPECT_EQ(screen.plotpx(0, 348, 0, 1, 0), PlotpxStatus::bad_position);
   screen.drline(0, 0, 100, 719, 100, 1, 0, 0, 0, {});
+  screen.drline(0, 719, 0, 719, 347, 1, 0, 0, 0, {});  // in the gap column of the last cells
   screen.curset(1, 6, 0);
   screen.puttxt(0, "Current Reaction:", 17, 1, 0, 0);
   platform::video::Presenter presenter;
@@ -381,6 +382,7 @@ TEST_F(Hercules, PixelsPagesAndThePresenterSeeTheSamePage) {
   EXPECT_EQ(top, U"Current Reaction:");
   EXPECT_GE(image.at(7, 40).character, U'\u2801');  // the line, in braille
   EXPECT_LE(image.at(7, 40).character, U'\u28FF');
+  EXPECT_EQ(image.at(12, 79).character, U'\u28B8');  // the right column of dots
   // Page 1 shown.
   platform::video::Registers page;
   page.set_ah(0x05);

@@ -75,9 +75,15 @@ bool is_frame(char32_t c) {
 
 Presenter::Presenter() {
   for (int code = 1; code < 256; ++code) {
+    // Codes without a shape are blanks on a graphics page, never a character.
     const auto& record = font_8x14()[static_cast<std::size_t>(code)];
     std::array<std::uint8_t, 14> rows{};
-    for (int y = 0; y < 14; ++y) rows[static_cast<std::size_t>(y)] = record.row(y);
+    bool shaped = false;
+    for (int y = 0; y < 14; ++y) {
+      rows[static_cast<std::size_t>(y)] = record.row(y);
+      shaped = shaped || record.row(y) != 0;
+    }
+    if (!shaped) continue;
     glyphs_14_.emplace(hash_rows(rows.data(), 14), static_cast<std::uint8_t>(code));
     glyphs_8_.emplace(hash_rows(font_8x8()[static_cast<std::size_t>(code)].data(), 8),
                       static_cast<std::uint8_t>(code));

@@ -1,5 +1,6 @@
 #include "platform/video/terminal.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -29,6 +30,9 @@ struct SignalShared {
   termios raw{};
   volatile std::sig_atomic_t stop_signal = 0;
   volatile std::sig_atomic_t redraw = 0;
+  // A handler writes a byte here, so that a wait for the keyboard wakes up even when the
+  // signal came just before the wait began.
+  std::array<int, 2> wake{-1, -1};
 };
 SignalShared g_terminal;  // NOLINT: reached from signal handlers
 
@@ -59,6 +63,11 @@ void enter_terminal() {
   write_all(g_terminal.out_fd, kEnter);
 }
 
+void wake_up() {
+  const char byte = 1;
+  if (g_terminal.wake[1] >= 0) static_cast<void>(::write(g_terminal.wake[1], &byte, 1));
+}
+
 extern "C" void on_stop_signal(int sig) {
   if (g_terminal.stop_signal != 0) {
     // Asked twice: the program did not get to a point where it could stop in order.
@@ -66,6 +75,9 @@ extern "C" void on_stop_signal(int sig) {
     ::_exit(1);
   }
   g_terminal.stop_signal = sig;
+  const int saved_errno = errno;
+  wake_up();
+  errno = saved_errno;
 }
 
 extern "C" void on_suspend(int /*sig*/) {
@@ -125,6 +137,12 @@ Terminal::Terminal(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
   g_terminal.raw = raw;
   g_terminal.stop_signal = 0;
   g_terminal.redraw = 0;
+  if (::pipe(g_terminal.wake.data()) == 0) {
+    for (const int fd : g_terminal.wake) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     install(kStopSignals[i], on_stop_signal, &g_old_stop[i]);
   }
@@ -145,6 +163,10 @@ Terminal::~Terminal() {
     ::sigaction(kStopSignals[i], &g_old_stop[i], nullptr);
   }
   g_terminal.in_fd = g_terminal.out_fd = -1;
+  for (int& fd : g_terminal.wake) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
 }
 
 void Terminal::write(std::string_view bytes) {
@@ -152,9 +174,17 @@ void Terminal::write(std::string_view bytes) {
 }
 
 std::string Terminal::read(std::chrono::milliseconds timeout) {
-  pollfd fd{in_, POLLIN, 0};
-  const int ready = ::poll(&fd, 1, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
+  check_stop();
+  std::array<pollfd, 2> fds{pollfd{in_, POLLIN, 0}, pollfd{g_terminal.wake[0], POLLIN, 0}};
+  const int ready = ::poll(fds.data(), g_terminal.wake[0] >= 0 ? 2 : 1,
+                           timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
   if (ready <= 0) return {};
+  if (fds[1].revents != 0) {
+    std::array<char, 16> drained{};
+    while (::read(g_terminal.wake[0], drained.data(), drained.size()) > 0) {
+    }
+  }
+  if (fds[0].revents == 0) return {};
   std::string bytes;
   std::array<char, 512> buffer{};
   for (;;) {
@@ -165,9 +195,11 @@ std::string Terminal::read(std::chrono::milliseconds timeout) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0 && bytes.empty() && (fd.revents & (POLLHUP | POLLERR)) != 0) {
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // Readable, yet nothing to read (or an error): the terminal has gone. Waiting on would
+    // spin, so this is the end of the keyboard input.
+    if (bytes.empty())
       throw RunTimeError("end of keyboard input: the terminal has gone", "keyboard");
-    }
     break;
   }
   return bytes;
