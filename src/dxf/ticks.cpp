@@ -63,7 +63,7 @@ int tick_decimals(double step) {
   constexpr int kMaxDecimals = 6;
   double v = std::abs(step);
   for (int decimals = 0; decimals < kMaxDecimals; ++decimals) {
-    if (std::abs(v - std::round(v)) <= 1e-6 * std::max(1.0, v)) return decimals;
+    if (std::abs(v - std::round(v)) <= 1e-9 * std::max(1.0, v)) return decimals;
     v *= 10.0;
   }
   return kMaxDecimals;
