@@ -189,9 +189,9 @@ TEST(Convert, FeaturesInOneFileWithTheMultiplier) {
     const auto all = entities(only.lines);
     const auto curves = of_type(all, "POLYLINE", 0.1);
     // 1 marked line, 14 marker blocks, the out-and-back curve, the curve from below (its
-    // one-point piece left out), the implied-decimals curve; the point at the origin draws
-    // nothing
-    ASSERT_EQ(curves.size(), 18U);
+    // one-point piece left out), the implied-decimals curve, the curve through the top; the
+    // point at the origin draws nothing
+    ASSERT_EQ(curves.size(), 19U);
     // the marked line: x doubles with the multiplier, y divided by the scale
     ASSERT_EQ(curves[0].vertices.size(), 8U);
     EXPECT_NEAR(curves[0].vertices[7].first, 80.0 * xmult, 1e-4);
@@ -206,6 +206,10 @@ TEST(Convert, FeaturesInOneFileWithTheMultiplier) {
     EXPECT_NEAR(curves[16].vertices[0].first, 30.0 * xmult, 1e-4);
     // implied decimals
     EXPECT_NEAR(curves[17].vertices[1].first, 70.0 * xmult, 1e-4);
+    // through the top: the last point slides along its segment onto y = 50
+    ASSERT_EQ(curves[18].vertices.size(), 3U);
+    EXPECT_NEAR(curves[18].vertices[2].first, (170.0 / 2.4 - 0.0) * xmult, 1e-3);
+    EXPECT_NEAR(curves[18].vertices[2].second, 50.0 / g.scale(), 1e-4);
 
     // markers: the frame, then nested triangles on points 2, 4, 6, 8 of the marked line
     // (ialt = 2, nskip 2), then on both points of each block of codes 3 to 8 one outline

@@ -17,10 +17,13 @@ TEST(Findc, StepFirstTickAndExponent) {
     int exponent;
   };
   const std::vector<Case> cases{
-      {400, 800, 50, 400, 1},  {-2.5, 7.5, 1, -1, 0},  // the integer part is taken toward zero: -2
-                                                       // is not a tick
-      {0, 1, 0.1, 0, -1},  // m reaches 10 at exponent -2; the exponent returned is one up
-      {250, 850, 100, 300, 2}, {0, 0.3, 0.05, 0, -2}, {0, 10000, 1000, 0, 3},
+      {400, 800, 50, 400, 1},
+      {-2.5, 7.5, 1, -1, 0},  // the integer part is taken toward zero: -2
+                              // is not a tick
+      {0, 1, 0.1, 0, -1},     // m reaches 10 at exponent -2; the exponent returned is one up
+      {250, 850, 100, 300, 2},
+      {0, 0.3, 0.05, 0, -2},
+      {0, 10000, 1000, 0, 3},
       {800, 400, -50, 750, 1},  // reversed: the first tick lies above the maximum
   };
   for (const Case& c : cases) {

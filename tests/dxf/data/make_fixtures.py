@@ -186,6 +186,10 @@ def features():
     # a block of one point at the origin without a marker draws nothing
     records.append("    0    1    0    0    0    0")
     records += point_records([(0.0, 0.0, 3)], "small")
+    # a curve that leaves through the top: its last point slides along it onto the frame
+    through_top = [(60.0, 40.0, 3), (70.0, 48.0, 2), (75.0, 60.0, 2), (80.0, 70.0, 2)]
+    records.append(f"{0:5d}{len(through_top):5d}    0    0    0    0")
+    records += point_records(through_top, "small")
     return records
 
 
