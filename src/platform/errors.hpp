@@ -46,8 +46,7 @@ class InputFault : public std::runtime_error {
 /// and record where one is involved. Exit status 4.
 class RunTimeError : public std::runtime_error {
  public:
-  RunTimeError(std::string description, std::string routine,
-               std::optional<RecordPlace> place = {});
+  RunTimeError(std::string description, std::string routine, std::optional<RecordPlace> place = {});
 
   [[nodiscard]] const std::string& description() const { return description_; }
   [[nodiscard]] const std::vector<std::string>& routines() const { return routines_; }

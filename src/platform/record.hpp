@@ -28,10 +28,46 @@ class Layout {
 
   struct Item;  // one edit descriptor, or a group
   [[nodiscard]] const std::vector<Item>& items() const { return items_; }
+  /// The index of the top-level item where the layout starts again when the values outlast it:
+  /// the last top-level group, or the first item when there is none.
+  [[nodiscard]] std::size_t reversion_index() const { return reversion_; }
 
  private:
   std::string text_;
   std::vector<Item> items_;
+  std::size_t reversion_ = 0;
+};
+
+/// One edit descriptor of a layout, or a repeated group of them.
+struct Layout::Item {
+  enum class Kind {
+    text,        ///< Aw, or A with the text's own width
+    integer,     ///< Iw, Iw.m
+    fixed,       ///< Fw.d
+    exponent,    ///< Ew.d, Ew.dEe
+    exponent_d,  ///< Dw.d
+    general,     ///< Gw.d, Gw.dEe
+    skip,        ///< nX
+    tab,         ///< Tc (1-based column)
+    tab_left,    ///< TLn
+    tab_right,   ///< TRn
+    literal,     ///< '...' or "..."
+    slash,       ///< "/": a new record
+    colon,       ///< ":": stop here when no values are left
+    group,       ///< r(...)
+  };
+  Kind kind = Kind::literal;
+  int repeat = 1;
+  int width = 0;            ///< 0 for A without a width
+  int decimals = 0;         ///< d of Fw.d, Ew.d, Dw.d, Gw.d; m of Iw.m (-1 when not given)
+  int exponent_digits = 0;  ///< e of Ew.dEe; 0 when not given
+  std::string literal;
+  std::vector<Item> items;  ///< the members of a group
+
+  [[nodiscard]] bool is_data() const {
+    return kind == Kind::text || kind == Kind::integer || kind == Kind::fixed ||
+           kind == Kind::exponent || kind == Kind::exponent_d || kind == Kind::general;
+  }
 };
 
 /// One value to write: an integer, a real or a text.
@@ -55,7 +91,10 @@ class Fields {
 };
 
 /// Reads one record with a layout, as a formatted read does. The record is padded with blanks to
-/// whatever the layout spans, so short records are read as if blank filled. A real field without a
+/// whatever the layout spans, so short records are read as if blank filled. Where the layout
+/// holds "/" (or is used again for `count` values), the record text may hold several records
+/// separated by "\n"; a record beyond the last is read as blank. A quoted literal skips its
+/// width; "A" without a width takes the rest of the record. A real field without a
 /// decimal point has the layout's implied decimals; an exponent (E, D, or a sign after the
 /// digits) is accepted. `count` limits the values read (0 = as many as the layout holds once).
 /// An unreadable numeric field throws RunTimeError naming the field and, where given, the place.
@@ -76,17 +115,23 @@ std::vector<std::string> write_record(std::string_view layout,
 
 /// The single-field formatters that write_record uses, for callers that build a record by hand.
 std::string format_integer(long long value, int width, int min_digits = 0);
-std::string format_fixed(double value, int width, int decimals);          ///< Fw.d
-std::string format_exponent(double value, int width, int decimals,        ///< Ew.d, Dw.d
-                            char letter = 'E');
-std::string format_general(double value, int width, int decimals);        ///< Gw.d
+std::string format_fixed(double value, int width, int decimals);    ///< Fw.d
+std::string format_exponent(double value, int width, int decimals,  ///< Ew.d, Dw.d
+                            char letter = 'E', int exponent_digits = 0);
+std::string format_general(double value, int width, int decimals,  ///< Gw.d
+                           int exponent_digits = 0);
 /// Aw on output: a longer text keeps its first w characters, a shorter one is right-aligned.
 std::string format_text(std::string_view text, int width);
 
-/// A list-directed ("free-format") record: a leading blank, then each item behind blanks.
+/// A list-directed ("free-format") record: a leading blank, then each item behind a blank.
+/// Integers are written whole, texts as they stand, reals with up to 15 significant digits in
+/// the shorter of the fixed and the exponent form ("2000.5", "1.5E-07"). NaN and infinity throw
+/// RunTimeError, as in write_record.
 std::string free_format(const std::vector<FieldValue>& values);
 
-/// Parses a number as a formatted read of a real field of `implied_decimals` does.
+/// Parses a number as a formatted read of a real field of `implied_decimals` does: blanks are
+/// ignored, a blank field is zero, and a mantissa without a decimal point has the implied
+/// decimals. nullopt for a field that is not a number (NaN and infinity included).
 std::optional<double> parse_real_field(std::string_view field, int implied_decimals);
 std::optional<long long> parse_integer_field(std::string_view field);
 

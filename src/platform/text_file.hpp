@@ -22,13 +22,17 @@ struct Record {
 };
 
 /// The regular files that a run has open, so that an output that is the same file as an input
-/// or another output is refused. A run owns one and passes it to every open.
+/// or another output is refused. A run owns one and passes it to every open; it must outlive the
+/// files opened with it, which give their claim back when they are closed or destroyed.
+/// A file is the same when its device and inode are, or, for one that does not exist yet, when
+/// its absolute path is. Devices such as a terminal are not claimed.
 class OpenFiles {
  public:
   /// Records a file as opened for reading or writing. Returns false when the file is already
   /// open for writing, or when it is to be written and is already open at all.
   bool claim(const std::filesystem::path& path, bool for_writing);
   void release(const std::filesystem::path& path);
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
@@ -44,7 +48,9 @@ class OpenFiles {
 class TextInput {
  public:
   /// Opens an existing file by its DOS name; nullopt when there is none or it cannot be read
-  /// (or when `files` refuses it). Never creates a file.
+  /// (or when `files` refuses it). Never creates a file. The console ("CON:") is not a file:
+  /// it gives nullopt too, and the caller reads the Console instead. The whole file is read
+  /// at once; a closing Ctrl-Z, and anything but line ends after it, is not part of it.
   static std::optional<TextInput> open(std::string_view dos_name, int unit = 0,
                                        OpenFiles* files = nullptr);
   /// A file's contents given directly, for tests and for replayed answers.
@@ -61,10 +67,14 @@ class TextInput {
   /// The number of the last record returned (0 before the first).
   [[nodiscard]] long line() const { return line_; }
   [[nodiscard]] RecordPlace place() const;
+  /// The file on this machine; empty for a text given directly.
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
   TextInput(std::string contents, std::string name, int unit);
   std::string contents_;
+  std::filesystem::path path_;
+  std::shared_ptr<void> claim_;  ///< gives the claim back when the last copy goes
   std::size_t offset_ = 0;
   long line_ = 0;
   std::string name_;
@@ -77,7 +87,8 @@ class TextInput {
 class TextOutput {
  public:
   /// Prepares an output by DOS name. Returns nullopt when the file cannot be written (a folder,
-  /// no permission, refused by `files` as the same file as another of the run).
+  /// no permission, refused by `files` as the same file as another of the run). The console
+  /// ("CON:") is standard output, written with plain line ends.
   static std::optional<TextOutput> open(std::string_view dos_name, int unit = 0,
                                         OpenFiles* files = nullptr);
   TextOutput(TextOutput&&) noexcept;
@@ -90,21 +101,28 @@ class TextOutput {
   void write(const std::vector<std::string>& records);
   /// Flushes what is written so far, so that another program can read it whole.
   void flush();
+  /// Closes the file and gives its claim back; writing after it is a programming error
+  /// (std::logic_error), since it would empty the file again.
   void close();
 
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] int unit() const { return unit_; }
   [[nodiscard]] long records_written() const { return records_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
  private:
   TextOutput(std::filesystem::path path, std::string name, int unit, OpenFiles* files);
   void open_now();
+  void give_back_claim();
+  [[nodiscard]] RecordPlace where() const;
   std::filesystem::path path_;
   std::string name_;
   int unit_ = 0;
   OpenFiles* files_ = nullptr;
   std::FILE* file_ = nullptr;
   long records_ = 0;
+  bool console_ = false;
+  bool closed_ = false;
 };
 
 /// Reads a whole file by DOS name; nullopt when it does not exist. Never creates it.

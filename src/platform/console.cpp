@@ -1,0 +1,72 @@
+#include "platform/console.hpp"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/errors.hpp"
+
+namespace platform {
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// "0" and "1" are both spacing characters and digits. Followed by another digit or a decimal
+// point they begin a number ("12.5", "0.25", "100 bar"), and the record is data; followed by
+// anything else ("1  REACTION", "0Pressure", a lone "0") they are spacing.
+bool begins_number(std::string_view record) {
+  return record.size() > 1 && (is_digit(record[1]) || record[1] == '.');
+}
+
+}  // namespace
+
+std::string screen_text(std::string_view record, char* spacing) {
+  char taken = ' ';
+  std::string_view shown = record;
+  if (!record.empty()) {
+    const char c = record.front();
+    const bool is_spacing =
+        c == ' ' || c == '+' || c == '&' || ((c == '0' || c == '1') && !begins_number(record));
+    if (is_spacing) {
+      taken = c;
+      shown.remove_prefix(1);
+    }
+  }
+  if (spacing) *spacing = taken;
+  return std::string(shown);
+}
+
+std::string read_answer(Console& console, std::string routine) {
+  auto line = console.read_line();
+  if (!line) throw RunTimeError("end of input at a prompt", std::move(routine));
+  return std::move(*line);
+}
+
+void StreamConsole::write_record(std::string_view record) {
+  char spacing = ' ';
+  const std::string text = screen_text(record, &spacing);
+  // A prompt that got no answer ends its line before anything else is shown.
+  if (pending_prompt_) out_ << '\n';
+  pending_prompt_ = false;
+  if (spacing == '0') out_ << '\n';
+  out_ << text;
+  if (spacing == '&') {
+    pending_prompt_ = true;
+    out_.flush();
+  } else {
+    out_ << '\n';
+  }
+}
+
+std::optional<std::string> StreamConsole::read_line() {
+  out_.flush();
+  std::string line;
+  if (!std::getline(in_, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  pending_prompt_ = false;
+  return line;
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/text_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_folder.hpp"
+
+namespace platform {
+namespace {
+
+using testing::TempFolder;
+
+std::vector<std::string> all_records(TextInput& in) {
+  std::vector<std::string> out;
+  while (auto r = in.next()) out.push_back(r->text);
+  return out;
+}
+
+TEST(TextInput, AcceptsEveryLineEndAndAClosingCtrlZ) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> records;
+  };
+  const std::vector<Case> cases = {
+      {"A\nB\n", {"A", "B"}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\nB\r", {"A", "B"}},
+      {"A\r\n\x1a", {"A"}},
+      {"A\r\nB\x1a", {"A", "B"}},
+      {"A\r\n\x1a\r\n\x1a", {"A"}},
+      {"A\x1a"
+       "B\n",
+       {"A\x1a"
+        "B"}},  // not a closing Ctrl-Z: data
+      {"A\n\n", {"A", ""}},
+      {"\n", {""}},
+      {"", {}},
+      {"  X  \r\n", {"  X  "}},
+  };
+  for (const auto& c : cases) {
+    auto in = TextInput::from_text(c.bytes, "T");
+    EXPECT_EQ(all_records(in), c.records) << c.bytes;
+  }
+}
+
+TEST(TextInput, CountsLinesAndGivesRecordsBack) {
+  TempFolder tmp;
+  tmp.write("BANK.DAT", "one\r\ntwo\r\nthree");
+  auto in = TextInput::open(tmp.name("bank.dat"), 3);
+  ASSERT_TRUE(in.has_value());
+  auto first = in->next();
+  auto second = in->next();
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->place.line, 2);
+  EXPECT_EQ(second->place.unit, 3);
+  in->push_back(*second);
+  EXPECT_EQ(in->line(), 1);
+  EXPECT_EQ(in->next()->text, "two");
+  EXPECT_EQ(in->line(), 2);
+  EXPECT_EQ(in->next()->text, "three");
+  EXPECT_EQ(in->place().line, 3);
+  EXPECT_FALSE(in->next().has_value());
+  in->rewind();
+  EXPECT_EQ(in->next()->text, "one");
+  EXPECT_EQ(in->line(), 1);
+}
+
+TEST(TextInput, ReadingNeverCreates) {
+  TempFolder tmp;
+  EXPECT_FALSE(TextInput::open(tmp.name("RECIP.sln")).has_value());
+  EXPECT_FALSE(read_whole_file(tmp.name("RECIP.sln")).has_value());
+  EXPECT_FALSE(TextInput::open(tmp.path().string()).has_value());  // a folder
+  EXPECT_FALSE(TextInput::open("CON:").has_value());
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+TEST(TextOutput, AnExistingFileKeepsItsContentsUntilTheFirstRecord) {
+  TempFolder tmp;
+  tmp.write("PLOT.DAT", "old contents\r\n");
+  auto out = TextOutput::open(tmp.name("plot.dat"), 8);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(tmp.read("PLOT.DAT"), "old contents\r\n");
+  out->write("first");
+  out->write(std::vector<std::string>{"second", ""});
+  out->close();
+  EXPECT_EQ(tmp.read("PLOT.DAT"), "first\r\nsecond\r\n\r\n");
+  EXPECT_EQ(out->records_written(), 3);
+  EXPECT_THROW(out->write("again"), std::logic_error);
+  EXPECT_EQ(tmp.read("PLOT.DAT"), "first\r\nsecond\r\n\r\n");
+}
+
+TEST(TextOutput, AnOutputNeverWrittenIsNeverCreated) {
+  TempFolder tmp;
+  {
+    auto out = TextOutput::open(tmp.name("SUMMARY.DAT"));
+    ASSERT_TRUE(out.has_value());
+    out->close();
+  }
+  { auto out = TextOutput::open(tmp.name("RESTART.RES")); }
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+TEST(TextOutput, RefusesWhatCannotBeWritten) {
+  TempFolder tmp;
+  std::filesystem::create_directory(tmp.path() / "folder");
+  EXPECT_FALSE(TextOutput::open(tmp.name("folder")).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.name("missing/out.dat")).has_value());
+  EXPECT_FALSE(TextOutput::open("").has_value());
+}
+
+TEST(TextOutput, TheConsoleIsStandardOutputNotAFile) {
+  ::testing::internal::CaptureStdout();
+  {
+    auto out = TextOutput::open("con:", 7);
+    ASSERT_TRUE(out.has_value());
+    out->write(" SUMMARY");
+    out->close();
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), " SUMMARY\n");
+  EXPECT_FALSE(std::filesystem::exists("con:"));
+  EXPECT_FALSE(std::filesystem::exists("CON"));
+}
+
+TEST(TextOutput, AFailedWriteOrCloseIsARunTimeError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  auto out = TextOutput::open("/dev/full", 7);
+  ASSERT_TRUE(out.has_value());
+  try {
+    for (int k = 0; k < 100000; ++k) out->write(std::string(80, 'x'));
+    out->close();
+    FAIL() << "the full device took everything";
+  } catch (const RunTimeError& e) {
+    ASSERT_TRUE(e.place().has_value());
+    EXPECT_EQ(e.place()->unit, 7);
+  }
+  auto small = TextOutput::open("/dev/full");
+  ASSERT_TRUE(small.has_value());
+  small->write("one buffered record");
+  EXPECT_THROW(small->close(), RunTimeError);
+}
+
+TEST(OpenFiles, AnOutputMayNotBeAFileTheRunAlreadyHasOpen) {
+  TempFolder tmp;
+  tmp.write("Q88.MIN", "bank\n");
+  std::filesystem::create_hard_link(tmp.path() / "Q88.MIN", tmp.path() / "LINK.MIN");
+  OpenFiles files;
+  auto bank = TextInput::open(tmp.name("q88.min"), 3, &files);
+  ASSERT_TRUE(bank.has_value());
+  auto again = TextInput::open(tmp.name("Q88.MIN"), 4, &files);  // a second reader is fine
+  EXPECT_TRUE(again.has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.name("Q88.MIN"), 7, &files).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.name("LINK.MIN"), 7, &files).has_value());
+  EXPECT_EQ(tmp.read("Q88.MIN"), "bank\n");
+
+  auto listing = TextOutput::open(tmp.name("SUMMARY.DAT"), 7, &files);
+  ASSERT_TRUE(listing.has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.name("SUMMARY.DAT"), 8, &files).has_value());
+  listing->write("x");
+  EXPECT_FALSE(TextInput::open(tmp.name("summary.dat"), 5, &files).has_value());
+  listing->close();
+  EXPECT_TRUE(TextInput::open(tmp.name("summary.dat"), 5, &files).has_value());
+
+  bank.reset();
+  again.reset();
+  auto overwrite = TextOutput::open(tmp.name("Q88.MIN"), 7, &files);
+  EXPECT_TRUE(overwrite.has_value());
+  overwrite.reset();
+  EXPECT_EQ(files.size(), 0U);
+}
+
+TEST(OpenFiles, CopiesOfAnInputHoldTheClaimUntilTheLastGoes) {
+  TempFolder tmp;
+  tmp.write("ROCK.CMP", "x\n");
+  OpenFiles files;
+  auto in = TextInput::open(tmp.name("ROCK.CMP"), 15, &files);
+  ASSERT_TRUE(in.has_value());
+  auto copy = *in;
+  in.reset();
+  EXPECT_FALSE(TextOutput::open(tmp.name("ROCK.CMP"), 7, &files).has_value());
+  copy = TextInput::from_text("", "none");
+  EXPECT_TRUE(TextOutput::open(tmp.name("ROCK.CMP"), 7, &files).has_value());
+}
+
+}  // namespace
+}  // namespace platform
