@@ -321,6 +321,7 @@ class DrawingFiles {
   }
 
   void close() {
+    for (FileSink& sink : sinks_) sink.finish();
     for (platform::TextOutput& output : outputs_) output.close();
   }
 

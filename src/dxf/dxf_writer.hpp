@@ -31,14 +31,19 @@ class MemorySink final : public LineSink {
   std::vector<std::string> lines;
 };
 
-/// Lines written as records of a text file (CR LF).
+/// Lines written to a text file with CR LF. A drawing has some ten lines per vertex, so the
+/// lines are gathered and handed to the file some thousand at a time; finish() writes the
+/// rest, and must be called before the file is closed.
 class FileSink final : public LineSink {
  public:
   explicit FileSink(platform::TextOutput& output) : output_(output) {}
   void put(std::string_view line) override;
+  void finish();
 
  private:
   platform::TextOutput& output_;
+  std::string pending_;  // lines joined by CR LF; the file adds the last line end
+  bool has_pending_ = false;
 };
 
 /// The drawing origin: every x that a vertex, line or text writes is less `x0`, every y less
@@ -72,8 +77,8 @@ class DxfStream {
   void tail();
 
  private:
-  void group(int code, std::string_view value);
-  void group_real(int code, double value);
+  void group(std::string_view code, std::string_view value);
+  void group_real(std::string_view code, double value);
 
   LineSink& sink_;
   const Origin& origin_;
