@@ -87,15 +87,15 @@ void draw_frame(const Geometry& g, DxfStream& out) {
 void draw_titles(const Geometry& g, const PlotFile& plot, DxfStream& out) {
   std::string text = plot.title1;
   ldblak(text);
-  int length = tralbl(text);
-  out.text(g.xmin + 0.5 * g.xrange - (length / 2) * 3.5 * g.xunit,
+  int pairs = tralbl(text) / 2;  // whole pairs of characters
+  out.text(g.xmin + 0.5 * g.xrange - pairs * 3.5 * g.xunit,
            g.scaled_ymin - static_cast<double>(0.12F) * g.scaled_yrange, g.title_height, 0.0, text);
 
   text = plot.title2;
   ldblak(text);
-  length = tralbl(text);
+  pairs = tralbl(text) / 2;
   out.text(g.xmin - static_cast<double>(0.1F) * g.xrange,
-           g.scaled_ymin + 0.5 * g.scaled_yrange - (length / 2) * 3.0 * g.xunit, g.title_height,
+           g.scaled_ymin + 0.5 * g.scaled_yrange - pairs * 3.0 * g.xunit, g.title_height,
            scaled_angle(90.0, g.scale()), text);
 }
 

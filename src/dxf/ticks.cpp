@@ -111,11 +111,11 @@ void draw_ticks(const Geometry& g, TickStreams out, platform::Console& console) 
     out.marks.line(x, g.scaled_ymin, x, g.scaled_ymin - u);
     out.marks.line(x, g.scaled_ymax, x, g.scaled_ymax + u);
     const std::string text = strng(x / g.xmult, xdecimals);
-    const auto length = static_cast<int>(text.size());
+    const auto pairs = static_cast<int>(text.size()) / 2;  // whole pairs of characters
     console.write_record(
         platform::free_format({std::string_view("hgt: "), g.title_height, tick_height}));
-    out.values.text(x - (length / 2) * 0.5 * u, g.scaled_ymin - static_cast<double>(2.5F) * u,
-                    tick_height, 0.0, text);
+    out.values.text(x - pairs * 0.5 * u, g.scaled_ymin - static_cast<double>(2.5F) * u, tick_height,
+                    0.0, text);
   }
 
   // y axis: marks of one x unit out of both sides, values to the left; the value texts are
