@@ -30,15 +30,44 @@ constexpr std::string_view kVerticesFollow = " 66";
 
 constexpr std::size_t kChunk = 1 << 16;  // bytes gathered before a write
 
+/// |value| rounded to `decimals` (at most 4) decimals through integer arithmetic, written at
+/// `out` with its sign; nullptr where the rounding cannot be trusted (a value too large, or so
+/// near a tie that the product with the power of ten may have decided it), so that the exact
+/// general formatter takes over. Gives the same digits as the general formatter, faster.
+char* quick_fixed(char* out, char* end, double value, int decimals) {
+  static constexpr std::array<long long, 5> kPowers{1, 10, 100, 1000, 10000};
+  if (decimals < 0 || decimals > 4) return nullptr;
+  const auto power = kPowers[static_cast<std::size_t>(decimals)];
+  const double scaled = std::abs(value) * static_cast<double>(power);
+  if (!(scaled < 1e12)) return nullptr;  // below it the product is good to 1.2e-4
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::abs(fraction - 0.5) < 1e-3) return nullptr;
+  const auto units = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (std::signbit(value)) *out++ = '-';  // a negative value keeps its sign, even as -0.0000
+  out = std::to_chars(out, end, units / power).ptr;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  auto rest = units % power;
+  for (int i = decimals - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  return out + decimals;
+}
+
 /// A number in fixed notation with `decimals` decimals, right-justified in `width` columns; a
 /// longer number widens the field. Room for any finite double.
 class Fixed {
  public:
   Fixed(double value, int decimals, std::size_t width) {
     char* const start = buffer_.data() + kPad;
-    const auto result = std::to_chars(start, buffer_.data() + buffer_.size(), value,
-                                      std::chars_format::fixed, decimals);
-    const auto length = static_cast<std::size_t>(result.ptr - start);
+    char* const end = buffer_.data() + buffer_.size();
+    char* last = quick_fixed(start, end, value, decimals);
+    if (last == nullptr) {
+      last = std::to_chars(start, end, value, std::chars_format::fixed, decimals).ptr;
+    }
+    const auto length = static_cast<std::size_t>(last - start);
     const std::size_t pad = length < width ? width - length : 0;
     for (std::size_t i = 0; i < pad; ++i) start[-1 - static_cast<std::ptrdiff_t>(i)] = ' ';
     view_ = std::string_view(start - pad, length + pad);

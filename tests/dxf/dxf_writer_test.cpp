@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,23 @@ TEST(DxfFormat, ValueLayouts) {
       {format_extent(123456.0), "123456.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(DxfFormat, RoundsAsTheExactFormatterDoes) {
+  // Values over many magnitudes, every seventh on or next to a tie of the fourth decimal.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 200000; ++i) {
+    double v = unit(rng) * std::pow(10.0, static_cast<int>(rng() % 16) - 6);
+    if (i % 7 == 0) v = std::nextafter(std::round(v * 20000.0) / 20000.0, i % 2 ? 1e300 : -1e300);
+    std::array<char, 400> buffer{};
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed, 4)
+            .ptr;
+    std::string want(buffer.data(), end);
+    if (want.size() < 10) want.insert(0, 10 - want.size(), ' ');
+    ASSERT_EQ(format_real(v), want) << v;
+  }
 }
 
 TEST(DxfStream, WritesEveryEntityWithItsLayerAndTheOrigin) {
