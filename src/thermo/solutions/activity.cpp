@@ -126,7 +126,7 @@ EndMemberActivity end_member_activity(const SolutionModels& models, double p, do
     const double x1 = x[1];
     result.a = endmember == 0
                    ? 0.25 * result.gamma * x1 * (1.0 + x1) * (1.0 + x1)
-                   : result.gamma * x[static_cast<std::size_t>(endmember + 1)] * (1.0 - x1 * x1);
+                   : result.gamma * x[static_cast<std::size_t>(endmember) + 1] * (1.0 - x1 * x1);
     if (!(result.a > 0.0)) result.a = least_activity;
     result.rt_ln_a = gas_constant * tk * std::log(result.a);
     return result;
