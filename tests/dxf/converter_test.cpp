@@ -264,22 +264,22 @@ TEST(Convert, ACurveEntirelyOutsideLeavesAnEmptyPolyline) {
 }
 
 TEST(Convert, ShiftMovesTheDrawingButNotTheExtents) {
+  // An empty reply (0) moves the drawing down one plot height, 1 leaves it, 3 moves it up two.
   const PlotFile plot = read_fixture("kash.plt");
-  std::vector<std::string> header[2];
-  double frame_y[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
+  const Geometry g = make_geometry(plot.limits, 1.0, 0);
+  std::vector<std::string> first_header;
+  for (const int ishift : {1, 0, 3}) {
     MemorySink only;
     testing::ScriptedConsole console;
     RunSettings settings;
-    settings.ishift = i == 0 ? 1 : 3;
+    settings.ishift = ishift;
     convert(plot, settings, {&only, nullptr, nullptr, nullptr}, console);
-    header[i].assign(only.lines.begin(), only.lines.begin() + 26);
-    frame_y[i] = of_type(entities(only.lines), "POLYLINE", 0.0)[0].vertices[0].second;
+    const std::vector<std::string> header(only.lines.begin(), only.lines.begin() + 26);
+    if (first_header.empty()) first_header = header;
+    EXPECT_EQ(header, first_header) << ishift;
+    const double frame_y = of_type(entities(only.lines), "POLYLINE", 0.0)[0].vertices[0].second;
+    EXPECT_NEAR(frame_y, (ishift - 1) * g.scaled_yrange, 1e-3) << ishift;
   }
-  EXPECT_EQ(header[0], header[1]);
-  const Geometry g = make_geometry(plot.limits, 1.0, 0);
-  EXPECT_NEAR(frame_y[0], 0.0, 1e-4);
-  EXPECT_NEAR(frame_y[1], 2 * g.scaled_yrange, 1e-3);
 }
 
 // ---- the whole program, with files ---------------------------------------------------------
@@ -329,6 +329,20 @@ TEST_F(Program, WritesTheFilesOfEachMode) {
   fs::remove(dir_ / "boiling3.dxf");
   run(" /2", {path("boiling.plt"), "", "", "0", "1"});
   EXPECT_GT(slurp(dir_ / "boiling3.dxf").size(), slurp(dir_ / "boiling1.dxf").size());
+}
+
+TEST_F(Program, AnEmptyReplyReadsPlotDat) {
+  fs::copy_file(kFixtures / "kash.plt", dir_ / "plot.dat");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  try {
+    run(" /1", {"", "", "", "0", "1"});
+  } catch (...) {
+    fs::current_path(before);
+    throw;
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::exists(dir_ / "plot.dxf"));
 }
 
 TEST_F(Program, ALongNameWithoutADotIsItsOwnBase) {
