@@ -171,6 +171,10 @@ TEST(VideoKeyParser, TellsKeysFromSequencesByTime) {
        0,
        {{0x82, 0}, {0xCD, 0}}},
       {"unfinished sequence becomes keys", {{"\x1b[", 0}}, 30, {esc, {'[', 26}}},
+      {"terminal's answer in pieces",
+       {{"\x1b[?6", 0}, {"2;4c", 300}, {"z", 301}},
+       301,
+       {{'z', 44}}},
   };
   for (const auto& c : cases) {
     KeyParser parser;

@@ -92,13 +92,18 @@ void KeyParser::feed(std::string_view bytes, Elapsed now) {
   }
 }
 
+KeyParser::Elapsed KeyParser::wait() const {
+  const bool reply = pending_.size() >= 3 && pending_[1] == '[' && pending_[2] == '?';
+  return std::chrono::duration_cast<Elapsed>(reply ? kReplyWait : kEscapeWait);
+}
+
 void KeyParser::advance(Elapsed now) {
-  if (!pending_.empty() && now - last_byte_ >= kEscapeWait) flush_pending_as_keys();
+  if (!pending_.empty() && now - last_byte_ >= wait()) flush_pending_as_keys();
 }
 
 std::optional<KeyParser::Elapsed> KeyParser::deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return last_byte_ + std::chrono::duration_cast<Elapsed>(kEscapeWait);
+  return last_byte_ + wait();
 }
 
 std::optional<KeyStroke> KeyParser::next() {

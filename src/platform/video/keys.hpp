@@ -26,6 +26,9 @@ class KeyParser {
   /// How long the byte after an Escape may take to count as part of one sequence. Terminals
   /// send a sequence in one write, so even over a network its bytes arrive together.
   static constexpr std::chrono::milliseconds kEscapeWait{25};
+  /// A terminal's answer ("ESC [ ?" ...) may come in pieces; nobody types those bytes, so
+  /// its rest is awaited longer before its bytes would count as typed.
+  static constexpr std::chrono::milliseconds kReplyWait{1000};
 
   /// Takes bytes that arrived at `now`.
   void feed(std::string_view bytes, Elapsed now);
@@ -45,6 +48,7 @@ class KeyParser {
   void finish_csi();
   void finish_ss3(std::uint8_t final_byte);
   void flush_pending_as_keys();
+  [[nodiscard]] Elapsed wait() const;
   void emit(std::uint8_t character, std::uint8_t scan_code) {
     keys_.push_back({character, scan_code});
   }
