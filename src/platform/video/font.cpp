@@ -254,6 +254,41 @@ constexpr Bitmap box_glyph(BoxSegments s, int height) {
       }
     }
   };
+  if (vertical_double && horizontal_double) {
+    // Double lines meeting double lines: each line stops at the near line of the pair it
+    // meets on its own side, or runs on to the far one where that side is open.
+    auto column_run = [&](int x, bool side_open, bool downwards) {
+      const int stop = downwards ? (side_open ? y_double[0] : y_double[1])
+                                 : (side_open ? y_double[1] : y_double[0]);
+      for (int y = downwards ? stop : 0; y <= (downwards ? height - 1 : stop); ++y) {
+        rows[static_cast<std::size_t>(y)] |= bit(x);
+      }
+    };
+    auto row_run = [&](int y, bool side_open, bool rightwards) {
+      const int stop = rightwards ? (side_open ? x_double[0] : x_double[1])
+                                  : (side_open ? x_double[1] : x_double[0]);
+      for (int x = rightwards ? stop : 0; x <= (rightwards ? 7 : stop); ++x) {
+        rows[static_cast<std::size_t>(y)] |= bit(x);
+      }
+    };
+    if (s.down == 2) {
+      column_run(x_double[0], s.left == 0, true);
+      column_run(x_double[1], s.right == 0, true);
+    }
+    if (s.up == 2) {
+      column_run(x_double[0], s.left == 0, false);
+      column_run(x_double[1], s.right == 0, false);
+    }
+    if (s.right == 2) {
+      row_run(y_double[0], s.up == 0, true);
+      row_run(y_double[1], s.down == 0, true);
+    }
+    if (s.left == 2) {
+      row_run(y_double[0], s.up == 0, false);
+      row_run(y_double[1], s.down == 0, false);
+    }
+    return rows;
+  }
   vertical(s.up, 0, y_high);
   vertical(s.down, y_low, height - 1);
   horizontal(s.left, 0, x_high);
