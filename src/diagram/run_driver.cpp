@@ -5,6 +5,7 @@
 
 #include "diagram/batch.hpp"
 #include "diagram/output/restart_records.hpp"
+#include "diagram/output/system_summary.hpp"
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/run_names.hpp"
@@ -158,6 +159,8 @@ RunSummary KoyRun::run(const RunRequest& request) {
                                            {thermo::padded(request.batch.bpath, 20)}));
     }
   }
+  echo_system(table, table.nph() - setup.naxis_extra, elements, setup.work.cmpsav, settings.eos,
+              listing);
   write_solution_table(table, models, listing);
   dmod2(replay, options.label_style, restart, table, settings.diag, axlab);
 
