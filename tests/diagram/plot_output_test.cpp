@@ -74,8 +74,9 @@ TEST(PlotFile, ScratchLabelsGoOneLineLowerEachAndAreCopiedOnce) {
     PlotLabelWriter labels(l, &*plot);
     labels.open_scratch();
     for (int k = 0; k < 12; ++k) labels.pwrite("label " + std::to_string(k));
-    labels.close_scratch();
     EXPECT_EQ(labels.lablin(), 13);
+    labels.close_scratch();
+    EXPECT_EQ(labels.lablin(), 0);
     ASSERT_EQ(labels.scratch().size(), 24U);
     EXPECT_EQ(labels.scratch()[1].substr(10, 10), "     9.333");  // line 2: 10 - 10 * 2 / 30
     EXPECT_EQ(labels.scratch()[3].substr(10, 10), "     9.000");  // line 3
@@ -86,6 +87,7 @@ TEST(PlotFile, ScratchLabelsGoOneLineLowerEachAndAreCopiedOnce) {
   const auto r = dir.records("p.plt");
   ASSERT_EQ(r.size(), 22U);
   EXPECT_EQ(r[19].substr(45, 7), "label 9");
+  EXPECT_EQ(r[21].substr(45, 9), "on line 1");  // the scratch list is closed: back on line 1
   EXPECT_EQ(r[21].substr(10, 10), "     9.667");
 }
 
