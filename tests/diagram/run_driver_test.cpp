@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "diagram/batch.hpp"
+#include "diagram/setup/unit_setup.hpp"
+#include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
 namespace diagram {
@@ -118,6 +120,47 @@ TEST_F(RunDriverTest, MissingCompositionIsSkippedAndLogged) {
   const auto lines = dir.records("batch.log");
   EXPECT_NE(std::find(lines.begin(), lines.end(), " Error opening composition file nosuch.cmp"),
             lines.end());
+}
+
+TEST_F(RunDriverTest, OutputThatIsAnInputOfTheRunIsRefused) {
+  BatchLog log;
+  // The data-bank field names the file that the run is to write as its new restart file.
+  fs::copy_file(dir.path() / "minerals.dat", dir.path() / "kash.lrs");
+  try {
+    run_line(",kash.res,kash.lrs,,", log);
+    FAIL() << "the restart file may not overwrite the data bank";
+  } catch (const platform::InputFault& fault) {
+    EXPECT_EQ(fault.lines().front(), "UNIT 10: CANNOT OPEN FILE kash.lrs");
+  }
+  EXPECT_EQ(dir.records("kash.lrs"), dir.records("minerals.dat"));
+}
+
+TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
+  BatchLog log;
+  KoyRunHooks hooks;
+  hooks.console = &console;
+  std::vector<double> stored;
+  hooks.calculator = [&](CompositionContext& context) {
+    for (const auto& p : context.table.phases) stored.push_back(p.data[thermo::slot::gibbs]);
+    return std::make_unique<CountingCalculator>(calls);
+  };
+  hooks.gibbs = [](CompositionContext&) {
+    return [](int index) -> std::optional<double> { return -1000.0 * (index + 1); };
+  };
+  KoyRun run(hooks);
+  RunRequest request;
+  request.irun = 1;
+  request.replay = true;
+  request.batch = parse_batch_line(",leaching.res,,,").batch;
+  request.log = &log;
+  run.run(request);
+  ASSERT_FALSE(stored.empty());
+  for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], -1000.0 * (i + 1));
+}
+
+TEST(UnitMessage, NumberFromColumn22) {
+  EXPECT_EQ(unit_error_message(7), "Error opening unit # 7 : reassign all units");
+  EXPECT_EQ(unit_error_message(10), "Error opening unit # 10: reassign all units");
 }
 
 }  // namespace
