@@ -5,6 +5,7 @@
 
 #include "diagram/output/curve_output.hpp"
 #include "diagram/output/plot_file.hpp"
+#include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
 namespace diagram {
@@ -229,6 +230,26 @@ TEST(CurveOutput, WritesListingAndPlotRecords) {
   EXPECT_EQ(*row, "    1000.00   100.00000        1300.00   130.00000        1600.00   160.00000");
   EXPECT_EQ(*(row + 2), "    1200.00   120.00000        1500.00   150.00000");
   EXPECT_EQ(listing.back(), " THIS CURVE IS NUMBER      1");
+}
+
+TEST(CurveOutput, ValueThatCannotBeWrittenIsARunTimeError) {
+  TempFolder dir;
+  DiagramSettings settings;
+  settings.limits = square_frame();
+  AxLab axlab;
+  FakePhysics physics;
+  auto plot_out = platform::TextOutput::open(dir.file("n.plt"), 8);
+  PlotFileWriter plot(*plot_out);
+  CurveOutput output(plot, nullptr, settings, axlab);
+  Curve c = line(3, 1, 1, 1, 1);
+  c.points[1].y = std::nan("");
+  try {
+    output.output(c, {"A = B", {}}, ReactionMode::stable_only, physics, settings.limits);
+    FAIL() << "a NaN reached the plot file";
+  } catch (const platform::RunTimeError& error) {
+    ASSERT_FALSE(error.routines().empty());
+    EXPECT_EQ(error.routines().back(), "output");
+  }
 }
 
 }  // namespace
