@@ -49,9 +49,12 @@ TEST(Airc, WholeNumberRatios) {
     std::vector<double> out;
   };
   const std::vector<Case> cases{
-      {{-1, 0.5, 0.25}, {-4, 2, 1}}, {{1, 0.333333}, {3, 0.999999}},  // 1/3 within 1.1e-5: the
-                                                                      // factor is 3
-      {{0, 0, 0}, {0, 0, 0}},        {{2, -3, 0}, {2, -3, 0}},       {{0.2, -0.6, 1.4}, {1, -3, 7}},
+      {{-1, 0.5, 0.25}, {-4, 2, 1}},
+      {{1, 0.333333}, {3, 0.999999}},  // 1/3 within 1.1e-5: the
+                                       // factor is 3
+      {{0, 0, 0}, {0, 0, 0}},
+      {{2, -3, 0}, {2, -3, 0}},
+      {{0.2, -0.6, 1.4}, {1, -3, 7}},
       {{-0.5, 1}, {1, -2}},  // a negative factor writes the reaction in reverse
   };
   for (const Case& c : cases) {
