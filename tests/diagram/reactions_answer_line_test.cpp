@@ -58,7 +58,7 @@ TEST(SpeciesMatching, AxisFieldsAndAqueousFlag) {
                                     {"K+", thermo::phase_type::aqueous_tanger},
                                     {"A NAME OF TWENTY CHR", 0}});
   int errors = 0;
-  const AxisLine axis = dem11("quartz^2/NOT A PHASE*water", errors, phases);
+  const thermo::AxisSpecies axis = dem11("quartz^2/NOT A PHASE*water", errors, phases);
   EXPECT_EQ(errors, -1);
   EXPECT_EQ(axis.count, -1);
   EXPECT_EQ(axis.phase[0], 0);
@@ -68,7 +68,7 @@ TEST(SpeciesMatching, AxisFieldsAndAqueousFlag) {
   EXPECT_EQ(axis.factor[2], -1);
 
   errors = 0;
-  const AxisLine found = dem11("A NAME OF TWENTY CHRS AND MORE", errors, phases);
+  const thermo::AxisSpecies found = dem11("A NAME OF TWENTY CHRS AND MORE", errors, phases);
   EXPECT_EQ(found.count, 1);  // compared in 20 characters
   EXPECT_EQ(found.phase[0], 3);
 

@@ -81,7 +81,10 @@ TEST(ReactionSums, SlotsAxesAndGases) {
   further.name = "B";
   further.data = {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<thermo::Phase> phases{a, water, further};
-  const std::vector<AxisSpecies> axes{{{0, 2}, {1, 2}}};
+  thermo::ActivityAxes axes;
+  axes.x.count = 2;
+  axes.x.phase = {0, 2};
+  axes.x.factor = {1, 2};
   const std::vector<double> coef{-2, 1};
   const ReactionContext context{phases, 2, 3, {}, axes};
   const auto terms = reaction_terms(coef, context);
