@@ -320,10 +320,10 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
   // full system hold one -1 each, which gives the amount of that basis phase afterwards. So the
   // system is regular exactly when this minor of order k - 1 is.
   const int order = static_cast<int>(cidx.size());
-  std::array<double, thermo::max_components*(thermo::max_components + 1)> a{};
+  constexpr std::size_t stride = thermo::max_components + 1;
+  std::array<double, thermo::max_components * stride> a;  // only the part in use is filled
   const auto at = [&](int r, int c) -> double& {
-    return a[static_cast<std::size_t>(r) * (thermo::max_components + 1) +
-             static_cast<std::size_t>(c)];
+    return a[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)];
   };
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
