@@ -238,7 +238,8 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
     update(counters, q + 1);
     context_.host.poll_keys(counters);
   }
-  update(counters, n);
+  done_ = n;
+  update(counters, done_);
 }
 
 void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
@@ -250,8 +251,8 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   const double w = binomial(m_limit - 1, k - 1);
   double base = n;
   for (int j = 2; j < k; ++j) base += binomial(m_limit - 1, j - 1) * binomial(n, j);
-  int first = 0;  // IDX(1) of the last rank computed; 0 = none (positions are 1-based here)
-  double done = base;
+  int first = 1;         // IDX(1), 1-based, of the last rank computed
+  double& done = done_;  // carries on from the smaller sizes until the first rank is taken
 
   std::vector<int> idx;
   first_selection(idx, k);
