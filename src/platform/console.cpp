@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/errors.hpp"
+
 namespace platform {
 
 namespace {
@@ -34,6 +36,12 @@ std::string screen_text(std::string_view record, char* spacing) {
   }
   if (spacing) *spacing = taken;
   return std::string(shown);
+}
+
+std::string read_answer(Console& console, std::string routine) {
+  auto line = console.read_line();
+  if (!line) throw RunTimeError("end of input at a prompt", std::move(routine));
+  return std::move(*line);
 }
 
 void StreamConsole::write_record(std::string_view record) {

@@ -26,6 +26,10 @@ class Console {
 /// `spacing` receives the character that was taken as spacing (' ' when the record was data).
 std::string screen_text(std::string_view record, char* spacing = nullptr);
 
+/// The next typed answer. The end of input at a prompt is a run-time error of `routine`, so that
+/// a batch or replayed run whose answers run out stops instead of waiting.
+std::string read_answer(Console& console, std::string routine);
+
 /// A console on two streams, as plain lines: for batch runs and tests.
 class StreamConsole final : public Console {
  public:

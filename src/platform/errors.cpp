@@ -17,11 +17,11 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-/// "File: NAME, line N" with the unit where one is known.
-std::string place_line(const RecordPlace& place) {
+/// "File: NAME, unit U, line N", with the unit and number where they are known.
+std::string place_line(const RecordPlace& place, const char* number_word) {
   std::string out = "File: " + (place.file.empty() ? std::string("(unnamed)") : place.file);
   if (place.unit != 0) out += ", unit " + std::to_string(place.unit);
-  if (place.line > 0) out += ", line " + std::to_string(place.line);
+  if (place.line > 0) out += std::string(", ") + number_word + " " + std::to_string(place.line);
   return out;
 }
 
@@ -68,9 +68,8 @@ std::vector<std::string> RunTimeError::diagnostic() const {
     lines.push_back(std::move(chain));
   }
   if (place_) {
-    std::string where = place_line(*place_);
-    lines.push_back(std::move(where));
-    if (!place_->record.empty()) lines.push_back("Record: " + place_->record);
+    lines.push_back(place_line(*place_, "record"));
+    if (!place_->record.empty()) lines.push_back("Record text: " + place_->record);
   }
   for (const auto& d : details_) lines.push_back(d);
   return lines;
@@ -82,7 +81,7 @@ int run_program(const std::function<void()>& body) {
     return static_cast<int>(ExitStatus::normal);
   } catch (const InputFault& fault) {
     std::vector<std::string> lines = fault.lines();
-    if (fault.place()) lines.push_back(place_line(*fault.place()));
+    if (fault.place()) lines.push_back(place_line(*fault.place(), "line"));
     print_lines(lines);
     return static_cast<int>(ExitStatus::bad_input);
   } catch (const RunTimeError& error) {

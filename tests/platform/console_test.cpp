@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/errors.hpp"
+
 namespace platform {
 namespace {
 
@@ -52,6 +54,19 @@ TEST(StreamConsole, WritesPlainLinesAndKeepsPromptsOnTheLine) {
   EXPECT_EQ(console.read_line(), "last");
   EXPECT_EQ(console.read_line(), std::nullopt);
   EXPECT_EQ(out.str(), "first\n\nsecond\nName: Again: \nunanswered prompt ends its line\n");
+}
+
+TEST(StreamConsole, EndOfInputAtAPromptIsARunTimeError) {
+  std::istringstream in("only\n");
+  std::ostringstream out;
+  StreamConsole console(in, out);
+  EXPECT_EQ(read_answer(console, "QUEST"), "only");
+  try {
+    read_answer(console, "QUEST");
+    FAIL();
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.routines().front(), "QUEST");
+  }
 }
 
 }  // namespace

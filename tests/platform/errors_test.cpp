@@ -37,7 +37,7 @@ TEST(RunProgram, EachEndingHasItsStatusAndMessage) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(err, HasSubstr(" ***ERROR IN INPUT DATA\n LINE 2\nFile: Q88.MIN, unit 3, line 17\n"));
   EXPECT_THAT(err, HasSubstr("no place\nRun-time error: a NaN"));
-  EXPECT_THAT(err, HasSubstr("Routine chain: write <- CURVE\nFile: PLOT.DAT, unit 8, line 12\n"
+  EXPECT_THAT(err, HasSubstr("Routine chain: write <- CURVE\nFile: PLOT.DAT, unit 8, record 12\n"
                              "P = 2000 bar, T = 500 C\n"));
   EXPECT_THAT(err, HasSubstr("Run-time error: vector"));
 }

@@ -112,6 +112,19 @@ TEST(TextOutput, RefusesWhatCannotBeWritten) {
   EXPECT_FALSE(TextOutput::open("").has_value());
 }
 
+TEST(TextOutput, TheConsoleIsStandardOutputNotAFile) {
+  ::testing::internal::CaptureStdout();
+  {
+    auto out = TextOutput::open("con:", 7);
+    ASSERT_TRUE(out.has_value());
+    out->write(" SUMMARY");
+    out->close();
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), " SUMMARY\n");
+  EXPECT_FALSE(std::filesystem::exists("con:"));
+  EXPECT_FALSE(std::filesystem::exists("CON"));
+}
+
 TEST(TextOutput, AFailedWriteOrCloseIsARunTimeError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
   auto out = TextOutput::open("/dev/full", 7);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "bank_test_support.hpp"
 #include "gibbs_fixtures.hpp"
 #include "thermo/bank/data_bank.hpp"
+#include "thermo/fluids/dispatcher.hpp"
 #include "thermo/gibbs/calculator.hpp"
+#include "thermo/gibbs/dispatcher_fluids.hpp"
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(GibbsBank, SampleMineralsGiveTheirReferenceValues) {
     double bar, celsius, expected;  // J/mol, good to 0.5 J
   };
   const Case cases[] = {
-      {"KYANITE", 5000, 600, -2699453.6}, {"FORSTERITE", 10000, 900, -2345940.4},
+      {"KYANITE", 5000, 600, -2699453.6},   {"FORSTERITE", 10000, 900, -2345940.4},
       {"MUSCOVITE", 3000, 650, -6371305.8}, {"QUARTZ", 2000, 400, -943233.8},
       {"QUARTZ", 2000, 800, -985421.0},
   };
@@ -67,6 +70,46 @@ TEST(GibbsBank, SampleMineralsGiveTheirReferenceValues) {
     s.t = c.celsius;
     EXPECT_NEAR(*calc.gcalcs(index_of(table, c.phase), s), c.expected, 0.5);
   }
+}
+
+thermo::State at(double bar, double celsius) {
+  thermo::State s;
+  s.p = bar;
+  s.t = celsius;
+  return s;
+}
+
+/// The aqueous species of the sample bank on a log a diagram, with the run's own fluids.
+struct AqueousRun {
+  thermo::PhaseTable table = sample_table({"O", "SI", "K", "H", "E"}, 4);
+  thermo::ActivityAxes axes;
+  thermo::FluidDispatcher dispatcher{thermo::EosOpt{1, 1, 1}};
+  thermo::gibbs::DispatcherFluids fluids{dispatcher};
+  gibbs_test::FakeSolutions solutions;
+  thermo::gibbs::GibbsCalculator calc{table, axes, fluids, solutions};
+};
+
+TEST(GibbsBank, SampleAqueousSpeciesGiveTheirReferenceValues) {
+  AqueousRun run;
+  // J/mol, good to 2 J
+  EXPECT_NEAR(*run.calc.gcalcs(index_of(run.table, "K+"), at(1000, 250)), -305033.4, 2.0);
+  EXPECT_NEAR(*run.calc.gcalcs(index_of(run.table, "SIO2_AQ"), at(1000, 250)), -912714.3, 2.0);
+}
+
+TEST(GibbsBank, AqueousSpeciesNeverTakeAStaleWater) {
+  AqueousRun run;
+  const int k = index_of(run.table, "K+");
+  thermo::State mixture = at(2000, 500);
+  mixture.xfl = {0.7, 0.3};
+  (void)run.dispatcher.chews(1, mixture, 0);  // the run's water record now holds another point
+  const double g = *run.calc.gcalcs(k, at(1000, 250));
+  (void)run.dispatcher.chews(1, mixture, 1);
+  EXPECT_EQ(*run.calc.gcalcs(k, at(1000, 251)), *AqueousRun().calc.gcalcs(k, at(1000, 251)));
+  EXPECT_EQ(*run.calc.gcalcs(k, at(1000, 250)), g);
+  // Above 10000 bar the solvent is that of 10000 bar, not a volume of zero.
+  const double high = *run.calc.gcalcs(k, at(12000, 400));
+  EXPECT_TRUE(std::isfinite(high));
+  EXPECT_NE(high, *run.calc.gcalcs(k, at(10000, 400)));
 }
 
 }  // namespace

@@ -108,9 +108,11 @@ class FakeFluids final : public thermo::gibbs::FluidSource {
   int chews_calls = 0;
   std::vector<double> haar_pressures;
 
-  thermo::FluidTerms chews(int k, const thermo::State&, int) override {
+  thermo::FluidTerms chews(int k, const thermo::State& state, int) override {
     ++chews_calls;
-    return terms[static_cast<std::size_t>(k - 1)];
+    thermo::FluidTerms out = terms[static_cast<std::size_t>(k - 1)];
+    out.p = state.p < 0.01 ? 0.01 : state.p;
+    return out;
   }
   [[nodiscard]] int kh2o() const override { return kh2o_code; }
   thermo::gibbs::PureWater haar_water(double bar, double) override {

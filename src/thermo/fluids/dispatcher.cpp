@@ -119,7 +119,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
     cache_.gc = 0.0;
     cache_.gc_haar = false;
     if (is(eos_.kh2o, WaterEos::haar)) {
-      const WaterGibbs water = water_gibbs(state.p, tk);
+      const WaterGibbs& water = water_.get(state.p, tk);
       out.gw = water.g;
       out.v = water.v;
       set_water(state, water.g, water.v_capped);
@@ -165,7 +165,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
 
 const WaterProperties& FluidDispatcher::water_at(const State& state) {
   if (watprp_filled_ && watprp_.twat == state.t && watprp_.pwat == state.p) return watprp_;
-  const WaterGibbs water = water_gibbs(state.p, state.t + kelvin_offset_sp);
+  const WaterGibbs& water = water_.get(state.p, state.t + kelvin_offset_sp);
   set_water(state, water.g, water.v_capped);
   return watprp_;
 }

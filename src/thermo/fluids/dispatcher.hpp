@@ -3,6 +3,7 @@
 // the fugacity coefficient of the pure species, its activity factor in the H2O-CO2 fluid and,
 // for water by the Haar routine, its Gibbs energy and volume.
 
+#include "thermo/fluids/water_cache.hpp"
 #include "thermo/records/state.hpp"
 
 namespace platform {
@@ -63,6 +64,7 @@ class FluidDispatcher {
   platform::Console* warnings_ = nullptr;
   bool subcritical_shown_ = false;
   MixtureCache cache_;
+  WaterCache water_;
   WaterProperties watprp_;
   bool watprp_filled_ = false;
 };

@@ -89,7 +89,7 @@ double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state)
     if (fluid_fraction(state, itype) < 1e-10) return absent_gas_gibbs;
     const FluidTerms f = fluids_.chews(itype, state, 0);
     x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * std::log(f.a) + f.gw
-                                                            : rt * std::log(f.phi * p * f.a);
+                                                            : rt * std::log(f.phi * f.p * f.a);
   }
   x += ln10 * phase.act * rt;
   if (phase.idis) x += disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
@@ -179,7 +179,7 @@ double GibbsCalculator::dehyd_of(const State& state, const Indices& members) {
     activity[slot_k] = 1.0;
     if (std::abs(state.nufl[slot_k]) <= 1e-10) continue;
     const FluidTerms f = fluids_.chews(k, state, computed);
-    fugacity[slot_k] = f.phi * p;
+    fugacity[slot_k] = f.phi * f.p;  // at the pressure the fluid was evaluated at
     activity[slot_k] = f.a;
     if (k == phase_type::water) gw = f.gw;
     ++computed;

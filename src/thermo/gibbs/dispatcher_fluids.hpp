@@ -7,17 +7,16 @@ namespace thermo::gibbs {
 
 class DispatcherFluids final : public FluidSource {
  public:
-  explicit DispatcherFluids(FluidDispatcher& dispatcher);
+  explicit DispatcherFluids(FluidDispatcher& dispatcher) : dispatcher_(dispatcher) {}
 
   FluidTerms chews(int k, const State& state, int nreuse) override;
   [[nodiscard]] int kh2o() const override;
+  /// Computed here, not through the dispatcher, so that the run's mixture cache and water
+  /// record stay as the run left them; the last point is kept.
   PureWater haar_water(double bar, double kelvin) override;
 
  private:
   FluidDispatcher& dispatcher_;
-  /// A dispatcher of its own that always takes the Haar routine, so that the run's mixture
-  /// cache and water record stay as the run left them.
-  FluidDispatcher haar_;
   double last_bar_ = -1.0;
   double last_kelvin_ = -1.0;
   PureWater last_;
