@@ -246,7 +246,7 @@ TEST(Elsort, UnknownSymbolMessageNamesTheSymbol) {
   }
 }
 
-TEST(Elsort, FaultInAHeaderCarriesItsPlace) {
+TEST(Decode, FaultCarriesItsPlace) {
   RecordingConsole console;
   platform::RecordPlace place;
   place.file = "BANK.DAT";

@@ -9,6 +9,7 @@
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/calculator.hpp"
 #include "thermo/gibbs/constants.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace {
 
@@ -181,6 +182,16 @@ TEST(GibbsPhase, SolutionTermsNeedAModel) {
   bench.table.phases[0].irecip = 0;
   EXPECT_NEAR(*calc.gcalcs(0, at(5000, 600)) - pure,
               bench.solutions.rtlna + bench.solutions.correction, 1e-6);
+}
+
+TEST(GibbsPhase, SpecialPhasesAreFoundInATableFilledLater) {
+  Bench bench;
+  auto calc = bench.calculator();  // before the table is read
+  thermo::Phase calcite;
+  calcite.name = "Ccss";
+  bench.table.phases = {gibbs_test::kyanite(), calcite};
+  const double tk = thermo::gibbs::kelvin_single(700);
+  EXPECT_NEAR(*calc.gcalcs(1, at(4000, 700)), thermo::gibbs::calcite_term(tk), 1e-9);
 }
 
 }  // namespace

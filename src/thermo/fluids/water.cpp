@@ -182,7 +182,6 @@ HaarIsotherm haar_isotherm(double kelvin) {
   iso.kelvin = kelvin;
   iso.rt = haar_r * kelvin;
   const double t = kelvin / 647.073;
-  iso.tau = t;
   iso.bvol = 0.7478629 - 0.3540782 * std::log(t) + 0.007159876 / (t * t * t) -
              0.003528426 / (t * t * t * t * t);
   iso.bsec = 1.1278334 - 0.5944001 / t - 5.010996 / (t * t) + 0.63684256 / (t * t * t * t);

@@ -17,7 +17,6 @@ struct WaterState {
 struct HaarIsotherm {
   double kelvin = 0.0;
   double rt = 0.0;      ///< 4.6152 T, bar cm3/g
-  double tau = 0.0;     ///< T / 647.073
   double bvol = 0.0;    ///< b(T), cm3/g
   double bsec = 0.0;    ///< B(T), cm3/g
   double psat = 0.0;    ///< bar, decides between the liquid-like and vapour-like start

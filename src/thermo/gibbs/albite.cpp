@@ -40,7 +40,7 @@ Polynomial equilibrium_polynomial(double u, double v, double lam) {
            5.0 * d * a * b4 * u / l5, d * b5 / l5}};
 }
 
-/// The stepping search for the root of F from above, as the model has always done it: a step
+/// The stepping search for the root of F from above: a step
 /// back by half whenever F·F_accepted falls below 0.001, at most 31 evaluations.
 double search_root(const Polynomial& poly, double q0) {
   double q = q0;

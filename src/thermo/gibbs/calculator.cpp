@@ -10,7 +10,7 @@
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
-#include "thermo/gibbs/special_phases.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace thermo::gibbs {
 namespace {
@@ -53,6 +53,10 @@ void GibbsCalculator::reclassify() {
   roles_ = phase_roles(table_);
 }
 
+void GibbsCalculator::follow_table() {
+  if (roles_.size() != table_.phases.size()) reclassify();
+}
+
 const GibbsCalculator::PointTerms& GibbsCalculator::point(PointTerms& cache, double p,
                                                           double tk) const {
   if (cache.p != p || cache.tk != tk) {
@@ -65,6 +69,7 @@ const GibbsCalculator::PointTerms& GibbsCalculator::point(PointTerms& cache, dou
 }
 
 std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
+  follow_table();
   const int itype = table_.phases[static_cast<std::size_t>(index)].itype;
   if (itype >= 0) return checked(mineral_or_gas(index, itype, state), "GCALCS", state);
   if (itype == phase_type::aqueous_helgeson || itype == phase_type::aqueous_tanger) {
@@ -74,6 +79,7 @@ std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
 }
 
 double GibbsCalculator::gcalc(int index, const State& state) {
+  follow_table();
   const int itype = table_.phases[static_cast<std::size_t>(index)].itype;
   return checked(mineral_or_gas(index, itype, state), "GCALC", state);
 }
@@ -136,6 +142,7 @@ double GibbsCalculator::aqueous(int index, const State& state) {
 }
 
 double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
+  follow_table();
   switch (label) {
     case SpecialLabel::cordierite:
     case SpecialLabel::hydrous_cordierite:
@@ -155,10 +162,12 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 }
 
 double GibbsCalculator::dehyd(const State& state) {
+  follow_table();
   return dehyd_of(state, std::views::iota(0, table_.nph()));
 }
 
 double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
+  follow_table();
   return dehyd_of(state, members);
 }
 
@@ -259,6 +268,7 @@ double GibbsCalculator::axis_sum(const AxisSpecies& axis, const State& state, do
 }
 
 double GibbsCalculator::dehyd1(const State& state) {
+  follow_table();
   const double tk = kelvin_double(state.t);
   double delg = 0.0;
   for (int i = 0; i < table_.nph(); ++i) {
@@ -280,7 +290,8 @@ double GibbsCalculator::dehyd1(const State& state) {
   return checked(delg, "DEHYD1", state);
 }
 
-double GibbsCalculator::gcalc6(int index, const State& state) const {
+double GibbsCalculator::gcalc6(int index, const State& state) {
+  follow_table();
   const double tk = kelvin_double(state.t);
   const auto axis_formation = [&](const AxisSpecies& axis) {
     double g = 0.0;
@@ -308,6 +319,7 @@ double GibbsCalculator::gcalc6(int index, const State& state) const {
 }
 
 double GibbsCalculator::dehyd2(const State& state) {
+  follow_table();
   double delg = 0.0;
   for (int i = 0; i < table_.nph(); ++i) {
     const Phase& phase = table_.phases[static_cast<std::size_t>(i)];

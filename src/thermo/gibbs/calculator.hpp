@@ -20,8 +20,8 @@ namespace thermo::gibbs {
 
 class GibbsCalculator {
  public:
-  /// The table's names are looked at here; call `reclassify` after the set-up renames, adds,
-  /// removes or reorders phases.
+  /// The table's names are looked at here, and again whenever the number of phases changes;
+  /// call `reclassify` after the set-up renames or reorders phases.
   GibbsCalculator(const PhaseTable& table, const ActivityAxes& axes, FluidSource& fluids,
                   SolutionSource& solutions);
 
@@ -44,7 +44,7 @@ class GibbsCalculator {
   /// `DEHYD2`: ΔG from the Gibbs energies of formation at 298.15 K (log a-log a diagrams).
   double dehyd2(const State& state);
   /// `GCALC6`: one phase's share of `DEHYD2`, J/mol.
-  double gcalc6(int index, const State& state) const;
+  double gcalc6(int index, const State& state);
 
   /// `SOLN`: the term of a special phase at p (bar) and tk (K) against the current reaction.
   double soln(SpecialLabel label, double p, double tk);
@@ -62,6 +62,7 @@ class GibbsCalculator {
 
   template <class Indices>
   double dehyd_of(const State& state, const Indices& members);
+  void follow_table();
   const PointTerms& point(PointTerms& cache, double p, double tk) const;
   double mineral_or_gas(int index, int itype, const State& state);
   double aqueous(int index, const State& state);
