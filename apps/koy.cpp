@@ -11,7 +11,9 @@
 int main(int argc, char** argv) {
   return platform::run_program([&] {
     platform::StreamConsole console(std::cin, std::cout);
-    diagram::KoyRun run({nullptr, nullptr, {}, &console});
+    diagram::KoyRunHooks hooks;
+    hooks.console = &console;
+    diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
     diagram::kelmsystem(platform::command_tail(argc, argv), run, completion, console);
   });

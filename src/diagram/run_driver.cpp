@@ -89,6 +89,12 @@ ReactionSystem reacting_system(const thermo::PhaseTable& table, const RunSetup& 
 
 }  // namespace
 
+void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs) {
+  for (int i = 0; i < table.nph(); ++i) {
+    table.phases[static_cast<std::size_t>(i)].data[thermo::slot::gibbs] = gcalcs(i).value_or(0.0);
+  }
+}
+
 RunSummary KoyRun::run(const RunRequest& request) {
   RunSummary summary;
   const bool batch = request.batch.bflag;
@@ -213,6 +219,9 @@ RunSummary KoyRun::run(const RunRequest& request) {
         table,   setup,       settings,   axlab, trace,
         models,  recip,       exclusions, plot,  config.lstopt.suppressed() ? nullptr : &listing,
         restart, options.mode};
+    if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
+      store_fixed_gibbs(table, hooks_.gibbs(context));
+    }
     const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
     ReactionCounters counters;
     ReactionLoopContext loop{system,

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "diagram/main_program.hpp"
@@ -42,11 +43,23 @@ struct CompositionContext {
 using CalculatorFactory =
     std::function<std::unique_ptr<ReactionCalculator>(CompositionContext& context)>;
 
+/// The molar Gibbs energy of a phase of the table at the current state (`GCALCS`), J/mol;
+/// nullopt for the types that give none.
+using PhaseGibbs = std::function<std::optional<double>(int index)>;
+
+/// On a log a-log a diagram pressure and temperature are fixed, so the Gibbs energy of every
+/// phase (reacting, test and further axis species) is computed once and kept in its slot 11,
+/// which the activity-diagram energy reads. A type that gives none keeps 0.
+void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs);
+
 /// What a run needs besides its answers.
 struct KoyRunHooks {
   SetupQuestions* questions = nullptr;  ///< the screens; null in batch runs
   ReactionLoopHost* host = nullptr;     ///< status screen and warnings; a plain one when null
   CalculatorFactory calculator;
+  /// The Gibbs energies of the composition's phases at the fixed point of a log a-log a diagram,
+  /// asked once per composition before its reactions.
+  std::function<PhaseGibbs(CompositionContext& context)> gibbs;
   platform::Console* console = nullptr;
 };
 
