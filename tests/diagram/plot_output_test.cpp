@@ -65,22 +65,28 @@ TEST(PlotFile, HeadRecords) {
   EXPECT_EQ(r[6].substr(0, 20), r[4].substr(0, 20));
 }
 
-TEST(PlotFile, ScratchLabelsGoOneLineLowerEach) {
+TEST(PlotFile, ScratchLabelsGoOneLineLowerEachAndAreCopiedOnce) {
   TempFolder dir;
   Limits l = square_frame();
   {
     auto plot = platform::TextOutput::open(dir.file("p.plt"), 8);
-    auto scratch = platform::TextOutput::open(dir.file("sm.tmp"), 25);
+    PlotFileWriter writer(*plot);
     PlotLabelWriter labels(l, &*plot);
-    labels.begin_scratch(&*scratch);
-    labels.pwrite("rock.cmp");
-    labels.pwrite("GT  =IDEAL");
-    EXPECT_EQ(labels.lablin(), 3);
+    labels.open_scratch();
+    for (int k = 0; k < 12; ++k) labels.pwrite("label " + std::to_string(k));
+    labels.close_scratch();
+    EXPECT_EQ(labels.lablin(), 13);
+    ASSERT_EQ(labels.scratch().size(), 24U);
+    EXPECT_EQ(labels.scratch()[1].substr(10, 10), "     9.333");  // line 2: 10 - 10 * 2 / 30
+    EXPECT_EQ(labels.scratch()[3].substr(10, 10), "     9.000");  // line 3
+    labels.copy_scratch(writer);                                  // at most 20 records
+    labels.copy_scratch(writer);  // nothing left: no stale labels for the next composition
+    labels.pwrite("on line 1");
   }
-  const auto r = dir.records("sm.tmp");
-  ASSERT_EQ(r.size(), 4U);
-  EXPECT_EQ(r[1].substr(10, 10), "     9.333");  // line 2: 10 - 10 * 2 / 30
-  EXPECT_EQ(r[3].substr(10, 10), "     9.000");  // line 3
+  const auto r = dir.records("p.plt");
+  ASSERT_EQ(r.size(), 22U);
+  EXPECT_EQ(r[19].substr(45, 7), "label 9");
+  EXPECT_EQ(r[21].substr(10, 10), "     9.667");
 }
 
 TEST(PlotFile, PointRecordsSevenPerLineInTheirLayout) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "diagram/output/restart_records.hpp"
+#include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
@@ -102,7 +103,7 @@ TEST(LabelStyle, AbbreviationsAndAxisNames) {
   phases.phases[2].abbr = "H+";
   Diag diag;
   diag.idiag = diagram_type::aa;
-  diag.xspecies = {{1, 1.0}, {2, -1.0}};
+  diag.axes.x = {2, {1, 2}, {1, -1}};
   AxLab axlab{"  NA+ H+  ", "SIO2_AQ"};
   {
     auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
@@ -137,9 +138,13 @@ TEST(RestartRecords, ReactionRecordsOfTwentyPhasesTakeTwoLines) {
   std::string text;
   for (int k = 0; k < 4; ++k) text += lines[static_cast<std::size_t>(k)] + "\r\n";
   ReplayInput replay(platform::TextInput::from_text(text, "r.lrs", 5));
-  const auto records = read_reaction_records(replay, 20);
-  ASSERT_EQ(records.size(), 2U);
-  EXPECT_EQ(records[1], coef);
+  platform::TextInput copy = copy_reaction_records(replay, 20);
+  for (int pass = 0; pass < 2; ++pass) {  // every composition reads them again from the start
+    copy.rewind();
+    EXPECT_EQ(read_reaction_record(copy, 20), coef);
+    EXPECT_EQ(read_reaction_record(copy, 20), coef);
+    EXPECT_FALSE(read_reaction_record(copy, 20).has_value());
+  }
 
   ReplayInput logs(platform::TextInput::from_text("0-0.30103D+00     X\r\n", "r", 5));
   EXPECT_NEAR(read_phase_answer(logs).act, 0.5, 1e-5);

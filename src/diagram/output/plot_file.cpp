@@ -77,13 +77,32 @@ void PlotFileWriter::copy(std::string_view record) {
   out_.write(record);
 }
 
+void PlotLabelWriter::open_scratch() {
+  scratch_.clear();
+  scratch_open_ = true;
+  lablin_ = 1;
+}
+
 void PlotLabelWriter::pwrite(std::string_view text) {
   const auto [header, record] = text_label_records(limits_, lablin_ + 1, text);
-  platform::TextOutput* target = lablin_ == 0 ? plot_ : scratch_;
-  if (!target) throw platform::RunTimeError("no plot file or label file is open", "pwrite");
-  target->write(header);
-  target->write(record);
-  if (lablin_ >= 1) ++lablin_;
+  if (lablin_ >= 1) {
+    scratch_.push_back(header);
+    scratch_.push_back(record);
+    ++lablin_;
+    return;
+  }
+  if (!plot_) throw platform::RunTimeError("no plot file is open for the label", "pwrite");
+  plot_->write(header);
+  plot_->write(record);
+}
+
+void PlotLabelWriter::copy_scratch(PlotFileWriter& plot) {
+  constexpr std::size_t records_max = 20;
+  for (std::size_t k = 0; k < std::min(records_max, scratch_.size()); ++k) {
+    plot.copy(std::string_view(scratch_[k]).substr(0, 80));
+  }
+  scratch_.clear();
+  lablin_ = 0;
 }
 
 }  // namespace diagram

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "diagram/records/run.hpp"
 #include "platform/text_file.hpp"
+#include "thermo/labels.hpp"
 
 namespace diagram {
 
@@ -57,30 +59,32 @@ class PlotFileWriter {
 std::pair<std::string, std::string> text_label_records(const Limits& limits, int line,
                                                        std::string_view text);
 
-/// `PWRITE`: writes label texts. While `lablin` is 0 each label goes to the plot file on the top
-/// line; from 1 on they go to the scratch file "sm.tmp", one line lower each time.
-class PlotLabelWriter {
+/// `PWRITE`: writes label texts. While no scratch list is open each label goes to the plot file
+/// on the top line; while one is open (the composition set-up's labels) they are kept, one line
+/// lower each time, until the driver copies at most 20 of their records into the plot file. The
+/// scratch list lives in memory, so a composition never sees the labels of an earlier one.
+class PlotLabelWriter final : public thermo::LabelWriter {
  public:
   PlotLabelWriter(const Limits& limits, platform::TextOutput* plot)
       : limits_(limits), plot_(plot) {}
 
-  void pwrite(std::string_view text);
-  /// The composition set-up sends its labels to the scratch file from here on.
-  void begin_scratch(platform::TextOutput* scratch) {
-    scratch_ = scratch;
-    lablin_ = 1;
-  }
-  void end_scratch() {
-    scratch_ = nullptr;
-    lablin_ = 0;
-  }
+  void open_scratch() override;
+  void pwrite(std::string_view text) override;
+  void close_scratch() override { scratch_open_ = false; }
+
   void set_plot(platform::TextOutput* plot) { plot_ = plot; }
+  /// `LABLIN`: 0 while the labels go to the plot file.
   [[nodiscard]] int lablin() const { return lablin_; }
+  /// The scratch records of the current composition, and their copy into the plot file
+  /// (at most 20 records, 80 columns each), which empties the list.
+  [[nodiscard]] const std::vector<std::string>& scratch() const { return scratch_; }
+  void copy_scratch(PlotFileWriter& plot);
 
  private:
   const Limits& limits_;
   platform::TextOutput* plot_;
-  platform::TextOutput* scratch_ = nullptr;
+  std::vector<std::string> scratch_;
+  bool scratch_open_ = false;
   int lablin_ = 0;
 };
 

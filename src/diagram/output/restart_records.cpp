@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "diagram/reactions/reaction_loop.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr int per_line = 16;         // coefficients per reaction record line
-constexpr int label_lines_max = 20;  // records of "sm.tmp" copied
+constexpr int per_line = 16;  // coefficients per reaction record line
 
 }  // namespace
 
@@ -34,36 +34,14 @@ void write_reaction_record(platform::TextOutput& restart, std::span<const double
   restart.write(platform::write_record("(16F8.1)", values));
 }
 
-std::optional<std::vector<double>> read_reaction_record(ReplayInput& replay, int nph) {
-  std::vector<double> coef;
-  coef.reserve(static_cast<std::size_t>(nph));
-  while (static_cast<int>(coef.size()) < nph) {
-    auto record = replay.next();
-    if (!record) return std::nullopt;  // the end of the file ends the replay of reactions
-    const auto count =
-        static_cast<std::size_t>(std::min(per_line, nph - static_cast<int>(coef.size())));
-    const platform::Fields f =
-        platform::read_record(record->text, "(16F8.1)", record->place, count);
-    for (std::size_t k = 0; k < count; ++k) coef.push_back(f.real(k));
+platform::TextInput copy_reaction_records(ReplayInput& replay, int nph) {
+  std::string text;
+  while (auto coef = read_reaction_record(replay.input(), nph)) {
+    std::vector<platform::FieldValue> values(coef->begin(), coef->end());
+    for (const std::string& line : platform::write_record("(16F8.1)", values))
+      text += line + "\r\n";
   }
-  return coef;
-}
-
-std::vector<std::vector<double>> read_reaction_records(ReplayInput& replay, int nph) {
-  std::vector<std::vector<double>> records;
-  while (auto coef = read_reaction_record(replay, nph)) records.push_back(std::move(*coef));
-  return records;
-}
-
-void copy_label_lines(std::string_view scratch_name, PlotFileWriter& plot) {
-  auto scratch = platform::TextInput::open(scratch_name, 25);
-  if (!scratch) return;
-  for (int k = 0; k < label_lines_max; ++k) {
-    auto record = scratch->next();
-    if (!record) break;
-    std::string text = record->text.substr(0, std::min<std::size_t>(record->text.size(), 80));
-    plot.copy(text);
-  }
+  return platform::TextInput::from_text(std::move(text), replay.name() + " (reaction records)", 55);
 }
 
 }  // namespace diagram

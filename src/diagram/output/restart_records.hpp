@@ -28,13 +28,8 @@ PhaseAnswer read_phase_answer(ReplayInput& replay);
 
 /// (16F8.1): the coefficients of one reaction over the phases of the run, 16 per line.
 void write_reaction_record(platform::TextOutput& restart, std::span<const double> coef);
-/// The next reaction record of `nph` coefficients; nullopt at the end of the file.
-std::optional<std::vector<double>> read_reaction_record(ReplayInput& replay, int nph);
-/// All reaction records that follow the answers, so that every composition replays them.
-std::vector<std::vector<double>> read_reaction_records(ReplayInput& replay, int nph);
-
-/// Copies at most 20 label records (80 columns each) of "sm.tmp" into the plot file; nothing
-/// when the file cannot be opened.
-void copy_label_lines(std::string_view scratch_name, PlotFileWriter& plot);
+/// The reaction records that follow the answers, copied so that every composition of the run
+/// replays them from the start: a file of their lines, named as the replayed file.
+platform::TextInput copy_reaction_records(ReplayInput& replay, int nph);
 
 }  // namespace diagram

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "thermo/records/axes.hpp"
+
 namespace diagram {
 
 /// Diagram types `IDIAG`. The restart file codes them 1 to 6 (see file_code()).
@@ -38,12 +40,6 @@ inline constexpr int boiling_curve = 1;
 inline constexpr int geotherm = 2;
 }  // namespace coupling
 
-/// One species of an activity axis: its phase (0-based slot) and its factor `NUAX`.
-struct AxisSpecies {
-  int phase = 0;
-  double nu = 1.0;
-};
-
 /// `DIAG`: the current diagram point, the diagram type and the species of the activity axes.
 struct Diag {
   double x = 0.0;  ///< abscissa in diagram units
@@ -51,8 +47,7 @@ struct Diag {
   double z = 0.0;  ///< the variable on no axis
   int idiag = diagram_type::pt;
   int iptc = coupling::fixed;
-  std::vector<AxisSpecies> xspecies;  ///< `NAXX` = size, `IAXX`, `NUAX`(., 1)
-  std::vector<AxisSpecies> yspecies;  ///< `NAXY` = size, `IAXY`, `NUAX`(., 2)
+  thermo::ActivityAxes axes;  ///< `NAXX`, `IAXX`, `NAXY`, `IAXY`, `NUAX`
 };
 
 /// `LIMITS`: the frame of the diagram, its plot lengths and the number of curves written.

@@ -84,6 +84,8 @@ class ReplayInput {
   void push_back(platform::Record record) { input_.push_back(std::move(record)); }
 
   [[nodiscard]] platform::RecordPlace place() const { return input_.place(); }
+  /// The file itself, for readers that take records as they stand.
+  platform::TextInput& input() { return input_; }
   [[nodiscard]] const std::string& name() const { return input_.name(); }
 
  private:

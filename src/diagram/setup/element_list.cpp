@@ -99,15 +99,14 @@ char dmod2(ReplayInput* replay, char answer, platform::TextOutput& restart,
     for (thermo::Phase& phase : phases.phases) phase.name = right_trimmed(phase.abbr);
   }
   if (diag.idiag >= diagram_type::at) {
-    const auto name_axis = [&phases](const std::vector<AxisSpecies>& species,
-                                     const std::string& title) {
-      if (species.size() <= 1) return;
+    const auto name_axis = [&phases](const thermo::AxisSpecies& species, const std::string& title) {
+      if (species.count <= 1) return;
       std::string name = "(" + trimmed(title) + ")";
       if (name.size() > 20) name.resize(20);
-      phases.phases[static_cast<std::size_t>(species.front().phase)].name = name;
+      phases.phases[static_cast<std::size_t>(species.phase[0])].name = name;
     };
-    name_axis(diag.xspecies, axlab.xlab);
-    name_axis(diag.yspecies, axlab.ylab);
+    name_axis(diag.axes.x, axlab.xlab);
+    name_axis(diag.axes.y, axlab.ylab);
   }
   return answer;
 }

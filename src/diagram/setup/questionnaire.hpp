@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "diagram/records/reactions.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/setup/answers.hpp"
 #include "platform/text_file.hpp"
@@ -22,9 +23,6 @@ struct DiagramSettings {
   thermo::State state;
   thermo::EosOpt eos;
 };
-
-/// Stable reactions only, or metastable ones too (`MODE`).
-enum class ReactionMode { stable_only = 0, metastable_too = 1 };
 
 /// What the questionnaire hands back to the run driver.
 struct QuestResult {
