@@ -352,6 +352,7 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
     start_stable = r.outcome == Stability::stable;
     start_margin = r.margin;
   }
+  const std::size_t start_index = points.size();
   if (start_stable) {
     points.push_back({start.x, start.y, pen::draw});
   } else {
@@ -508,7 +509,10 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
     }
     // A closed curve comes back to its start: the loop is closed and the call ends.
     if (w.path > min_loop_path && closes_on(w, start, scale)) {
-      if (w.newer_stable && start_stable) points.push_back({start.x, start.y, pen::draw});
+      if (start_stable) {
+        points[start_index].icode = pen::move;
+        if (w.newer_stable) points.push_back({start.x, start.y, pen::draw});
+      }
       return FollowStatus::traced;
     }
     const auto line = line_through(w.older.x, w.older.y, w.newer.x, w.newer.y);
@@ -575,6 +579,21 @@ std::optional<StartBracket> CurveTracer::axchec(TraceSession& session) {
     }
   }
   return std::nullopt;
+}
+
+bool trace_reaction(CurveTracer& tracer, const StartBracket& start, ReactionMode mode, Curve& curve,
+                    const ReactionCounters& counters) {
+  BorderTable border;
+  TraceSession session{curve, border, 0, 0};
+  StartBracket next = start;
+  for (int traces = 0; traces < max_traces; ++traces) {
+    ++session.call;
+    if (tracer.follow(next, mode, session, counters) != FollowStatus::traced) return false;
+    const auto entry = tracer.axchec(session);
+    if (!entry) break;
+    next = *entry;
+  }
+  return true;
 }
 
 }  // namespace diagram

@@ -102,4 +102,13 @@ class CurveTracer {
   std::array<double, 4> corner_g_{};
 };
 
+/// The most traces of one reaction (the first and the border entries). Each entry found adds a
+/// crossing on its edge and an edge is looked at with at most one, so no curve needs more.
+inline constexpr int max_traces = 64;
+
+/// The traces of one reaction: from the start bracket, then from every untraced border entry,
+/// all into `curve`. False when a trace failed and the reaction is abandoned.
+bool trace_reaction(CurveTracer& tracer, const StartBracket& start, ReactionMode mode, Curve& curve,
+                    const ReactionCounters& counters);
+
 }  // namespace diagram

@@ -44,25 +44,6 @@ void ReactionDriver::prune(double delg, std::span<const double> coef) {
   if (delg > 0.0) conclude(products_pruned);
 }
 
-ReactionDriver::Traced ReactionDriver::trace_curve(std::span<const double> /*coef*/,
-                                                   ReactionMode mode, CurveTracer& tracer,
-                                                   const StartBracket& first,
-                                                   const ReactionCounters& counters) {
-  BorderTable border;
-  TraceSession session{curve_, border, 0, 0};
-  StartBracket start = first;
-  for (int traces = 0; traces < max_traces; ++traces) {
-    ++session.call;
-    if (tracer.follow(start, mode, session, counters) != FollowStatus::traced) {
-      return Traced::abandoned;
-    }
-    const auto entry = tracer.axchec(session);
-    if (!entry) break;
-    start = *entry;
-  }
-  return Traced::written;
-}
-
 void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
                             ReactionCounters& counters) {
   TraceDisplay& display = parts_.display;
@@ -90,7 +71,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     finish();
     return;
   }
-  if (trace_curve(coef, mode, tracer, *search.bracket, counters) == Traced::abandoned) {
+  if (!trace_reaction(tracer, *search.bracket, mode, curve_, counters)) {
     // Nothing of the reaction is written, but the listing says it was given up.
     if (parts_.listing != nullptr) {
       parts_.listing->write(" Reaction abandoned, its curve could not be traced: " +

@@ -48,14 +48,7 @@ class ReactionDriver final : public ReactionCalculator {
   /// The curve of the last reaction traced.
   [[nodiscard]] const Curve& curve() const { return curve_; }
 
-  /// The most traces (the first and the border entries) of one reaction; each entry found adds
-  /// a crossing on its edge, so a reaction never needs more.
-  static constexpr int max_traces = 64;
-
  private:
-  enum class Traced { written, abandoned };
-  Traced trace_curve(std::span<const double> coef, ReactionMode mode, CurveTracer& tracer,
-                     const StartBracket& start, const ReactionCounters& counters);
   void set_reaction(std::span<const double> coef, const PreparedReaction& reaction);
   void prune(double delg, std::span<const double> coef);
   void conclude(std::string_view text);
