@@ -127,7 +127,7 @@ TEST(RestartRecords, ReactionRecordsOfTwentyPhasesTakeTwoLines) {
     auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
     write_reaction_record(*restart, coef);
     write_reaction_record(*restart, coef);
-    write_phase_answer(*restart, {0, 0.5}, "QUARTZ");
+    write_phase_answer(*restart, {0, 0.5, {}}, "QUARTZ");
   }
   const auto lines = dir.records("r.lrs");
   ASSERT_EQ(lines.size(), 5U);
@@ -147,7 +147,9 @@ TEST(RestartRecords, ReactionRecordsOfTwentyPhasesTakeTwoLines) {
   }
 
   ReplayInput logs(platform::TextInput::from_text("0-0.30103D+00     X\r\n", "r", 5));
-  EXPECT_NEAR(read_phase_answer(logs).act, 0.5, 1e-5);
+  const PhaseAnswer logged = read_phase_answer(logs);
+  EXPECT_NEAR(logged.act, 0.5, 1e-5);
+  EXPECT_EQ(logged.name, "X");
   EXPECT_THROW(read_phase_answer(logs), platform::RunTimeError);
 }
 

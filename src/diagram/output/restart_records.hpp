@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace diagram {
 struct PhaseAnswer {
   int iopt = 0;
   double act = 0.0;
+  std::string name;  ///< the name as the record holds it (not used for the replay)
 };
 
 /// (I1,D12.5,5X,A20): selection code, activity and the phase's name.

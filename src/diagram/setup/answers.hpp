@@ -7,11 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/records/run.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
+#include "thermo/records/phases.hpp"
+#include "thermo/records/solutions.hpp"
 
 namespace diagram {
 
@@ -40,6 +43,17 @@ struct OptionAnswers {
   std::string element_list;
 };
 
+/// The phase-selection screen's answers: a selection code and an activity (not its logarithm)
+/// per phase, the species lines of the activity axes and their species.
+struct PhaseSelectionAnswer {
+  std::vector<int> iopt;
+  std::vector<double> act;
+  std::string xlab;
+  std::string ylab;
+  thermo::ActivityAxes axes;
+  bool naqsel = false;
+};
+
 /// The set-up questions of a run, answered on the screens.
 class SetupQuestions {
  public:
@@ -49,14 +63,13 @@ class SetupQuestions {
   virtual UnitScreenAnswer unit_screen(const UnitNames& configured, std::string_view message) = 0;
   /// The global options screen for a diagram type.
   virtual OptionAnswers option_screen(int idiag, const OptionAnswers& last) = 0;
-};
-
-/// What the engine tells a front end while it computes.
-class ProgressListener {
- public:
-  virtual ~ProgressListener() = default;
-  virtual void run_started(const Progrs& progress) = 0;
-  virtual void reaction_examined(const Progrs& progress, long long nexam, int ncalc) = 0;
+  /// The phase-selection screen over the phases read from the data bank.
+  virtual PhaseSelectionAnswer select_phases(const thermo::PhaseTable& phases, int idiag) = 0;
+  /// The solution-model screen: chooses the models' use and options and the rock-composition
+  /// file, writes their answer records to `restart`, and reads the composition. True when a
+  /// model is switched on.
+  virtual bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
+                               platform::TextOutput& restart) = 0;
 };
 
 /// How a replayed record was read.
