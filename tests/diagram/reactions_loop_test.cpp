@@ -232,6 +232,29 @@ TEST_F(SelectionTest, AnswersEndAndBlank) {
                platform::RunTimeError);
 }
 
+TEST_F(SelectionTest, SelectionOverridesTheReplayedReactions) {
+  const auto table = phases();
+  Loop loop(polymorphs(3));
+  loop.selection.iseleq = true;
+  const ReactionContext context{table, 3, 1, {}, {}};
+  std::istringstream in("2\n");
+  std::ostringstream out;
+  platform::StreamConsole console(in, out);
+  auto listing = platform::TextOutput::open((dir / "rxtn.lst").string(), 66);
+  ASSERT_TRUE(listing);
+  SelectionDialog dialog(loop.selection, context, loop.calculator, console, *listing);
+  auto records =
+      platform::TextInput::from_text(records_of({reaction(3, {{0, -1}, {1, 1}})}), "R", 5);
+  ReactionLoopRequest request{true, true, ReactionMode::stable_only, &records};
+  loop.run(request, &dialog);
+  EXPECT_FALSE(request.irxrpl);
+  EXPECT_EQ(loop.host.replay_ended, 1);
+  // Collected, not computed, so nothing excludes: 3 pairs, 2 single phases and 1 subset.
+  EXPECT_EQ(loop.selection.rxlist.size(), 6U);
+  ASSERT_EQ(loop.calculator.reactions.size(), 1U);
+  EXPECT_EQ(loop.calculator.reactions[0], loop.selection.rxlist[1]);
+}
+
 TEST(SelectionAnswer, Pieces) {
   EXPECT_EQ(SelectionDialog::parse_selection("12 3 7"), (std::vector<int>{12, 3, 7}));
   EXPECT_EQ(SelectionDialog::parse_selection(" 12  3 1234 "), (std::vector<int>{12, 3, -1}));

@@ -41,6 +41,9 @@ bool names_phase(std::string_view name, const thermo::Phase& phase);
 /// (type -2 or below). The caller sets its flag when this is true and leaves it otherwise.
 bool compar(std::string_view line, std::span<const thermo::Phase> phases);
 
+/// An axis as a species line defines it.
+using AxisLine = thermo::AxisSpecies;
+
 /// `DEM11`: the axis that a species line defines. `error_count` is lowered by one for each name
 /// that is not a phase, whose phase number is then -1, and a negative error count becomes the
 /// axis's count.
