@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include <memory>
+
+#include "diagram/composition_calculator.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
 #include "platform/console.hpp"
@@ -13,6 +16,9 @@ int main(int argc, char** argv) {
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
+    hooks.calculator = [&console](diagram::CompositionContext& context) {
+      return std::make_unique<diagram::CompositionCalculator>(context, &console);
+    };
     diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
     diagram::kelmsystem(platform::command_tail(argc, argv), run, completion, console);
