@@ -26,6 +26,19 @@ void BatchLog::failure(int irun, const std::vector<std::string>& why) {
   for (const std::string& line : why) out_->write("  " + line);
 }
 
+void PlainCompletion::show(const RunSummary& last, bool batch) {
+  if (batch) console_.write_record(" Batch runs completed; their messages are in batch.log");
+  console_.write_record(" Reactions examined: " + std::to_string(last.nexam) +
+                        "   calculated: " + std::to_string(last.ncalc) +
+                        "   curves written: " + std::to_string(last.ncurve));
+  const auto& n = last.unitnm;
+  if (!n[UnitNames::listing].empty())
+    console_.write_record(" Listing:      " + n[UnitNames::listing]);
+  if (!n[UnitNames::plot].empty()) console_.write_record(" Plot file:    " + n[UnitNames::plot]);
+  if (!n[UnitNames::restart].empty())
+    console_.write_record(" Restart file: " + n[UnitNames::restart]);
+}
+
 void kelmsystem(std::string_view command_tail, Run& run, CompletionScreen& completion,
                 platform::Console& console) {
   const CommandSwitches switches = parse_command_tail(command_tail);

@@ -16,6 +16,11 @@ class BatchLog {
  public:
   BatchLog();
   void write(std::string_view record);
+  /// A part of a line that was skipped (a composition): the record says why.
+  void skipped(std::string_view record) {
+    ++failures_;
+    write(record);
+  }
   /// A line that ended early: its number and why.
   void failure(int irun, const std::vector<std::string>& why);
   [[nodiscard]] bool has_failures() const { return failures_ > 0; }
@@ -59,6 +64,16 @@ class CompletionScreen {
  public:
   virtual ~CompletionScreen() = default;
   virtual void show(const RunSummary& last, bool batch) = 0;
+};
+
+/// The completion report as plain lines, for runs without the screens.
+class PlainCompletion final : public CompletionScreen {
+ public:
+  explicit PlainCompletion(platform::Console& console) : console_(console) {}
+  void show(const RunSummary& last, bool batch) override;
+
+ private:
+  platform::Console& console_;
 };
 
 /// `KELMSYSTEM`: reads the command tail and makes the runs. In batch mode every line runs even

@@ -5,6 +5,7 @@
 
 #include "diagram/output/curve_output.hpp"
 #include "diagram/output/plot_file.hpp"
+#include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
 namespace diagram {
@@ -74,8 +75,9 @@ TEST(PlotFile, ScratchLabelsGoOneLineLowerEachAndAreCopiedOnce) {
     PlotLabelWriter labels(l, &*plot);
     labels.open_scratch();
     for (int k = 0; k < 12; ++k) labels.pwrite("label " + std::to_string(k));
-    labels.close_scratch();
     EXPECT_EQ(labels.lablin(), 13);
+    labels.close_scratch();
+    EXPECT_EQ(labels.lablin(), 0);
     ASSERT_EQ(labels.scratch().size(), 24U);
     EXPECT_EQ(labels.scratch()[1].substr(10, 10), "     9.333");  // line 2: 10 - 10 * 2 / 30
     EXPECT_EQ(labels.scratch()[3].substr(10, 10), "     9.000");  // line 3
@@ -86,6 +88,7 @@ TEST(PlotFile, ScratchLabelsGoOneLineLowerEachAndAreCopiedOnce) {
   const auto r = dir.records("p.plt");
   ASSERT_EQ(r.size(), 22U);
   EXPECT_EQ(r[19].substr(45, 7), "label 9");
+  EXPECT_EQ(r[21].substr(45, 9), "on line 1");  // the scratch list is closed: back on line 1
   EXPECT_EQ(r[21].substr(10, 10), "     9.667");
 }
 
@@ -227,6 +230,26 @@ TEST(CurveOutput, WritesListingAndPlotRecords) {
   EXPECT_EQ(*row, "    1000.00   100.00000        1300.00   130.00000        1600.00   160.00000");
   EXPECT_EQ(*(row + 2), "    1200.00   120.00000        1500.00   150.00000");
   EXPECT_EQ(listing.back(), " THIS CURVE IS NUMBER      1");
+}
+
+TEST(CurveOutput, ValueThatCannotBeWrittenIsARunTimeError) {
+  TempFolder dir;
+  DiagramSettings settings;
+  settings.limits = square_frame();
+  AxLab axlab;
+  FakePhysics physics;
+  auto plot_out = platform::TextOutput::open(dir.file("n.plt"), 8);
+  PlotFileWriter plot(*plot_out);
+  CurveOutput output(plot, nullptr, settings, axlab);
+  Curve c = line(3, 1, 1, 1, 1);
+  c.points[1].y = std::nan("");
+  try {
+    output.output(c, {"A = B", {}}, ReactionMode::stable_only, physics, settings.limits);
+    FAIL() << "a NaN reached the plot file";
+  } catch (const platform::RunTimeError& error) {
+    ASSERT_FALSE(error.routines().empty());
+    EXPECT_EQ(error.routines().back(), "output");
+  }
 }
 
 }  // namespace

@@ -265,6 +265,92 @@ TEST(Enumeration, SelectionCollectsInsteadOfComputing) {
   EXPECT_EQ(counters.npass, static_cast<std::int64_t>(selection.rxlist.size()));
 }
 
+/// Excludes every reaction it is given, as a traced curve is, and now and then one side only,
+/// as a start search that finds no sign change does.
+class PruningCalculator final : public ReactionCalculator {
+ public:
+  explicit PruningCalculator(ExclusionList& exclusions) : exclusions_(exclusions) {}
+  void ptcalc(std::span<const double> coef, ReactionMode, ReactionCounters&) override {
+    reactions.emplace_back(coef.begin(), coef.end());
+    if (reactions.size() % 3 == 0) {
+      // The side of the lowest phase, whichever way round the reaction is written.
+      const auto first = std::find_if(coef.begin(), coef.end(), [](double c) { return c != 0.0; });
+      exclusions_.exclu(*first, coef);
+      return;
+    }
+    std::vector<double> magnitudes;
+    for (double c : coef) magnitudes.push_back(std::abs(c) > 0.001 ? std::abs(c) : 0.0);
+    exclusions_.exclu(1.0, magnitudes);
+  }
+  std::vector<std::vector<double>> reactions;
+
+ private:
+  ExclusionList& exclusions_;
+};
+
+TEST(Enumeration, MinorGivesTheReactionsOfTheWholeSystem) {
+  // Sparse small-integer compositions, as minerals have: the shortcut through the minor and the
+  // masks must propose the same reactions, in the same order, as inverting the whole matrix.
+  // (With ratios of large denominators, such as 799/256, the last bit of a solution can move
+  // a continued fraction onto another convergent, and the two ways may then part.)
+  std::uint32_t seed = 12345;
+  const auto next = [&seed]() {
+    seed = seed * 1664525U + 1013904223U;
+    return seed >> 16;
+  };
+  for (int trial = 0; trial < 20; ++trial) {
+    const int ncomp = 3 + trial % 3;
+    const int nph = ncomp + 8 + trial % 5;
+    std::vector<std::vector<double>> compositions;
+    for (int p = 0; p < nph; ++p) {
+      std::vector<double> c(static_cast<std::size_t>(ncomp), 0.0);
+      if (p < ncomp) {
+        c[static_cast<std::size_t>(p)] = 1.0;
+      } else {
+        for (double& v : c) v = next() % 3 == 0 ? static_cast<double>(1 + next() % 3) : 0.0;
+      }
+      compositions.push_back(c);
+    }
+    ReactionSystem system = system_of(ncomp, compositions);
+    if (trial % 3 == 1) system.work.iproj = {0};
+    if (trial % 3 == 2) system.work.ialway = {ncomp + 1};
+
+    std::vector<std::vector<std::vector<double>>> results;
+    std::vector<std::int64_t> examined;
+    for (const bool full : {false, true}) {
+      ExclusionList exclusions(system.work, ncomp);
+      PruningCalculator calculator(exclusions);
+      RecordingHost host;
+      RxSel selection;
+      EnumerationContext context{exclusions,
+                                 calculator,
+                                 host,
+                                 selection,
+                                 ReactionMode::stable_only,
+                                 possible_reactions(nph, ncomp, system.work.nproj()),
+                                 full};
+      ReactionCounters counters;
+      ReactionEnumerator(system, context).react(counters);
+      results.push_back(calculator.reactions);
+      examined.push_back(counters.nexam);
+    }
+    EXPECT_EQ(examined[0], examined[1]) << "trial " << trial;
+    ASSERT_EQ(results[0].size(), results[1].size()) << "trial " << trial;
+    EXPECT_FALSE(results[0].empty());
+    for (std::size_t r = 0; r < results[0].size(); ++r) {
+      // The integer ratios may write a reaction the other way round when the last bits differ.
+      double dot = 0.0;
+      for (std::size_t p = 0; p < results[0][r].size(); ++p)
+        dot += results[0][r][p] * results[1][r][p];
+      const double sign = dot < 0.0 ? -1.0 : 1.0;
+      for (std::size_t p = 0; p < results[0][r].size(); ++p) {
+        ASSERT_NEAR(results[0][r][p], sign * results[1][r][p], 1e-6)
+            << "trial " << trial << " reaction " << r;
+      }
+    }
+  }
+}
+
 TEST(Enumeration, CountsOfPossibleReactions) {
   EXPECT_EQ(possible_reactions(8, 3, 0), 70);  // 5 + 10*3 + 10*3 + 5*1
   EXPECT_EQ(possible_reactions(3, 1, 0), 2 + 1);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,22 +29,13 @@ class TempFolder {
   [[nodiscard]] std::string file(const std::string& name) const { return (path_ / name).string(); }
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
-  /// The records of a file written with CR LF.
+  /// The records of a file, ended by CR LF or LF.
   [[nodiscard]] std::vector<std::string> records(const std::string& name) const {
     std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     std::vector<std::string> lines;
-    std::string text = buffer.str();
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      if (end == std::string::npos) {
-        lines.push_back(text.substr(start));
-        break;
-      }
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
     }
     return lines;
   }

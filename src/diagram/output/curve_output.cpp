@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/errors.hpp"
 #include "platform/record.hpp"
 
 namespace diagram {
@@ -256,6 +257,19 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
 long CurveOutput::output(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
                          CurvePhysics& physics, Limits& limits) {
   if (curve.npts() <= 1) return limits.ncurve;
+  try {
+    return write_curve(curve, reaction, mode, physics, limits);
+  } catch (platform::RunTimeError& error) {
+    error.add_caller("output");
+    error.add_detail("reaction " + reaction.rxtext);
+    error.add_detail("curve from x = " + std::to_string(curve.points.front().x) +
+                     ", y = " + std::to_string(curve.points.front().y));
+    throw;
+  }
+}
+
+long CurveOutput::write_curve(const Curve& curve, const ReactionDescription& reaction,
+                              ReactionMode mode, CurvePhysics& physics, Limits& limits) {
   ++limits.ncurve;
   if (listing_) listing_head(reaction);
   const ReactionSides sides = reaction_sides(reaction.rxtext);

@@ -68,11 +68,14 @@ class CurveOutput {
               const AxLab& axlab)
       : plot_(plot), listing_(listing), settings_(settings), axlab_(axlab) {}
 
-  /// Writes the curve and returns the number of curves written so far (`NCURVE`).
+  /// Writes the curve and returns the number of curves written so far (`NCURVE`). A value that
+  /// cannot be written (NaN, infinity) is a run-time error naming the curve's first point.
   long output(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
               CurvePhysics& physics, Limits& limits);
 
  private:
+  long write_curve(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
+                   CurvePhysics& physics, Limits& limits);
   void listing_head(const ReactionDescription& reaction);
   void listing_piece(const Curve& curve, const Piece& piece, bool first_piece,
                      CurvePhysics& physics);

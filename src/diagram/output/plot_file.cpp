@@ -85,7 +85,7 @@ void PlotLabelWriter::open_scratch() {
 
 void PlotLabelWriter::pwrite(std::string_view text) {
   const auto [header, record] = text_label_records(limits_, lablin_ + 1, text);
-  if (lablin_ >= 1) {
+  if (scratch_open_) {
     scratch_.push_back(header);
     scratch_.push_back(record);
     ++lablin_;

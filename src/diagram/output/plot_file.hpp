@@ -70,7 +70,11 @@ class PlotLabelWriter final : public thermo::LabelWriter {
 
   void open_scratch() override;
   void pwrite(std::string_view text) override;
-  void close_scratch() override { scratch_open_ = false; }
+  /// The labels kept so far stay for the copy; new labels go to the plot file again.
+  void close_scratch() override {
+    scratch_open_ = false;
+    lablin_ = 0;
+  }
 
   void set_plot(platform::TextOutput* plot) { plot_ = plot; }
   /// `LABLIN`: 0 while the labels go to the plot file.

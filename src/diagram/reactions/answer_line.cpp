@@ -90,7 +90,7 @@ SpeciesLine rip(std::string_view line) {
       result.names.push_back(name);
       s = e;
     }
-    if (static_cast<int>(result.names.size()) == max_axis_species) return result;
+    if (static_cast<int>(result.names.size()) == thermo::max_axis_species) return result;
   }
 }
 
@@ -111,9 +111,10 @@ bool compar(std::string_view line, std::span<const thermo::Phase> phases) {
   return aqueous;
 }
 
-AxisLine dem11(std::string_view line, int& error_count, std::span<const thermo::Phase> phases) {
+thermo::AxisSpecies dem11(std::string_view line, int& error_count,
+                          std::span<const thermo::Phase> phases) {
   const SpeciesLine species = rip(line);
-  AxisLine axis;
+  thermo::AxisSpecies axis;
   axis.phase.fill(-1);
   axis.count = static_cast<int>(species.names.size());
   for (std::size_t t = 0; t < species.names.size(); ++t) {

@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "thermo/records/axes.hpp"
 #include "thermo/records/phases.hpp"
 
 namespace diagram {
-
-inline constexpr int max_axis_species = 5;
 
 /// One name of a species line.
 struct SpeciesName {
@@ -42,16 +41,14 @@ bool names_phase(std::string_view name, const thermo::Phase& phase);
 /// (type -2 or below). The caller sets its flag when this is true and leaves it otherwise.
 bool compar(std::string_view line, std::span<const thermo::Phase> phases);
 
-/// An activity axis as a species line defines it (`NAXX`, `IAXX`, `NUAX` of one axis).
-struct AxisLine {
-  int count = 0;  ///< number of species; negative (the error count) when a name is no phase
-  std::array<int, max_axis_species> phase{};   ///< 0-based phase slot, -1 when not a phase
-  std::array<int, max_axis_species> factor{};  ///< signed factor
-};
+/// An axis as a species line defines it.
+using AxisLine = thermo::AxisSpecies;
 
-/// `DEM11`: matches the names of the line against `phases`; `error_count` is lowered by one for
-/// each name that is not a phase, and a negative error count becomes the axis's count.
-AxisLine dem11(std::string_view line, int& error_count, std::span<const thermo::Phase> phases);
+/// `DEM11`: the axis that a species line defines. `error_count` is lowered by one for each name
+/// that is not a phase, whose phase number is then -1, and a negative error count becomes the
+/// axis's count.
+thermo::AxisSpecies dem11(std::string_view line, int& error_count,
+                          std::span<const thermo::Phase> phases);
 
 /// `DEM12`: copies the data-bank entry of one slot into another: type, names, composition,
 /// property and volume rows, transition and disorder rows, model tag and solution flag. The

@@ -49,17 +49,6 @@ double binomial(int n, int k) {
 
 }  // namespace
 
-ReactionSystem reaction_system(const thermo::PhaseTable& table, const RxWork& work) {
-  ReactionSystem system;
-  system.ncomp = table.ncomp;
-  const int nph = table.nph() - table.nphx;
-  system.compos.reserve(static_cast<std::size_t>(std::max(nph, 0)));
-  for (int p = 0; p < nph; ++p)
-    system.compos.push_back(table.phases[static_cast<std::size_t>(p)].compos);
-  system.work = work;
-  return system;
-}
-
 std::int64_t binom(std::int64_t n, std::int64_t k, bool* capped) {
   if (capped != nullptr) *capped = false;
   std::int64_t c = 1;
@@ -238,7 +227,8 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
     update(counters, q + 1);
     context_.host.poll_keys(counters);
   }
-  update(counters, n);
+  done_ = n;
+  update(counters, done_);
 }
 
 void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
@@ -250,8 +240,8 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   const double w = binomial(m_limit - 1, k - 1);
   double base = n;
   for (int j = 2; j < k; ++j) base += binomial(m_limit - 1, j - 1) * binomial(n, j);
-  int first = 0;  // IDX(1) of the last rank computed; 0 = none (positions are 1-based here)
-  double done = base;
+  int first = 1;         // IDX(1), 1-based, of the last rank computed
+  double& done = done_;  // carries on from the smaller sizes until the first rank is taken
 
   std::vector<int> idx;
   first_selection(idx, k);
@@ -320,10 +310,10 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
   // full system hold one -1 each, which gives the amount of that basis phase afterwards. So the
   // system is regular exactly when this minor of order k - 1 is.
   const int order = static_cast<int>(cidx.size());
-  std::array<double, thermo::max_components*(thermo::max_components + 1)> a{};
+  constexpr std::size_t stride = thermo::max_components + 1;
+  std::array<double, thermo::max_components * stride> a;  // only the part in use is filled
   const auto at = [&](int r, int c) -> double& {
-    return a[static_cast<std::size_t>(r) * (thermo::max_components + 1) +
-             static_cast<std::size_t>(c)];
+    return a[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)];
   };
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
@@ -356,30 +346,19 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
   return true;
 }
 
-ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
-    std::span<const int> sub, std::span<const int> cidx, int absent, ReactionCounters& counters) {
-  const RxWork& work = system_.work;
+bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<const int> cidx,
+                                        std::uint32_t chosen, thermo::Composition& row) {
   const int k = static_cast<int>(sub.size());
-  std::uint32_t chosen = 0;
-  for (int m : cidx) chosen |= 1U << m;
-
   // Singular from the masks alone: a phase with none of the chosen components, or a chosen
   // component that none of the k - 1 phases holds.
   std::uint32_t covered = 0;
   for (int i = 0; i + 1 < k; ++i) {
     const std::uint32_t h = holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
-    if ((h & chosen) == 0) return Candidate::skipped;
+    if ((h & chosen) == 0) return false;
     covered |= h;
   }
-  if ((covered & chosen) != chosen) return Candidate::skipped;
-  if (!solve_minor(sub, cidx)) return Candidate::skipped;
-  for (int i = 0; i + 1 < k; ++i) {
-    if (std::abs(x_[static_cast<std::size_t>(i)]) < tolp) return Candidate::skipped;
-  }
-
-  // The amount of each basis phase outside the chosen components: the candidate row.
-  thermo::Composition row{};
-  bool anybasis = false;
+  if ((covered & chosen) != chosen) return false;
+  if (!solve_minor(sub, cidx)) return false;
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
     if ((chosen & (1U << m)) != 0) continue;
@@ -390,7 +369,69 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
                          [static_cast<std::size_t>(m)];
     }
     row[static_cast<std::size_t>(m)] = v;
-    if (std::abs(v) > tolp) anybasis = true;
+  }
+  return true;
+}
+
+bool ReactionEnumerator::solve_full(std::span<const int> sub, std::span<const int> cidx,
+                                    thermo::Composition& row) {
+  // AMAT: the compositions of the first k - 1 phases, then a column of -1 in the row of each
+  // component that is not chosen, in increasing order; inverted whole.
+  constexpr int ld = thermo::max_components;
+  std::array<double, static_cast<std::size_t>(ld * ld)> amat{};
+  const int k = static_cast<int>(sub.size());
+  const auto at = [&](int r, int c) -> double& {
+    return amat[static_cast<std::size_t>(c) * ld + static_cast<std::size_t>(r)];
+  };
+  for (int i = 0; i + 1 < k; ++i) {
+    for (int m = 0; m < ncomp_; ++m) {
+      at(m, i) = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])]
+                               [static_cast<std::size_t>(m)];
+    }
+  }
+  std::array<int, thermo::max_components> free_rows{};
+  int nfree = 0;
+  for (int m = 0; m < ncomp_; ++m) {
+    if (std::find(cidx.begin(), cidx.end(), m) != cidx.end()) continue;
+    free_rows[static_cast<std::size_t>(nfree)] = m;
+    at(m, k - 1 + nfree) = -1.0;
+    ++nfree;
+  }
+  if (invrt(amat, ld, ncomp_, tolp) == InversionOutcome::singular) return false;
+  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
+  std::array<double, thermo::max_components> x{};
+  for (int r = 0; r < ncomp_; ++r) {
+    for (int c = 0; c < ncomp_; ++c) {
+      x[static_cast<std::size_t>(r)] += at(r, c) * last[static_cast<std::size_t>(c)];
+    }
+  }
+  for (int i = 0; i + 1 < k; ++i) x_[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i)];
+  for (int f = 0; f < nfree; ++f) {
+    row[static_cast<std::size_t>(free_rows[static_cast<std::size_t>(f)])] =
+        x[static_cast<std::size_t>(k - 1 + f)];
+  }
+  return true;
+}
+
+ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
+    std::span<const int> sub, std::span<const int> cidx, int absent, ReactionCounters& counters) {
+  const RxWork& work = system_.work;
+  const int k = static_cast<int>(sub.size());
+  std::uint32_t chosen = 0;
+  for (int m : cidx) chosen |= 1U << m;
+
+  thermo::Composition row{};  // the amount of each basis phase outside the chosen components
+  const bool regular =
+      context_.full_inversion ? solve_full(sub, cidx, row) : solve_on_minor(sub, cidx, chosen, row);
+  if (!regular) return Candidate::skipped;
+  for (int i = 0; i + 1 < k; ++i) {
+    if (std::abs(x_[static_cast<std::size_t>(i)]) < tolp) return Candidate::skipped;
+  }
+  bool anybasis = false;
+  for (int m = 0; m < ncomp_; ++m) {
+    if ((chosen & (1U << m)) == 0 && std::abs(row[static_cast<std::size_t>(m)]) > tolp) {
+      anybasis = true;
+    }
   }
   const auto repeats = [&](const thermo::Composition& stored) {
     bool same_row = true;
@@ -418,6 +459,7 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
     }
     coef_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])] = -xi;
   }
+  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
     coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])] -=
         last[static_cast<std::size_t>(m)];

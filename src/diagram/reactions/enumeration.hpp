@@ -27,9 +27,6 @@ struct ReactionSystem {
   [[nodiscard]] int nph() const { return static_cast<int>(compos.size()); }
 };
 
-/// The system of a phase table after the set-up: its first `NPH` - `NPHX` phases react.
-ReactionSystem reaction_system(const thermo::PhaseTable& table, const RxWork& work);
-
 /// `BINOM`: C(n, k) for 0 <= k <= n, capped at 2000000000; `capped` tells whether it was.
 std::int64_t binom(std::int64_t n, std::int64_t k, bool* capped = nullptr);
 
@@ -56,6 +53,9 @@ struct EnumerationContext {
   RxSel& selection;
   ReactionMode mode = ReactionMode::stable_only;
   std::int64_t nrxpos = 0;  ///< `NRXPOS`
+  /// Solve each candidate by inverting the whole system matrix, as the method is written,
+  /// instead of its minor of order k - 1: the same reactions, more slowly. For comparisons.
+  bool full_inversion = false;
 };
 
 /// `REACT`: proposes every reaction and hands each one that passes the filters and the exclusions
@@ -74,6 +74,9 @@ class ReactionEnumerator {
   Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx, int absent,
                                     ReactionCounters& counters);
   bool solve_minor(std::span<const int> sub, std::span<const int> cidx);
+  bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen,
+                      thermo::Composition& row);
+  bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
   void hand_on(ReactionCounters& counters);
   void update(ReactionCounters& counters, double done);
@@ -94,7 +97,9 @@ class ReactionEnumerator {
   std::array<double, thermo::max_components> x_{};  ///< X: the solution of the system
   std::vector<thermo::Composition> rows_;           ///< the row store V of the current phase subset
   std::int64_t unbalanced_ = 0;                     ///< reactions left out for losing a component
-  std::int64_t ipcrem_ = 100;                       ///< `IPCREM`, the last remaining percentage
+  std::int64_t ipcrem_ = 100;
+  double done_ = 0.0;  ///< DONE: the share of the possible reactions passed so far ///< `IPCREM`,
+                       ///< the last remaining percentage
 };
 
 }  // namespace diagram

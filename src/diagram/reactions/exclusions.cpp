@@ -61,18 +61,31 @@ void ExclusionList::exclu(double s, std::span<const double> coef) {
   std::vector<bool> drop(sets_.size(), false);
   for (std::size_t t = 0; t < sets_.size(); ++t) {
     if (static_cast<int>(t) == slot) continue;
-    if (sets_[t].size() >= members && sets_[t].includes(side)) {
+    if (sets_[t].includes(side) && sets_[t].size() >= members) {
       drop[t] = true;
       dropped = true;
     }
   }
-  if (!dropped) return;
+  if (!dropped) {
+    refresh_prefix_sets();
+    return;
+  }
   std::size_t kept = 0;
   for (std::size_t t = 0; t < sets_.size(); ++t) {
     if (!drop[t]) sets_[kept++] = sets_[t];
   }
   sets_.resize(kept);
   slot_ = nexcl() - 1;
+  refresh_prefix_sets();
+}
+
+void ExclusionList::refresh_prefix_sets() {
+  // A set with a basis phase never lies among the non-basis phases that the enumeration
+  // builds its subsets from.
+  prefix_sets_.clear();
+  for (const PhaseSet& set : sets_) {
+    if (!set.intersects(basis_)) prefix_sets_.push_back(set);
+  }
 }
 
 int ExclusionList::replacement_slot() {
@@ -93,11 +106,13 @@ int ExclusionList::replacement_slot() {
 }
 
 bool ExclusionList::extst1(std::span<const int> sub, int& prefix) const {
-  if (sets_.empty()) return false;
   PhaseSet subset;
   for (int p : sub) subset.insert(p);
+  // Sets holding a basis phase cannot lie in a subset without one.
+  const std::vector<PhaseSet>& candidates = subset.intersects(basis_) ? sets_ : prefix_sets_;
+  if (candidates.empty()) return false;
   bool found = false;
-  for (const PhaseSet& set : sets_) {
+  for (const PhaseSet& set : candidates) {
     if (!subset.includes(set)) continue;
     const int last = set.last();
     const auto pos = static_cast<int>(std::find(sub.begin(), sub.end(), last) - sub.begin()) + 1;

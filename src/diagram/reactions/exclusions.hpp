@@ -21,7 +21,10 @@ class ExclusionList {
 
   /// Empties the list before each composition's reaction loop. The side, the last slot and the
   /// replacement threshold are kept for the whole run.
-  void clear() { sets_.clear(); }
+  void clear() {
+    sets_.clear();
+    prefix_sets_.clear();
+  }
 
   /// `IPAIR`: set while the enumeration proposes the reactions of phases of equal composition,
   /// when a new set is added whatever its size.
@@ -48,8 +51,10 @@ class ExclusionList {
 
  private:
   [[nodiscard]] int replacement_slot();
+  void refresh_prefix_sets();
 
-  std::vector<PhaseSet> sets_;  ///< `EXC`
+  std::vector<PhaseSet> sets_;         ///< `EXC`
+  std::vector<PhaseSet> prefix_sets_;  ///< the sets without a basis phase, in slot order
   PhaseSet projection_;
   PhaseSet basis_;
   int ncomp_ = 0;

@@ -134,12 +134,13 @@ std::optional<ReactionTerms> reaction_terms(std::span<const double> coef,
   ReactionTerms terms;
   for_each_in_writing_order(coef, context, [&](int p, double c) {
     ++terms.nrxph;
-    const auto axis = std::find_if(
-        context.axes.begin(), context.axes.end(),
-        [&](const AxisSpecies& a) { return !a.species.empty() && a.species.front() == p; });
-    if (axis != context.axes.end()) {
-      for (std::size_t j = 0; j < axis->species.size(); ++j) {
-        phc1(context.phases[static_cast<std::size_t>(axis->species[j])].data, axis->factor[j], c,
+    const thermo::AxisSpecies* axis = nullptr;
+    if (context.axes.x.leads(p)) axis = &context.axes.x;
+    if (axis == nullptr && context.axes.y.leads(p)) axis = &context.axes.y;
+    if (axis != nullptr) {
+      for (int j = 0; j < axis->count; ++j) {
+        const auto js = static_cast<std::size_t>(j);
+        phc1(context.phases[static_cast<std::size_t>(axis->phase[js])].data, axis->factor[js], c,
              terms.sums);
       }
     } else {

@@ -6,27 +6,22 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "thermo/records/axes.hpp"
 #include "thermo/records/phases.hpp"
 #include "thermo/records/state.hpp"
 
 namespace diagram {
-
-/// The species of one activity axis: species[0] is the first, which lies among the reacting
-/// phases and carries the whole axis; factor[j] is the factor of species[j] (`NUAX`).
-struct AxisSpecies {
-  std::vector<int> species;  ///< phase slots (0-based)
-  std::vector<int> factor;
-};
 
 /// What the reaction text and the sums read.
 struct ReactionContext {
   std::span<const thermo::Phase> phases;  ///< the whole table: further axis species lie behind
   int nph = 0;                            ///< the reacting phases are phases[0 .. nph)
   int ncomp = 0;
-  std::span<const int> iproj;         ///< `IPROJ`
-  std::span<const AxisSpecies> axes;  ///< the X axis, then the Y axis, when they have species
+  std::span<const int> iproj;  ///< `IPROJ`
+  /// The activity axes: the first species of each lies among the reacting phases and carries
+  /// the whole axis, its further species (behind them) each with its factor.
+  thermo::ActivityAxes axes;
 };
 
 /// The outcome of `PHC` without the text.

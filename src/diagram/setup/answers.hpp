@@ -72,14 +72,6 @@ class SetupQuestions {
                                platform::TextOutput& restart) = 0;
 };
 
-/// What the engine tells a front end while it computes.
-class ProgressListener {
- public:
-  virtual ~ProgressListener() = default;
-  virtual void run_started(const Progrs& progress) = 0;
-  virtual void reaction_examined(const Progrs& progress, long long nexam, int ncalc) = 0;
-};
-
 /// How a replayed record was read.
 enum class ReplayStatus { read, end_of_file, unreadable };
 
