@@ -333,6 +333,13 @@ void RunScreens::graph1(const diagram::Curve& curve) {
   display_.draw_line(x2, y2, x1, y1, LineKind::line, grbuf_.igcol);
 }
 
+void RunScreens::stable_segment(double x0, double y0, double x1, double y1) {
+  status_word("Stable portion   ");
+  const auto [xa, ya] = map(x1, y1);
+  const auto [xb, yb] = map(x0, y0);
+  display_.draw_line(xa, ya, xb, yb, LineKind::line, grbuf_.igcol);
+}
+
 void RunScreens::graph2(double x, double y) {
   status_word("Metastable       ");
   if (grbuf_.nmeta >= GrBuf::capacity) return;  // the caller flushes at 100

@@ -106,6 +106,10 @@ class RunScreens {
   void search_point(double x, double y);
   /// A reaction starts: its metastable buffer is emptied.
   void reaction_started() { grbuf_.nmeta = 0; }
+  /// The enumeration begins: step mode is switched off.
+  void clear_step_mode() { disply_.istep = 0; }
+  /// `GRAPH1` for a segment handed over by its two ends, the newer one last.
+  void stable_segment(double x0, double y0, double x1, double y1);
   /// `IGRAF1`: a text at the graph position when `on_graph`, else at the text position.
   void igraf1(bool on_graph, int graph_row, int graph_column, std::string_view text, int length,
               int colour, int text_row, int text_column);
