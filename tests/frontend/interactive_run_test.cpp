@@ -1,0 +1,199 @@
+// The real program in a pseudo-terminal: a diagram set up by keys from the title to the
+// completion screen, its plot file against the same run in batch, and the terminal put back.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path koy_program = fs::path(KOY_BINARY_DIR) / "apps" / "koy";
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path fresh_copy_of_examples(const std::string& tag) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("koy-pty-" + tag + "-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::copy(KOY_EXAMPLES_DIR, folder, fs::copy_options::recursive);
+  return folder;
+}
+
+/// koy on the slave side of a pseudo-terminal of 80 x 24.
+class PtyProgram {
+ public:
+  explicit PtyProgram(const fs::path& folder) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const std::string slave_name = ::ptsname(master_);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      const int slave = ::open(slave_name.c_str(), O_RDWR);
+      winsize size{};
+      size.ws_row = 24;
+      size.ws_col = 80;
+      ::ioctl(slave, TIOCSWINSZ, &size);
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::dup2(slave, 0);
+      ::dup2(slave, 1);
+      ::dup2(slave, 2);
+      if (::chdir(folder.c_str()) != 0) ::_exit(127);
+      ::execl(koy_program.c_str(), "koy", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~PtyProgram() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  [[nodiscard]] bool started() const { return master_ >= 0 && pid_ > 0; }
+
+  /// Reads what the program wrote for `period`.
+  void drain(std::chrono::milliseconds period) {
+    const auto end = std::chrono::steady_clock::now() + period;
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  /// Waits until the screen output holds `text` (or the time is up). The terminal is sent only
+  /// the cells that changed, so the texts looked for hold no blank.
+  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (output_.find(text, seen_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      drain(20ms);
+    }
+    seen_ = output_.find(text, seen_) + text.size();
+    return true;
+  }
+  /// Types keys, then lets the program take them in.
+  void type(const std::string& keys) {
+    for (char c : keys) {
+      ASSERT_EQ(::write(master_, &c, 1), 1);
+      drain(c == '\x1b' ? 150ms : 15ms);  // a lone Escape is told apart by its pause
+    }
+  }
+  void arrow(char letter) {
+    const std::string sequence = std::string("\x1b[") + letter;
+    ASSERT_EQ(::write(master_, sequence.data(), sequence.size()),
+              static_cast<ssize_t>(sequence.size()));
+    drain(30ms);
+  }
+  /// Waits for the end; the exit status, or -1 when it did not end in time.
+  int wait_exit(std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      drain(20ms);
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        drain(50ms);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -1;
+  }
+  [[nodiscard]] const std::string& output() const { return output_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string output_;
+  std::size_t seen_ = 0;
+};
+
+int batch_run(const fs::path& folder, const std::string& restart_field) {
+  std::ofstream(folder / "batch.dat") << "," << restart_field << ",,,\r\n";
+  const std::string command = "cd '" + folder.string() + "' && '" + koy_program.string() +
+                              "' /B > koy.out 2>&1 < /dev/null";
+  return std::system(command.c_str());
+}
+
+TEST(InteractiveRun, KeysFromTitleToCompletionGiveTheBatchCurvesAndRestoreTheTerminal) {
+  ASSERT_TRUE(fs::exists(koy_program)) << koy_program;
+  const fs::path folder = fresh_copy_of_examples("keys");
+  PtyProgram koy(folder);
+  ASSERT_TRUE(koy.started());
+
+  ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
+  koy.type("\x1b");  // the unit names as configured
+  ASSERT_TRUE(koy.wait_for("T-xCO2"));
+  koy.type("\x1b");  // P-T
+  ASSERT_TRUE(koy.wait_for("OPTIONS"));
+  koy.type("K AL SI O H\r");
+  koy.arrow('B');
+  koy.type("250.\r850.\r1.\r\x1b");
+  ASSERT_TRUE(koy.wait_for("ANDALUSITE"));
+  // Data-bank order: ANDALUSITE, COESITE, ..., SILLIMANITE, WATER, OXYGEN GAS, HYDROGEN GAS.
+  koy.type("\r\r-");
+  for (int k = 0; k < 11; ++k) koy.type("\r\r");
+  koy.type("--\x1b");
+  ASSERT_TRUE(koy.wait_for("mica"));
+  koy.type("\x1b");
+  ASSERT_TRUE(koy.wait_for("exits", 60s));
+  koy.type("\x1b");
+  EXPECT_EQ(koy.wait_exit(), 0);
+
+  const std::string& out = koy.output();
+  const std::size_t entered = out.rfind("\x1b[?1049h");
+  const std::size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_TRUE(entered == std::string::npos || left > entered);
+
+  const std::string plot = slurp(folder / "PLOT.DAT");
+  EXPECT_GT(plot.size(), 1000U);
+  // The same diagram in batch, from the sample's restart file and from the new one.
+  const fs::path batch = fresh_copy_of_examples("batch");
+  ASSERT_EQ(batch_run(batch, "kash.res"), 0);
+  EXPECT_EQ(slurp(batch / "kash.plt"), plot);
+  fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
+  ASSERT_EQ(batch_run(batch, "replay.res"), 0);
+  EXPECT_EQ(slurp(batch / "replay.plt"), plot);
+  fs::remove_all(folder);
+  fs::remove_all(batch);
+}
+
+TEST(InteractiveRun, WithoutATerminalTheScreensAreRefused) {
+  ASSERT_TRUE(fs::exists(koy_program));
+  const fs::path folder = fresh_copy_of_examples("noterm");
+  const std::string command =
+      "cd '" + folder.string() + "' && '" + koy_program.string() + "' > koy.out 2>&1 < /dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(slurp(folder / "koy.out").find("terminal"), std::string::npos);
+  EXPECT_EQ(slurp(folder / "koy.out").find('\x1b'), std::string::npos);
+  fs::remove_all(folder);
+}
+
+}  // namespace
