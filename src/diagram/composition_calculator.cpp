@@ -2,7 +2,8 @@
 
 namespace diagram {
 
-CompositionCalculator::CompositionCalculator(CompositionContext& c, platform::Console* console)
+CompositionCalculator::CompositionCalculator(CompositionContext& c, platform::Console* console,
+                                             TraceDisplay* display)
     : dispatcher_(c.settings.eos, console),
       fluids_(dispatcher_),
       solutions_(c.models, c.recip),
@@ -11,7 +12,8 @@ CompositionCalculator::CompositionCalculator(CompositionContext& c, platform::Co
                c.setup.reacting(c.table) + c.table.nphx),
       output_(c.plot, c.listing, c.settings, c.axlab) {
   if (c.settings.diag.idiag == diagram_type::aa) {
-    store_fixed_gibbs(c.table, [this, &c](int index) { return gibbs_.gcalcs(index, c.settings.state); });
+    store_fixed_gibbs(c.table,
+                      [this, &c](int index) { return gibbs_.gcalcs(index, c.settings.state); });
   }
   const int reacting = c.setup.reacting(c.table);
   ReactionContext reactions{c.table.phases, reacting, c.table.ncomp, c.setup.work.iproj,
@@ -29,7 +31,7 @@ CompositionCalculator::CompositionCalculator(CompositionContext& c, platform::Co
                                   c.restart,
                                   output_,
                                   c.listing,
-                                  display_};
+                                  display != nullptr ? *display : display_};
   driver_ = std::make_unique<ReactionDriver>(parts);
 }
 

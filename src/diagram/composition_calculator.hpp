@@ -21,10 +21,13 @@ namespace diagram {
 /// `PTCALC` for the reactions of one composition.
 class CompositionCalculator final : public ReactionCalculator {
  public:
-  /// On a log a-log a diagram the fixed-point Gibbs energies are stored here.
-  CompositionCalculator(CompositionContext& context, platform::Console* console);
+  /// On a log a-log a diagram the fixed-point Gibbs energies are stored here. `display` shows
+  /// the search and the curves; without one nothing is shown.
+  CompositionCalculator(CompositionContext& context, platform::Console* console,
+                        TraceDisplay* display = nullptr);
 
-  void ptcalc(std::span<const double> coef, ReactionMode mode, ReactionCounters& counters) override {
+  void ptcalc(std::span<const double> coef, ReactionMode mode,
+              ReactionCounters& counters) override {
     driver_->ptcalc(coef, mode, counters);
   }
 

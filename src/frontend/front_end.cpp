@@ -86,11 +86,13 @@ void ScreenFrontEnd::update(std::int64_t ipcrem, const diagram::ReactionCounters
   diagram::Progrs progress = run_->progress();
   progress.ipcrem = ipcrem;
   run_->set_progress(progress);
-  run_->update(ipcrem, Counters{counters.nexam, counters.ncalc, npass.value_or(counters.npass)});
+  // The loop hands over the fourth counter only on the replay road; elsewhere the plotted count
+  // is left as it stands rather than shown wrong.
+  run_->update(ipcrem, Counters{counters.nexam, counters.ncalc, npass.value_or(-1)});
 }
 
 void ScreenFrontEnd::poll_keys(const diagram::ReactionCounters& counters) {
-  if (run_) run_->key(Counters{counters.nexam, counters.ncalc, counters.npass});
+  if (run_) run_->key(Counters{counters.nexam, counters.ncalc, -1});
 }
 
 void ScreenFrontEnd::warn(std::string_view message) {

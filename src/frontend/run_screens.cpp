@@ -70,7 +70,9 @@ void RunScreens::update(long long ipcrem, const Counters& counters) {
   if (!on_graph()) {
     put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
     put_string(display_, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
-    put_string(display_, 21, 54, integer_field(counters.nplot, 6), colour::grey, colour::black);
+    if (counters.nplot >= 0) {
+      put_string(display_, 21, 54, integer_field(counters.nplot, 6), colour::grey, colour::black);
+    }
     put_string(display_, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
     return;
   }

@@ -47,7 +47,7 @@ struct GrBuf {
 struct Counters {
   long long nexam = 0;  ///< reactions examined
   long long ncalc = 0;  ///< reactions calculated
-  long long nplot = 0;  ///< curves written
+  long long nplot = 0;  ///< curves written; negative when the caller does not know it
 };
 
 /// What the graph screen shows besides the curves.
