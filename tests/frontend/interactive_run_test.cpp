@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,7 @@ class PtyProgram {
     return -1;
   }
   [[nodiscard]] const std::string& output() const { return output_; }
+  [[nodiscard]] int master() const { return master_; }
 
  private:
   int master_ = -1;
@@ -177,6 +180,55 @@ TEST(InteractiveRun, KeysFromTitleToCompletionGiveTheBatchCurvesAndRestoreTheTer
   const fs::path batch = fresh_copy_of_examples("batch");
   ASSERT_EQ(batch_run(batch, "kash.res"), 0);
   EXPECT_EQ(slurp(batch / "kash.plt"), plot);
+  fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
+  ASSERT_EQ(batch_run(batch, "replay.res"), 0);
+  EXPECT_EQ(slurp(batch / "replay.plt"), plot);
+  fs::remove_all(folder);
+  fs::remove_all(batch);
+}
+
+TEST(InteractiveRun, ARockWithSolutionModelsSetUpByKeysGivesTheBatchCurves) {
+  const fs::path folder = fresh_copy_of_examples("models");
+  PtyProgram koy(folder);
+  ASSERT_TRUE(koy.started());
+  ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
+  koy.type("\x1b");
+  ASSERT_TRUE(koy.wait_for("T-xCO2"));
+  koy.type("\x1b");
+  ASSERT_TRUE(koy.wait_for("OPTIONS"));
+  koy.type("K CA FE MG AL SI O H\r");
+  koy.type("2000.\r12000.\r400.\r900.\r1.\r");
+  koy.arrow('B');  // X(CO2) -> the routines
+  koy.arrow('B');
+  koy.arrow('B');
+  koy.arrow('B');  // -> the plot options
+  koy.arrow('C');
+  koy.type("\r\x1b");  // metastable reactions too
+  ASSERT_TRUE(koy.wait_for("ALMANDINE"));
+  // The phases of the rock among the 58 of the bank, on two pages.
+  const std::vector<int> chosen = {2, 5, 6, 25, 30, 41, 43, 45, 47};
+  for (int phase = 1; phase <= 45; ++phase) {
+    if (std::find(chosen.begin(), chosen.end(), phase) != chosen.end()) {
+      koy.type("\r\r");
+    } else {
+      koy.arrow('B');
+    }
+  }
+  ASSERT_EQ(::write(koy.master(), "\x1b[6~", 4), 4);  // PgDn: phase 46
+  koy.arrow('B');
+  koy.type("\r\r\x1b");
+  ASSERT_TRUE(koy.wait_for("Garnet"));
+  koy.type("a1");  // all models on, and Garnet with its second option
+  koy.type("2\r\x1b");
+  koy.type("gm1.cmp\r");
+  ASSERT_TRUE(koy.wait_for("exits", 60s));
+  koy.type("\x1b");
+  EXPECT_EQ(koy.wait_exit(), 0);
+
+  const std::string plot = slurp(folder / "PLOT.DAT");
+  const fs::path batch = fresh_copy_of_examples("models-batch");
+  ASSERT_EQ(batch_run(batch, "schist.res"), 0);
+  EXPECT_EQ(slurp(batch / "schist.plt"), plot);
   fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
   ASSERT_EQ(batch_run(batch, "replay.res"), 0);
   EXPECT_EQ(slurp(batch / "replay.plt"), plot);
