@@ -125,6 +125,27 @@ class PtyProgram {
     }
     return -1;
   }
+  /// Plays a key script: characters as typed, and in braces {D} {U} {L} {R} the arrows, {N} page
+  /// down, {W:text} a wait until the screen shows the text.
+  bool play(std::string_view script) {
+    for (std::size_t k = 0; k < script.size(); ++k) {
+      if (script[k] != '{') {
+        type(std::string(1, script[k]));
+        continue;
+      }
+      const std::size_t close = script.find('}', k);
+      const std::string_view code = script.substr(k + 1, close - k - 1);
+      k = close;
+      if (code.size() == 1 && std::string_view("DULR").find(code[0]) != std::string_view::npos) {
+        arrow("BADC"[std::string_view("DULR").find(code[0])]);
+      } else if (code == "N") {
+        type("\x1b[6~");
+      } else if (code.substr(0, 2) == "W:" && !wait_for(std::string(code.substr(2)))) {
+        return false;
+      }
+    }
+    return true;
+  }
   [[nodiscard]] const std::string& output() const { return output_; }
   [[nodiscard]] int master() const { return master_; }
 
@@ -234,6 +255,65 @@ TEST(InteractiveRun, ARockWithSolutionModelsSetUpByKeysGivesTheBatchCurves) {
   EXPECT_EQ(slurp(batch / "replay.plt"), plot);
   fs::remove_all(folder);
   fs::remove_all(batch);
+}
+
+// The phase keys of a restart file's answers: include ("0"), remove ("1") or project ("3").
+std::string phase_keys(std::string_view codes) {
+  std::string keys;
+  for (char c : codes) keys += c == '0' ? "\r\r" : c == '3' ? "p\r" : "{D}";
+  return keys;
+}
+
+TEST(InteractiveRun, EveryDiagramTypeSetUpByKeysGivesTheBatchCurves) {
+  struct Case {
+    std::string sample;  // the restart file of the same diagram
+    std::string script;
+    // The samples of the mixture diagrams hold WATER and CARBON DIOXIDE as plain phases, which
+    // the screen always projects on those diagrams: only the replay is compared there.
+    bool same_as_sample = true;
+  };
+  const std::string start = "{W:ASSIGNMENT}\x1b{W:T-xCO2}";
+  const std::vector<Case> cases = {
+      {"marble-tx.res",
+       start + "{R}\x1b{W:OPTIONS}CA MG SI\r2000.\r350.\r800.\r.001\r.999\r\x1b" +
+           "{W:AKERMANITE}" + phase_keys("11110011001011011000000011") + "\x1b",
+       false},
+      {"marble-px.res",
+       start + "{R}{R}\x1b{W:OPTIONS}CA MG SI\r550.\r500.\r8000.\r.01\r.99\r\x1b" +
+           "{W:AKERMANITE}" + phase_keys("11110011001011011000000011") + "\x1b",
+       false},
+      {"silica-t.res", start + "{D}\x1b{W:OPTIONS}MG SI O H\r2000.\r200.\r700.\r-5.\r0.\r1.\r\x1b" +
+                           "{W:Variables}" + phase_keys("1001100010311") + "xQUARTZ\r\x1b"},
+      {"silica-p.res", start + "{D}{R}\x1b{W:OPTIONS}MG SI O H\r500.\r500.\r10000.\r-4.\r0.\r1.\r" +
+                           "\x1b{W:Variables}" + phase_keys("1001100010311") + "xQUARTZ\r\x1b"},
+      {"leaching.res", start +
+                           "{L}\x1b{W:OPTIONS}K AL SI O H E\r1000.\r250.\r-4.\r-1.\r0.\r8.\r1.\r" +
+                           "\x1b{W:ANDALUSITE}" + phase_keys("111001100101311111") +
+                           "xSIO2_AQ\ryK+/H+\r\x1b{W:mica}\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    const fs::path folder = fresh_copy_of_examples("type-" + c.sample);
+    PtyProgram koy(folder);
+    ASSERT_TRUE(koy.started());
+    ASSERT_TRUE(koy.play(c.script + "{W:exits}\x1b"));
+    ASSERT_EQ(koy.wait_exit(), 0);
+    const std::string plot = slurp(folder / "PLOT.DAT");
+    const fs::path batch = fresh_copy_of_examples("type-batch-" + c.sample);
+    ASSERT_EQ(batch_run(batch, c.sample), 0);
+    const std::string base = c.sample.substr(0, c.sample.find('.'));
+    const bool same = !c.same_as_sample || slurp(batch / (base + ".plt")) == plot;
+    EXPECT_TRUE(same) << "the plot files differ: " << (folder / "PLOT.DAT") << " and "
+                      << (batch / (base + ".plt"));
+    fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
+    ASSERT_EQ(batch_run(batch, "replay.res"), 0);
+    const bool replayed = slurp(batch / "replay.plt") == plot;
+    EXPECT_TRUE(replayed) << "the replayed plot file differs: " << (batch / "replay.plt");
+    EXPECT_GT(plot.size(), 500U);
+    if (!same || !replayed) continue;  // kept for a look
+    fs::remove_all(folder);
+    fs::remove_all(batch);
+  }
 }
 
 TEST(InteractiveRun, WithoutATerminalTheScreensAreRefused) {
