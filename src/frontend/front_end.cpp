@@ -64,6 +64,8 @@ bool ScreenFrontEnd::solution_models(thermo::SolutionModels& models, thermo::Pha
 void ScreenFrontEnd::start(const diagram::LoopStart& start) {
   if (run_ && run_->grbuf().igshow == 1 && disply_.hercules()) display_.hercules_off();
   run_ = std::make_unique<RunScreens>(display_, disply_, titles_, time_of_day_);
+  // The tracer asks at every step; a hundred polls a second answer a key at once.
+  run_->set_key_pace(std::chrono::milliseconds(10));
   diagram::Progrs progress;
   progress.nrxpos = start.nrxpos;
   progress.nph = start.nph;

@@ -101,6 +101,11 @@ void RunScreens::marker(std::string_view letter) {
 }
 
 void RunScreens::key(const Counters& counters) {
+  if (key_pace_.count() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_poll_ < key_pace_) return;
+    last_poll_ = now;
+  }
   const std::optional<Key> pressed = display_.poll_key();
   if (pressed && pressed->ordinary()) waitup(counters, pressed->code);
 }

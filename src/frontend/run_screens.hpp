@@ -4,6 +4,7 @@
 // between curves, and the quit.
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,8 +75,11 @@ class RunScreens {
   void conclusion(std::string_view text);
 
   // Keys during the computation.
-  /// `KEY`: one poll; an ordinary key goes to `WAITUP`, an extended one is dropped.
+  /// `KEY`: one poll; an ordinary key goes to `WAITUP`, an extended one is dropped. With a
+  /// pace set, calls that come sooner than the pace after the last poll do not poll: keys wait
+  /// in the queue meanwhile.
   void key(const Counters& counters);
+  void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
   /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
   void waitup(const Counters& counters, int key);
   /// `QEXIT`: the final counters, a key, and the end of the program (throws ProgramStop).
@@ -144,6 +148,8 @@ class RunScreens {
   TimeOfDay time_of_day_;
   diagram::Progrs progrs_;
   Geometry geometry_;
+  std::chrono::microseconds key_pace_{0};
+  std::chrono::steady_clock::time_point last_poll_{};
 };
 
 /// `FINAL`: the completion screen. Interactively it waits for Escape; in batch mode it returns

@@ -75,6 +75,19 @@ TEST(RunKeys, StepToggleQuitRefusalAndPause) {
   EXPECT_EQ(d.text(24, 78, 1), "G");
 }
 
+TEST(RunKeys, PacedPollsLeaveKeysWaitingInTheQueue) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.set_key_pace(std::chrono::hours(1));
+  d.press(keycode::ctrl_s);
+  d.press(keycode::ctrl_t);
+  s.key(Counters{});
+  s.key(Counters{});  // too soon: not polled
+  EXPECT_EQ(d.polls, 1);
+  EXPECT_EQ(s.disply().istep, 1);
+  EXPECT_EQ(d.keys_left(), 1U);
+}
+
 TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
   FakeDisplay d;
   Disply disply;
