@@ -66,6 +66,8 @@ void ScreenFrontEnd::start(const diagram::LoopStart& start) {
   run_ = std::make_unique<RunScreens>(display_, disply_, titles_, time_of_day_);
   // The tracer asks at every step; a hundred polls a second answer a key at once.
   run_->set_key_pace(std::chrono::milliseconds(10));
+  // Counters change faster than anyone reads them; the screen is shown some 30 times a second.
+  run_->set_draw_pace(std::chrono::milliseconds(30));
   diagram::Progrs progress;
   progress.nrxpos = start.nrxpos;
   progress.nph = start.nph;

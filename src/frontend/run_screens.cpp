@@ -67,6 +67,26 @@ void RunScreens::draw_status() {
 }
 
 void RunScreens::update(long long ipcrem, const Counters& counters) {
+  if (draw_pace_.count() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_draw_ < draw_pace_) {
+      pending_ = {ipcrem, counters};
+      return;
+    }
+    last_draw_ = now;
+  }
+  pending_.reset();
+  draw_counters(ipcrem, counters);
+}
+
+void RunScreens::draw_pending() {
+  if (!pending_) return;
+  const auto [ipcrem, counters] = *pending_;
+  pending_.reset();
+  draw_counters(ipcrem, counters);
+}
+
+void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
   if (!on_graph()) {
     put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
     put_string(display_, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
@@ -111,6 +131,7 @@ void RunScreens::key(const Counters& counters) {
 }
 
 void RunScreens::waitup(const Counters& counters, int key) {
+  draw_pending();
   switch (key) {
     case keycode::ctrl_q: {
       igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
@@ -166,7 +187,8 @@ void RunScreens::quit(const Counters& counters) {
   draw_status();
   put_string(display_, 24, 6, std::string(22, ' ') + "TOUCH ANY KEY TO QUIT", 70, colour::white,
              colour::black);
-  update(progrs_.ipcrem, counters);
+  pending_.reset();
+  draw_counters(progrs_.ipcrem, counters);
   display_.wait_key();
   display_.clear_screen();
   throw platform::ProgramStop{platform::ExitStatus::normal};
@@ -175,6 +197,7 @@ void RunScreens::quit(const Counters& counters) {
 // ---- between curves ----
 
 void RunScreens::pause(const Counters& counters) {
+  draw_pending();
   for (int poll = 0; poll < polls_per_pause; ++poll) {
     std::optional<Key> pressed = display_.poll_key();
     const bool graph_first = disply_.scrmod == "GRAPH";

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,9 @@ class RunScreens {
   /// in the queue meanwhile.
   void key(const Counters& counters);
   void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
+  /// With a pace set, counters that come sooner than the pace after the last drawn ones are
+  /// kept and drawn at the next update, pause or wait.
+  void set_draw_pace(std::chrono::microseconds pace) { draw_pace_ = pace; }
   /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
   void waitup(const Counters& counters, int key);
   /// `QEXIT`: the final counters, a key, and the end of the program (throws ProgramStop).
@@ -148,7 +152,13 @@ class RunScreens {
   TimeOfDay time_of_day_;
   diagram::Progrs progrs_;
   Geometry geometry_;
+  void draw_counters(long long ipcrem, const Counters& counters);
+  void draw_pending();
+
   std::chrono::microseconds key_pace_{0};
+  std::chrono::microseconds draw_pace_{0};
+  std::chrono::steady_clock::time_point last_draw_{};
+  std::optional<std::pair<long long, Counters>> pending_;
   std::chrono::steady_clock::time_point last_poll_{};
 };
 

@@ -41,6 +41,19 @@ TEST(StatusScreen, SummaryAndCountersStandInTheirColumns) {
   EXPECT_EQ(d.text(24, 6, 13), "CTRL-P(pause)");
 }
 
+TEST(StatusScreen, PacedCountersAreDrawnAtTheNextPause) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_draw_pace(std::chrono::hours(1));
+  s.update(90, Counters{1, 0, 0});
+  s.update(80, Counters{2, 0, 0});  // too soon: kept
+  EXPECT_EQ(d.text(19, 54, 6), "     1");
+  s.pause(Counters{});
+  EXPECT_EQ(d.text(19, 54, 6), "     2");
+  EXPECT_EQ(d.text(22, 54, 6), "    80");
+}
+
 TEST(RunKeys, StepToggleQuitRefusalAndPause) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
