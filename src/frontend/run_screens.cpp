@@ -198,6 +198,14 @@ void RunScreens::quit(const Counters& counters) {
 
 void RunScreens::pause(const Counters& counters) {
   draw_pending();
+  if (key_pace_.count() > 0) {
+    // Between curves that come faster than the pace, with nothing pending, the keys wait in
+    // the queue for the next pause.
+    const auto now = std::chrono::steady_clock::now();
+    const bool pending = disply_.scrmod == "GRAPH" || disply_.ichreq == 1 || disply_.istep == 1;
+    if (!pending && now - last_poll_ < key_pace_) return;
+    last_poll_ = now;
+  }
   for (int poll = 0; poll < polls_per_pause; ++poll) {
     std::optional<Key> pressed = display_.poll_key();
     const bool graph_first = disply_.scrmod == "GRAPH";

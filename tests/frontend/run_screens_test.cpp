@@ -101,6 +101,20 @@ TEST(RunKeys, PacedPollsLeaveKeysWaitingInTheQueue) {
   EXPECT_EQ(d.keys_left(), 1U);
 }
 
+TEST(RunKeys, PacedPausesPollOnlyWhenDueOrARequestIsPending) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_key_pace(std::chrono::hours(1));
+  s.pause(Counters{});
+  EXPECT_EQ(d.polls, 5);
+  s.pause(Counters{});  // too soon, nothing pending: the keys wait
+  EXPECT_EQ(d.polls, 5);
+  s.waitup(Counters{}, keycode::ctrl_g);  // a request is carried out at once all the same
+  s.pause(Counters{});
+  EXPECT_EQ(s.grbuf().igshow, 1);
+}
+
 TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
   FakeDisplay d;
   Disply disply;
