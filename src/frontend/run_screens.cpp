@@ -66,20 +66,32 @@ void RunScreens::draw_status() {
              colour::white, colour::black);
 }
 
+bool RunScreens::draw_due() {
+  if (draw_pace_.count() == 0) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_draw_ < draw_pace_) return false;
+  last_draw_ = now;
+  return true;
+}
+
 void RunScreens::update(long long ipcrem, const Counters& counters) {
-  if (draw_pace_.count() > 0) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_draw_ < draw_pace_) {
-      pending_ = {ipcrem, counters};
-      return;
-    }
-    last_draw_ = now;
+  if (!draw_due()) {
+    pending_ = {ipcrem, counters};
+    return;
+  }
+  if (reaction_pending_) {
+    reaction_pending_ = false;
+    draw_reaction(pending_reaction_);
   }
   pending_.reset();
   draw_counters(ipcrem, counters);
 }
 
 void RunScreens::draw_pending() {
+  if (reaction_pending_) {
+    reaction_pending_ = false;
+    draw_reaction(pending_reaction_);
+  }
   if (!pending_) return;
   const auto [ipcrem, counters] = *pending_;
   pending_.reset();
@@ -320,6 +332,16 @@ void RunScreens::switch_to_text() {
 }
 
 void RunScreens::pause2(std::string_view reaction) {
+  if (!draw_due()) {
+    pending_reaction_.assign(reaction);  // keeps its capacity: no allocation per reaction
+    reaction_pending_ = true;
+    return;
+  }
+  reaction_pending_ = false;
+  draw_reaction(reaction);
+}
+
+void RunScreens::draw_reaction(std::string_view reaction) {
   if (!on_graph()) {
     blank(display_, 13, 8, 67, colour::grey, colour::black);
     blank(display_, 14, 8, 67, colour::grey, colour::black);
@@ -366,6 +388,7 @@ void RunScreens::graph1(const diagram::Curve& curve) {
   if (n < 2 || curve.points.back().icode == diagram::pen::move) return;
   const auto& from = curve.points[static_cast<std::size_t>(n - 2)];
   const auto& to = curve.points[static_cast<std::size_t>(n - 1)];
+  if (!on_graph()) return;  // the primitives draw nothing on the text screen
   const auto [x2, y2] = map(to.x, to.y);
   const auto [x1, y1] = map(from.x, from.y);
   display_.draw_line(x2, y2, x1, y1, LineKind::line, grbuf_.igcol);
@@ -373,6 +396,7 @@ void RunScreens::graph1(const diagram::Curve& curve) {
 
 void RunScreens::stable_segment(double x0, double y0, double x1, double y1) {
   status_word("Stable portion   ");
+  if (!on_graph()) return;  // the primitives draw nothing on the text screen
   const auto [xa, ya] = map(x1, y1);
   const auto [xb, yb] = map(x0, y0);
   display_.draw_line(xa, ya, xb, yb, LineKind::line, grbuf_.igcol);
@@ -387,7 +411,7 @@ void RunScreens::graph2(double x, double y) {
   const auto k = static_cast<std::size_t>(grbuf_.nmeta++);
   grbuf_.xmeta[k] = column;
   grbuf_.ymeta[k] = row;
-  display_.plot_pixel(column, row, grbuf_.igcol);
+  if (on_graph()) display_.plot_pixel(column, row, grbuf_.igcol);
 }
 
 void RunScreens::graph5(double x, double y) {
@@ -398,7 +422,7 @@ void RunScreens::graph5(double x, double y) {
   const auto k = static_cast<std::size_t>(grbuf_.nsrch++);
   grbuf_.xsrch[k] = column;
   grbuf_.ysrch[k] = row;
-  display_.ellipse(column, row, circle_radius, circle_aspect, grbuf_.igcol);
+  if (on_graph()) display_.ellipse(column, row, circle_radius, circle_aspect, grbuf_.igcol);
 }
 
 void RunScreens::graph3() {

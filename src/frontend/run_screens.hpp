@@ -153,12 +153,16 @@ class RunScreens {
   diagram::Progrs progrs_;
   Geometry geometry_;
   void draw_counters(long long ipcrem, const Counters& counters);
+  void draw_reaction(std::string_view reaction);
   void draw_pending();
+  bool draw_due();
 
   std::chrono::microseconds key_pace_{0};
   std::chrono::microseconds draw_pace_{0};
   std::chrono::steady_clock::time_point last_draw_{};
   std::optional<std::pair<long long, Counters>> pending_;
+  std::string pending_reaction_;  ///< the reaction to show when the screen is next drawn
+  bool reaction_pending_ = false;
   std::chrono::steady_clock::time_point last_poll_{};
 };
 
