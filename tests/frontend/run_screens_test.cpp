@@ -305,7 +305,7 @@ TEST(LiveGraphHidden, BuffersFillButNothingIsWrittenOrErased) {
   EXPECT_EQ(s.grbuf().nmeta, 3);
   EXPECT_EQ(s.grbuf().nsrch, 1);
   s.graph4();
-  EXPECT_EQ(d.ellipses.size(), 1U);                        // drawn, never erased while hidden
+  EXPECT_TRUE(d.ellipses.empty());  // the text screen takes no pixels: nothing is drawn
   EXPECT_EQ(d.text(25, 63, 17), std::string(17, '\xCD'));  // the frame, no status word
 }
 

@@ -32,6 +32,7 @@ TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   trace.pause(counters);
   ASSERT_TRUE(trace.graph_shown());
   trace.show_reaction("KY = SIL");
+  trace.pause(counters);  // drawn at the pace of the screen, at the latest at the next pause
   EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
   trace.begin_search();
   trace.search_point(700, 5000);
