@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -111,6 +112,27 @@ TEST(VideoTerminal, InterruptAndHangUpEndTheWait) {
     pty.master = -1;
     EXPECT_THROW(other.read_key(), RunTimeError);  // never a hang or a spin
   }
+}
+
+TEST(VideoTerminal, RestoredWhenTheProgramAborts) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.slave, 0);
+  termios before{};
+  ::tcgetattr(pty.slave, &before);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Adapter adapter;
+    TerminalScreen screen(adapter, pty.slave, pty.slave);
+    std::abort();
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_NE(pty.drain().find("\x1b[?1049l"), std::string::npos);
+  termios after{};
+  ::tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 }  // namespace
