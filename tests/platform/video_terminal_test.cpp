@@ -47,6 +47,16 @@ struct PseudoTerminal {
   }
 };
 
+// The next key, waiting at most two seconds, so that a lost key fails instead of hanging.
+KeyStroke next_key(Adapter& adapter) {
+  for (int i = 0; i < 400 && !adapter.key_available(); ++i) ::usleep(5000);
+  if (!adapter.key_available()) {
+    ADD_FAILURE() << "no key arrived";
+    return {};
+  }
+  return adapter.read_key();
+}
+
 TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
   PseudoTerminal pty;
   ASSERT_GE(pty.slave, 0);
@@ -54,8 +64,11 @@ TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
   ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
   ASSERT_NE(before.c_lflag & ICANON, 0U);
   Adapter adapter;
+  pty.type("p");  // typed before the program took the terminal
+  usleep(20000);
   {
     TerminalScreen screen(adapter, pty.slave, pty.slave);
+    EXPECT_EQ(next_key(adapter), (KeyStroke{'p', 25}));
     termios raw{};
     ::tcgetattr(pty.slave, &raw);
     EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0U);
@@ -66,12 +79,12 @@ TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
     EXPECT_NE(opening.find("\x1b[c"), std::string::npos);  // asks, and does not wait
     // The answer and the typed keys arrive mixed; keys come through in order, the answer not.
     pty.type("\x1b[?62;4c\x13q\x1b[6~");
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{19, 31}));
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{'q', 16}));
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{0, 81}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{19, 31}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{'q', 16}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{0, 81}));
     // A lone Escape comes through once its short wait is over.
     pty.type("\x1b");
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{27, 1}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{27, 1}));
     Registers r;
     r.set_ah(0x09);
     r.set_al('K');

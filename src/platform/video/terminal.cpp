@@ -59,11 +59,11 @@ void write_all(int fd, std::string_view bytes) {
 // Async-signal-safe: tcsetattr and write only.
 void leave_terminal() {
   write_all(g_terminal.out_fd, kLeave);
-  ::tcsetattr(g_terminal.in_fd, TCSAFLUSH, &g_terminal.saved);
+  ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.saved);
 }
 
 void enter_terminal() {
-  ::tcsetattr(g_terminal.in_fd, TCSAFLUSH, &g_terminal.raw);
+  ::tcsetattr(g_terminal.in_fd, TCSANOW, &g_terminal.raw);  // keys typed ahead are kept
   write_all(g_terminal.out_fd, kEnter);
 }
 
