@@ -303,7 +303,7 @@ constexpr Bitmap printable_glyph(std::string_view art, int height) {
   for (int r = 0; r < 9; ++r) {
     std::uint8_t pattern = 0;
     for (int x = 0; x < 5; ++x) {
-      const auto at = static_cast<std::size_t>(r * 5 + x);
+      const auto at = static_cast<std::size_t>(r) * 5 + static_cast<std::size_t>(x);
       if (at < art.size() && art[at] == '#') pattern |= bit(x + 1);
     }
     if (height == 14) {
