@@ -134,8 +134,8 @@ class SampleRuns : public ::testing::Test {
 
   /// Compares the curves of one run with the reference: the same reactions, each end within
   /// 0.2 % of the axis range of its reference end.
-  static void expect_curves(const std::string& run, const std::string& plot_file) {
-    const PlotCurves plot = read_plot(dir / plot_file);
+  static void expect_curves(const std::string& run, const fs::path& plot_file) {
+    const PlotCurves plot = read_plot(plot_file);
     std::ifstream reference(KOY_TEST_DATA_DIR "/expected-curves.tsv");
     std::map<Reaction, std::string> wanted;
     std::string line;
@@ -182,7 +182,58 @@ TEST_F(SampleRuns, AllLinesRunAndEveryCurveIsWhereTheReferenceHasIt) {
                                                       {"silica-p", "silica-p.plt"},
                                                       {"leaching", "leaching.plt"},
                                                       {"schist", "gm1.p1"}};
-  for (const auto& [run, file] : runs) expect_curves(run, file);
+  for (const auto& [run, file] : runs) expect_curves(run, dir / file);
+}
+
+/// A right-aligned six-column integer raised by `by`.
+std::string raised_flag(const std::string& field, int by) {
+  std::string text = std::to_string(std::stoi(field) + by);
+  return std::string(6 - std::min<std::size_t>(6, text.size()), ' ') + text;
+}
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(SampleRuns, ReplayingTheWrittenRestartFileGivesTheSameCurves) {
+  const fs::path again = dir / "again";
+  fs::create_directories(again);
+  for (const char* name : {"KELMCON.FIG", "minerals.dat", "aqueous.dat", "solid.sln"}) {
+    fs::copy_file(dir / name, again / name);
+  }
+  for (const char* run : {"polymorphs", "marble-px", "leaching"}) {
+    fs::copy_file(dir / (std::string(run) + ".lrs"), again / (std::string(run) + ".res"));
+  }
+  std::ofstream(again / "batch.dat", std::ios::binary)
+      << ",polymorphs.res,,,\r\n,marble-px.res,,,\r\n,leaching.res,,,\r\n";
+  const std::string command = "cd '" + again.string() +
+                              "' && '" KOY_BINARY_DIR
+                              "/apps/koy' /B < /dev/null > out.txt 2> err.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* run : {"polymorphs", "marble-px", "leaching"}) {
+    expect_curves(run, again / (std::string(run) + ".plt"));
+    // The replay computes the recorded reactions and records them again; only its own
+    // reaction-replay flag is one higher.
+    std::istringstream first(contents(dir / (std::string(run) + ".lrs")));
+    std::istringstream second(contents(again / (std::string(run) + ".lrs")));
+    std::string a, b;
+    int line = 0;
+    while (std::getline(first, a)) {
+      ASSERT_TRUE(std::getline(second, b)) << run;
+      ++line;
+      if (a == b) continue;
+      // Only the limits record may differ: its reaction-replay flag is one higher.
+      const bool limits_record = a.size() >= 66 && b.size() >= 66 &&
+                                 a.substr(0, 60) == b.substr(0, 60) &&
+                                 b.substr(60, 6) == raised_flag(a.substr(60, 6), 1);
+      if (limits_record) continue;
+      EXPECT_EQ(a, b) << run << " line " << line;
+    }
+    EXPECT_FALSE(std::getline(second, b)) << run;
+  }
 }
 
 // Two leucite curves (Ms = Lct + And + H2O, Ms = Lct + Sil + H2O) come out stable that the
