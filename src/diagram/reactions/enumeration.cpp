@@ -131,6 +131,28 @@ ReactionEnumerator::ReactionEnumerator(const ReactionSystem& system, Enumeration
     holds_significant_.push_back(significant);
   }
   coef_.assign(static_cast<std::size_t>(nph_), 0.0);
+  may_lose_a_component_ = loses_a_component(system);
+}
+
+bool ReactionEnumerator::loses_a_component(const ReactionSystem& system) {
+  // A reaction balanced on the basis is out of balance in the bank's components by the sum of
+  // coefficient times what each phase's basis amounts miss of its own composition. When no
+  // phase misses anything, no enumerated reaction needs the check.
+  const auto& cmpsav = system.work.cmpsav;
+  if (cmpsav.size() < static_cast<std::size_t>(system.nph())) return false;
+  for (int p = 0; p < system.nph(); ++p) {
+    const auto& own = cmpsav[static_cast<std::size_t>(p)];
+    for (int c = 0; c < thermo::max_components; ++c) {
+      double rebuilt = 0.0;
+      for (int m = 0; m < system.ncomp; ++m) {
+        const auto b = static_cast<std::size_t>(system.work.ibasis[static_cast<std::size_t>(m)]);
+        rebuilt += system.compos[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] *
+                   cmpsav[b][static_cast<std::size_t>(c)];
+      }
+      if (std::abs(rebuilt - own[static_cast<std::size_t>(c)]) > 1e-6) return true;
+    }
+  }
+  return false;
 }
 
 std::int64_t ReactionEnumerator::remaining_percent(double done) const {
@@ -488,7 +510,7 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
 }
 
 void ReactionEnumerator::hand_on(ReactionCounters& counters) {
-  if (!balance_.balances(coef_, 0.0)) {
+  if (may_lose_a_component_ && !balance_.balances(coef_, 0.0)) {
     ++unbalanced_;
     return;
   }

@@ -79,12 +79,14 @@ class ReactionEnumerator {
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
   void hand_on(ReactionCounters& counters);
+  static bool loses_a_component(const ReactionSystem& system);
   void update(ReactionCounters& counters, double done);
   [[nodiscard]] std::int64_t remaining_percent(double done) const;
 
   const ReactionSystem& system_;
   EnumerationContext context_;
   BalanceCheck balance_;
+  bool may_lose_a_component_ = false;  ///< some phase is not wholly expressed on the basis
   int nph_ = 0;
   int ncomp_ = 0;
   std::vector<int> nb_;                           ///< the non-basis phases, ascending
