@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagram/reactions/linear.hpp"
+#include "platform/errors.hpp"
 
 namespace diagram {
 
@@ -48,6 +49,15 @@ double binomial(int n, int k) {
 }
 
 }  // namespace
+
+void check_reaction_limits(int nph, int ncomp) {
+  if (nph > PhaseSet::capacity || ncomp > thermo::max_components) {
+    throw platform::InputFault(
+        "Too many phases or components for the reactions: " + std::to_string(nph) + " phases, " +
+        std::to_string(ncomp) + " components (at most " + std::to_string(PhaseSet::capacity) +
+        " and " + std::to_string(thermo::max_components) + ")");
+  }
+}
 
 std::int64_t binom(std::int64_t n, std::int64_t k, bool* capped) {
   if (capped != nullptr) *capped = false;
@@ -109,6 +119,7 @@ ReactionEnumerator::ReactionEnumerator(const ReactionSystem& system, Enumeration
       balance_(system.work.cmpsav),
       nph_(system.nph()),
       ncomp_(system.ncomp) {
+  check_reaction_limits(nph_, ncomp_);
   const RxWork& work = system.work;
   for (int p : work.ialway) always_.insert(p);
   for (int p : work.iproj) projection_.insert(p);

@@ -27,6 +27,9 @@ struct ReactionSystem {
   [[nodiscard]] int nph() const { return static_cast<int>(compos.size()); }
 };
 
+/// Refuses a system larger than the phase sets and the composition rows hold.
+void check_reaction_limits(int nph, int ncomp);
+
 /// `BINOM`: C(n, k) for 0 <= k <= n, capped at 2000000000; `capped` tells whether it was.
 std::int64_t binom(std::int64_t n, std::int64_t k, bool* capped = nullptr);
 
