@@ -67,8 +67,9 @@ std::vector<std::string> compare(const PlotFile& plot, const std::vector<Expecte
     if (!found) faults.push_back("missing " + e.reaction);
   }
   for (std::size_t c = 0; c < plot.curves.size(); ++c) {
-    if (!used[c]) faults.push_back("not expected: " + plot.curves[c].labels[0] + " = " +
-                                   plot.curves[c].labels[1]);
+    if (!used[c])
+      faults.push_back("not expected: " + plot.curves[c].labels[0] + " = " +
+                       plot.curves[c].labels[1]);
   }
   return faults;
 }
@@ -82,11 +83,14 @@ TEST(SampleRuns, BatchRunGivesTheReferenceCountersAndCurves) {
     long calculated, plotted;
   };
   // In the order of batch.dat; the schist line's figures are those of its compositions.
-  const std::vector<Run> runs = {
-      {"schist", "gm1.p1", 6, 6, 6},          {"polymorphs", "polymorphs.plt", 5, 3, 3},
-      {"kash", "kash.plt", 88, 37, 16},       {"marble-tx", "marble-tx.plt", 316, 46, 42},
-      {"marble-px", "marble-px.plt", 316, 41, 30}, {"silica-t", "silica-t.plt", 15, 15, 9},
-      {"silica-p", "silica-p.plt", 11, 10, 5}, {"leaching", "leaching.plt", 10, 10, 8}};
+  const std::vector<Run> runs = {{"schist", "gm1.p1", 6, 6, 6},
+                                 {"polymorphs", "polymorphs.plt", 5, 3, 3},
+                                 {"kash", "kash.plt", 88, 37, 16},
+                                 {"marble-tx", "marble-tx.plt", 316, 46, 42},
+                                 {"marble-px", "marble-px.plt", 316, 41, 30},
+                                 {"silica-t", "silica-t.plt", 15, 15, 9},
+                                 {"silica-p", "silica-p.plt", 11, 10, 5},
+                                 {"leaching", "leaching.plt", 10, 10, 8}};
   ASSERT_EQ(summaries.size(), runs.size());
   const auto expected = expected_curves();
   for (std::size_t i = 0; i < runs.size(); ++i) {
