@@ -2,11 +2,9 @@
 
 #include <iostream>
 
-#include <memory>
-
-#include "diagram/composition_calculator.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
+#include "diagram/tracing/run_calculator.hpp"
 #include "platform/console.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
@@ -16,9 +14,9 @@ int main(int argc, char** argv) {
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
-    hooks.calculator = [&console](diagram::CompositionContext& context) {
-      return std::make_unique<diagram::CompositionCalculator>(context, &console);
-    };
+    diagram::PlainTraceDisplay display;
+    hooks.calculator = diagram::tracing_calculator(display);
+    hooks.gibbs = diagram::fixed_point_gibbs();
     diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
     diagram::kelmsystem(platform::command_tail(argc, argv), run, completion, console);

@@ -17,7 +17,8 @@ constexpr std::string_view plotted = "Has a portion plotted on the diagram";
 
 ReactionDriver::ReactionDriver(const ReactionDriverParts& parts)
     : parts_(parts),
-      stability_({parts.table.phases, parts.nt, parts.table.ncomp, parts.ialway}),
+      stability_({parts.table.phases, parts.nt, parts.table.ncomp, parts.ialway, parts.cmpflg,
+                  parts.cmpflg_ncomp}),
       coef_all_(static_cast<std::size_t>(parts.nt), 0.0),
       g_(static_cast<std::size_t>(parts.nt), 0.0) {}
 

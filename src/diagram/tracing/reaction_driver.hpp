@@ -27,6 +27,9 @@ struct ReactionDriverParts {
   ReactionContext context;  ///< for the reaction text and sums
   int nt = 0;               ///< phases compared: those of the enumeration, then the test phases
   std::span<const int> ialway;
+  /// `CMPFLG` per compared phase over its own count of components; empty: the compositions.
+  std::span<const std::array<bool, thermo::max_components>> cmpflg;
+  int cmpflg_ncomp = 0;
   PointPhysics& point_physics;
   CurvePhysics& curve_physics;
   Limits& limits;

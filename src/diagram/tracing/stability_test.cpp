@@ -68,18 +68,27 @@ bool StabilityTest::set_up(std::span<const double> coef) {
   for (const int p : list_) in_list_[static_cast<std::size_t>(p)] = 1;
   if (nbas_ > ncomp_ + 1) return false;
 
+  // A phase is compared only when the reaction's phases hold every component it holds.
+  const bool flags = !system_.cmpflg.empty();
+  const int nflag = flags ? system_.cmpflg_ncomp : ncomp_;
+  const auto holds = [&](int phase, int k) {
+    if (flags) {
+      return static_cast<std::size_t>(phase) < system_.cmpflg.size() &&
+             system_.cmpflg[static_cast<std::size_t>(phase)][static_cast<std::size_t>(k)];
+    }
+    return system_.phases[static_cast<std::size_t>(phase)].compos[static_cast<std::size_t>(k)] !=
+           0.0;
+  };
   std::array<int, thermo::max_components> held{};
   for (const int p : list_) {
-    const auto& c = system_.phases[static_cast<std::size_t>(p)].compos;
-    for (int k = 0; k < ncomp_; ++k) {
-      if (c[static_cast<std::size_t>(k)] != 0.0) ++held[static_cast<std::size_t>(k)];
+    for (int k = 0; k < nflag; ++k) {
+      if (holds(p, k)) ++held[static_cast<std::size_t>(k)];
     }
   }
   for (int i = 0; i < nt_; ++i) {
-    const auto& c = system_.phases[static_cast<std::size_t>(i)].compos;
     bool all = true;
-    for (int k = 0; k < ncomp_ && all; ++k) {
-      all = c[static_cast<std::size_t>(k)] == 0.0 || held[static_cast<std::size_t>(k)] > 0;
+    for (int k = 0; k < nflag && all; ++k) {
+      all = !holds(i, k) || held[static_cast<std::size_t>(k)] > 0;
     }
     compared_[static_cast<std::size_t>(i)] = all ? 1 : 0;
   }

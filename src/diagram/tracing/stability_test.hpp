@@ -3,6 +3,7 @@
 // phase is lower in Gibbs energy than the combination of assemblage phases of its composition.
 // The basis of phase compositions is kept between points and inverted only when it changes.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct StabilitySystem {
   int nt = 0;
   int ncomp = 0;
   std::span<const int> ialway;  ///< `IALWAY`, 0-based phase numbers
+  /// `CMPFLG`: per compared phase the components it holds, over `cmpflg_ncomp` of them. When
+  /// empty, a phase holds the components in which its composition is not zero.
+  std::span<const std::array<bool, thermo::max_components>> cmpflg = {};
+  int cmpflg_ncomp = 0;
 };
 
 /// `TEST`.
