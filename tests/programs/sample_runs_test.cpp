@@ -175,13 +175,11 @@ int SampleRuns::status = -1;
 
 TEST_F(SampleRuns, AllLinesRunAndEveryCurveIsWhereTheReferenceHasIt) {
   EXPECT_EQ(status, 0);
-  const std::pair<const char*, const char*> runs[] = {{"polymorphs", "polymorphs.plt"},
-                                                      {"marble-tx", "marble-tx.plt"},
-                                                      {"marble-px", "marble-px.plt"},
-                                                      {"silica-t", "silica-t.plt"},
-                                                      {"silica-p", "silica-p.plt"},
-                                                      {"leaching", "leaching.plt"},
-                                                      {"schist", "gm1.p1"}};
+  const std::pair<const char*, const char*> runs[] = {
+      {"polymorphs", "polymorphs.plt"}, {"kash", "kash.plt"},
+      {"marble-tx", "marble-tx.plt"},   {"marble-px", "marble-px.plt"},
+      {"silica-t", "silica-t.plt"},     {"silica-p", "silica-p.plt"},
+      {"leaching", "leaching.plt"},     {"schist", "gm1.p1"}};
   for (const auto& [run, file] : runs) expect_curves(run, dir / file);
 }
 
@@ -234,12 +232,6 @@ TEST_F(SampleRuns, ReplayingTheWrittenRestartFileGivesTheSameCurves) {
     }
     EXPECT_FALSE(std::getline(second, b)) << run;
   }
-}
-
-// Two leucite curves (Ms = Lct + And + H2O, Ms = Lct + Sil + H2O) come out stable that the
-// reference has as metastable: an open fault of the stability test, kept visible here.
-TEST_F(SampleRuns, DISABLED_KashCurves) {
-  expect_curves("kash", "kash.plt");
 }
 
 }  // namespace
