@@ -111,8 +111,9 @@ double CurveTracer::clamp_y(double y) const {
 }
 
 StabilityResult CurveTracer::test_point(double x, double y) {
-  physics_.phase_energies(x, y, g_);
-  return stability_.test(coef_, g_);
+  if (const auto early = stability_.prepare(coef_)) return *early;
+  physics_.phase_energies(x, y, g_, stability_.wanted());
+  return stability_.evaluate(g_);
 }
 
 // ---------------------------------------------------------------------------------------------
