@@ -128,7 +128,12 @@ StabilityTest::Inversion StabilityTest::invert(int& inversions, bool limited) {
         x[r] = sum;
       }
     }
-    if (filled >= ncomp_) return Inversion::done;
+    if (filled >= ncomp_) {
+      for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        wanted_[i] = static_cast<char>(compared_[i] != 0 || in_list_[i] != 0);
+      }
+      return Inversion::done;
+    }
     // The first phase that reaches into the first filler column takes its place.
     int extra = -1;
     for (int i = 0; i < nt_ && extra < 0; ++i) {
@@ -150,13 +155,17 @@ StabilityResult StabilityTest::compare(std::span<const double> g, bool bland, in
   bool metastable = false;
   double candidate_d = 0.0;
   candidate = -1;
+  std::array<double, thermo::max_components> g_basis{};
+  for (int r = 0; r < ncomp_; ++r) {
+    g_basis[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(column_phase(r))];
+  }
+  const auto n = static_cast<std::size_t>(ncomp_);
   for (int i = 0; i < nt_; ++i) {
     const auto ui = static_cast<std::size_t>(i);
     if (compared_[ui] == 0 || in_list_[ui] != 0) continue;
+    const double* x = &coords_[ui * n];
     double gb = 0.0;
-    for (int r = 0; r < ncomp_; ++r) {
-      gb += coordinate(r, i) * g[static_cast<std::size_t>(column_phase(r))];
-    }
+    for (std::size_t r = 0; r < n; ++r) gb += x[r] * g_basis[r];
     const double d = gb - g[ui];
     if (d <= 0.0) {
       best_passing = std::max(best_passing, d);
@@ -210,9 +219,6 @@ std::optional<StabilityResult> StabilityTest::prepare(std::span<const double> co
     }
   }
   if (oversized_) return StabilityResult{Stability::failure, 0.0};
-  for (std::size_t i = 0; i < wanted_.size(); ++i) {
-    wanted_[i] = static_cast<char>(compared_[i] != 0 || in_list_[i] != 0);
-  }
   return std::nullopt;
 }
 
