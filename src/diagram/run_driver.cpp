@@ -39,7 +39,8 @@ class PlainHost final : public ReactionLoopHost {
   void update(std::int64_t, const ReactionCounters&, std::optional<std::int64_t>) override {}
   void poll_keys(const ReactionCounters&) override {}
   void warn(std::string_view message) override {
-    const std::string text = " " + std::string(message);
+    std::string text(1, ' ');
+    text += message;
     if (console_) console_->write_record(text);
     if (listing_) listing_->write(text);
     if (log_) log_->write(text);

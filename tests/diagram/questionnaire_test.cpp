@@ -156,5 +156,56 @@ TEST(Questionnaire, RefusesBadAnswers) {
   }
 }
 
+/// The options screen, answering with fixed values.
+class FakeScreens final : public SetupQuestions {
+ public:
+  OptionAnswers answers;
+  UnitScreenAnswer unit_screen(const UnitNames& n, std::string_view) override { return {n, {}}; }
+  OptionAnswers option_screen(int, const OptionAnswers&) override { return answers; }
+  PhaseSelectionAnswer select_phases(const thermo::PhaseTable&, int) override { return {}; }
+  bool solution_models(thermo::SolutionModels&, thermo::PhaseTable&,
+                       platform::TextOutput&) override {
+    return false;
+  }
+};
+
+TEST(Questionnaire, ScreenRowsGiveTheAxesOfEachDiagram) {
+  struct Case {
+    int idiag;
+    double xmin, xmax, ymin, ymax;
+  };
+  // Rows: pressure 500-9000, temperature 300-700, X variable 0.1-0.9, Y log activity -6 to -1.
+  const Case cases[] = {
+      {diagram_type::pt, 300, 700, 500, 9000},   {diagram_type::tx, 0.1F, 0.9F, 300, 700},
+      {diagram_type::px, 0.1F, 0.9F, 500, 9000}, {diagram_type::at, 0.1F, 0.9F, 300, 700},
+      {diagram_type::ap, 0.1F, 0.9F, 500, 9000}, {diagram_type::aa, 0.1F, 0.9F, -6, -1}};
+  for (const Case& c : cases) {
+    TempFolder dir;
+    FakeScreens screens;
+    screens.answers.pt = {{{500, 9000}, {300, 700}, {0.1F, 0.9F}, {-6, -1}}};
+    screens.answers.xf = {1.0F, 0, 0, 0, 0};
+    screens.answers.kmix = 2;
+    screens.answers.element_list = "SI AL";
+    OptionAnswers kept;
+    DiagramSettings settings;
+    settings.diag.idiag = c.idiag;
+    auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+    auto listing = platform::TextOutput::open(dir.file("r.sum"), 7);
+    const QuestResult result =
+        quest(settings, {nullptr, &screens, &kept, &*restart}, RunMod{}, *listing);
+    EXPECT_DOUBLE_EQ(settings.limits.xmin, c.xmin) << c.idiag;
+    EXPECT_DOUBLE_EQ(settings.limits.xmax, c.xmax) << c.idiag;
+    EXPECT_DOUBLE_EQ(settings.limits.ymin, c.ymin) << c.idiag;
+    EXPECT_DOUBLE_EQ(settings.limits.ymax, c.ymax) << c.idiag;
+    EXPECT_EQ(result.element_list, "SI AL");
+    if (c.idiag == diagram_type::tx) {
+      EXPECT_EQ(settings.state.p, 500.0);
+    }
+    if (c.idiag == diagram_type::ap) {
+      EXPECT_EQ(settings.state.t, 300.0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace diagram

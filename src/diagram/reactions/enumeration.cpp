@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagram/reactions/linear.hpp"
+#include "platform/errors.hpp"
 
 namespace diagram {
 
@@ -48,6 +49,15 @@ double binomial(int n, int k) {
 }
 
 }  // namespace
+
+void check_reaction_limits(int nph, int ncomp) {
+  if (nph > PhaseSet::capacity || ncomp > thermo::max_components) {
+    throw platform::InputFault(
+        "Too many phases or components for the reactions: " + std::to_string(nph) + " phases, " +
+        std::to_string(ncomp) + " components (at most " + std::to_string(PhaseSet::capacity) +
+        " and " + std::to_string(thermo::max_components) + ")");
+  }
+}
 
 std::int64_t binom(std::int64_t n, std::int64_t k, bool* capped) {
   if (capped != nullptr) *capped = false;
@@ -109,6 +119,7 @@ ReactionEnumerator::ReactionEnumerator(const ReactionSystem& system, Enumeration
       balance_(system.work.cmpsav),
       nph_(system.nph()),
       ncomp_(system.ncomp) {
+  check_reaction_limits(nph_, ncomp_);
   const RxWork& work = system.work;
   for (int p : work.ialway) always_.insert(p);
   for (int p : work.iproj) projection_.insert(p);
@@ -131,6 +142,28 @@ ReactionEnumerator::ReactionEnumerator(const ReactionSystem& system, Enumeration
     holds_significant_.push_back(significant);
   }
   coef_.assign(static_cast<std::size_t>(nph_), 0.0);
+  may_lose_a_component_ = loses_a_component(system);
+}
+
+bool ReactionEnumerator::loses_a_component(const ReactionSystem& system) {
+  // A reaction balanced on the basis is out of balance in the bank's components by the sum of
+  // coefficient times what each phase's basis amounts miss of its own composition. When no
+  // phase misses anything, no enumerated reaction needs the check.
+  const auto& cmpsav = system.work.cmpsav;
+  if (cmpsav.size() < static_cast<std::size_t>(system.nph())) return false;
+  for (int p = 0; p < system.nph(); ++p) {
+    const auto& own = cmpsav[static_cast<std::size_t>(p)];
+    for (int c = 0; c < thermo::max_components; ++c) {
+      double rebuilt = 0.0;
+      for (int m = 0; m < system.ncomp; ++m) {
+        const auto b = static_cast<std::size_t>(system.work.ibasis[static_cast<std::size_t>(m)]);
+        rebuilt += system.compos[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] *
+                   cmpsav[b][static_cast<std::size_t>(c)];
+      }
+      if (std::abs(rebuilt - own[static_cast<std::size_t>(c)]) > 1e-6) return true;
+    }
+  }
+  return false;
 }
 
 std::int64_t ReactionEnumerator::remaining_percent(double done) const {
@@ -251,6 +284,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   bool more = true;
   while (more) {
     rows_.clear();
+    row_absent_.clear();
     if (idx[0] + 1 != first) {
       first = idx[0] + 1;
       double rank = 0.0;
@@ -419,6 +453,13 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
   const int k = static_cast<int>(sub.size());
   std::uint32_t chosen = 0;
   for (int m : cidx) chosen |= 1U << m;
+  // A stored reaction that holds no basis phase of the chosen components is a solution of this
+  // system too: the system is singular, or its one solution is that reaction again.
+  if (!context_.full_inversion &&
+      std::any_of(row_absent_.begin(), row_absent_.end(),
+                  [&](std::uint32_t absent_basis) { return (chosen & ~absent_basis) == 0; })) {
+    return Candidate::skipped;
+  }
 
   thermo::Composition row{};  // the amount of each basis phase outside the chosen components
   const bool regular =
@@ -446,6 +487,11 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
   };
   if (std::any_of(rows_.begin(), rows_.end(), repeats)) return Candidate::skipped;
   rows_.push_back(row);
+  std::uint32_t absent_basis = 0;
+  for (int m = 0; m < ncomp_; ++m) {
+    if (std::abs(row[static_cast<std::size_t>(m)]) <= tolp) absent_basis |= 1U << m;
+  }
+  row_absent_.push_back(absent_basis);
 
   std::fill(coef_.begin(), coef_.end(), 0.0);
   for (int i = 0; i + 1 < k; ++i) {
@@ -488,7 +534,7 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
 }
 
 void ReactionEnumerator::hand_on(ReactionCounters& counters) {
-  if (!balance_.balances(coef_, 0.0)) {
+  if (may_lose_a_component_ && !balance_.balances(coef_, 0.0)) {
     ++unbalanced_;
     return;
   }

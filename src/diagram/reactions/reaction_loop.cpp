@@ -74,6 +74,7 @@ std::string inreac(const ReactionLoopContext& context, ReactionLoopRequest& requ
     context.host.end_replayed_answers();
   }
   const ReactionSystem& system = context.system;
+  check_reaction_limits(system.nph(), system.ncomp);
   LoopStart start;
   start.nrxpos = possible_reactions(system.nph(), system.ncomp, system.work.nproj());
   start.nph = system.nph();

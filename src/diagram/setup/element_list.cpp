@@ -101,7 +101,9 @@ char dmod2(ReplayInput* replay, char answer, platform::TextOutput& restart,
   if (diag.idiag >= diagram_type::at) {
     const auto name_axis = [&phases](const thermo::AxisSpecies& species, const std::string& title) {
       if (species.count <= 1) return;
-      std::string name = "(" + trimmed(title) + ")";
+      std::string name(1, '(');
+      name += trimmed(title);
+      name += ')';
       if (name.size() > 20) name.resize(20);
       phases.phases[static_cast<std::size_t>(species.phase[0])].name = name;
     };

@@ -210,7 +210,8 @@ std::string format_exact(double value, int width, int decimals) {
     }
     if (text.find('.') == std::string::npos) {
       const auto exponent = text.find('E');
-      text.insert(exponent == std::string::npos ? text.size() : exponent, ".");
+      const auto at = exponent == std::string::npos ? text.size() : exponent;
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), '.');
     }
     if (static_cast<int>(text.size()) > width) break;
     best = std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
