@@ -92,7 +92,11 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     conclude(curve_.npts() <= 1 ? all_metastable : plotted);
     display.update(counters, parts_.limits.ncurve);
   }
-  parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics, parts_.limits);
+  // A curve of one point or none writes nothing; its text is not made.
+  if (curve_.npts() > 1) {
+    parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics,
+                         parts_.limits);
+  }
   if (mode == ReactionMode::stable_only) {
     excluded_.assign(coef.begin(), coef.end());
     for (double& c : excluded_) c = std::abs(c) > 0.001 ? std::abs(c) : 0.0;
