@@ -106,5 +106,17 @@ TEST(SampleRuns, BatchRunGivesTheReferenceCountersAndCurves) {
   }
 }
 
+TEST(SampleRuns, SameRunTwiceWritesTheSameFiles) {
+  const SampleFolder first;
+  const SampleFolder second;
+  first.koy_batch();
+  second.koy_batch();
+  for (const char* name : {"kash.plt", "kash.sum", "kash.lrs", "marble-tx.plt", "silica-t.plt",
+                           "leaching.plt", "gm2.p1"}) {
+    EXPECT_EQ(first.folder.records(name), second.folder.records(name)) << name;
+    EXPECT_FALSE(first.folder.records(name).empty()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace diagram

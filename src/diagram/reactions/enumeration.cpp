@@ -284,7 +284,6 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   bool more = true;
   while (more) {
     rows_.clear();
-    row_absent_.clear();
     if (idx[0] + 1 != first) {
       first = idx[0] + 1;
       double rank = 0.0;
@@ -453,13 +452,6 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
   const int k = static_cast<int>(sub.size());
   std::uint32_t chosen = 0;
   for (int m : cidx) chosen |= 1U << m;
-  // A stored reaction that holds no basis phase of the chosen components is a solution of this
-  // system too: the system is singular, or its one solution is that reaction again.
-  if (!context_.full_inversion &&
-      std::any_of(row_absent_.begin(), row_absent_.end(),
-                  [&](std::uint32_t absent_basis) { return (chosen & ~absent_basis) == 0; })) {
-    return Candidate::skipped;
-  }
 
   thermo::Composition row{};  // the amount of each basis phase outside the chosen components
   const bool regular =
@@ -487,11 +479,6 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
   };
   if (std::any_of(rows_.begin(), rows_.end(), repeats)) return Candidate::skipped;
   rows_.push_back(row);
-  std::uint32_t absent_basis = 0;
-  for (int m = 0; m < ncomp_; ++m) {
-    if (std::abs(row[static_cast<std::size_t>(m)]) <= tolp) absent_basis |= 1U << m;
-  }
-  row_absent_.push_back(absent_basis);
 
   std::fill(coef_.begin(), coef_.end(), 0.0);
   for (int i = 0; i + 1 < k; ++i) {

@@ -101,9 +101,7 @@ class ReactionEnumerator {
   std::vector<double> coef_;                        ///< `COEF`, the reaction being built
   std::array<double, thermo::max_components> x_{};  ///< X: the solution of the system
   std::vector<thermo::Composition> rows_;           ///< the row store V of the current phase subset
-  /// Per stored row: the components whose basis phase the reaction does not hold.
-  std::vector<std::uint32_t> row_absent_;
-  std::int64_t unbalanced_ = 0;  ///< reactions left out for losing a component
+  std::int64_t unbalanced_ = 0;                     ///< reactions left out for losing a component
   std::int64_t ipcrem_ = 100;
   double done_ = 0.0;  ///< DONE: the share of the possible reactions passed so far ///< `IPCREM`,
                        ///< the last remaining percentage

@@ -52,7 +52,7 @@ class ReactionDriver final : public ReactionCalculator {
   [[nodiscard]] const Curve& curve() const { return curve_; }
 
  private:
-  void set_reaction(std::span<const double> coef, const PreparedReaction& reaction);
+  void set_reaction(std::span<const double> coef, const ReactionTerms& terms);
   void prune(double delg, std::span<const double> coef);
   void conclude(std::string_view text);
 

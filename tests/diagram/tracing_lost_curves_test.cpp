@@ -1,5 +1,5 @@
-// Systems of the sample bank, with the Haar water and no solution model, in which the method
-// followed to the letter loses stable curves.
+// Systems of the sample bank, with the Haar water and no solution model, in each of which a
+// stable curve is easily lost: by the basis of the stability test, its exchanges or the search.
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ int pieces(const PlottedCurve& curve) {
   return static_cast<int>(std::count(curve.codes.begin(), curve.codes.end(), pen::move));
 }
 
-TEST(TracingMends, StableCurvesThatTheLiteralMethodLoses) {
+TEST(LostCurves, StableCurvesOfTheSampleBankAreAllFound) {
   struct Case {
     std::string name, limits, elements;
     std::map<std::string, int> codes;
