@@ -5,6 +5,10 @@
 
 #include "thermo/records/state.hpp"
 
+namespace platform {
+class Console;
+}
+
 namespace thermo {
 
 /// What `CHEWS` hands back for one species.
@@ -13,30 +17,54 @@ struct FluidTerms {
   double v = 0.0;    ///< molar volume where the routine gives one (Haar: cm3/mol)
   double gw = 0.0;   ///< Gibbs energy of water, J/mol (Haar path only)
   double a = 1.0;    ///< activity factor in the fluid (the mole fraction for ideal mixing)
+  /// bar: the pressure at which the fluid was evaluated, P but at least 0.01 bar. The fluid's
+  /// term is 8.3143 T ln(phi p a), or 8.3143 T ln(a) + gw for water by the Haar routine.
+  double p = 0.0;
 };
 
 /// Chooses the equation of state by `EOSOPT`; owns the mixture cache and `WATPRP`, so one
 /// dispatcher serves one run.
 class FluidDispatcher {
  public:
-  explicit FluidDispatcher(const EosOpt& eos) : eos_(eos) {}
+  /// `warnings` receives the two warnings of the CO2 routine (the subcritical one once per
+  /// dispatcher); none are shown without it.
+  explicit FluidDispatcher(const EosOpt& eos, platform::Console* warnings = nullptr)
+      : eos_(eos), warnings_(warnings) {}
 
   /// `CHEWS`(K, PHI, V, GW, A, NREUSE): k is the gas type code (1 H2O, 2 CO2, 3.. the others);
   /// nreuse >= 1 allows the answer from the mixture cache.
   FluidTerms chews(int k, const State& state, int nreuse);
 
+  /// `WATPRP` at the pressure and temperature of `state`, computed by the Haar routine whatever
+  /// `KH2O` is, unless it already describes that point. Above 10000 bar the volume is that of
+  /// 10000 bar.
+  const WaterProperties& water_at(const State& state);
+
   [[nodiscard]] const WaterProperties& watprp() const { return watprp_; }
   [[nodiscard]] const EosOpt& eos() const { return eos_; }
 
  private:
+  /// The last Kerrick and Jacobs mixture, keyed on the exact P (bar), T (C) and X(CO2).
   struct MixtureCache {
+    bool filled = false;
     double p = 0.0, t = 0.0, x = 0.0;
     double phi_w = 0.0, phi_c = 0.0, aw = 0.0, ac = 0.0;
-    double gc = 0.0;  ///< last water Gibbs energy
+    double gc = 0.0;       ///< last water Gibbs energy, J/mol; 0 unless by the Haar routine
+    bool gc_haar = false;  ///< gc was computed by the Haar routine at (gc_p, gc_t)
+    double gc_p = 0.0, gc_t = 0.0;
   };
+
+  [[nodiscard]] bool may_reuse(int k, const State& state, double x, int nreuse) const;
+  FluidTerms cached_terms(int k, double p) const;
+  void set_water(const State& state, double g, double v_capped);
+  double co2_phi(double tk, double p);
+
   EosOpt eos_;
+  platform::Console* warnings_ = nullptr;
+  bool subcritical_shown_ = false;
   MixtureCache cache_;
   WaterProperties watprp_;
+  bool watprp_filled_ = false;
 };
 
 }  // namespace thermo

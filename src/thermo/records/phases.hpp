@@ -69,6 +69,10 @@ struct Phase {
   double saved_act = 0.0;  ///< `PHSAVE`'s saved log10 fixed activity
   int isoln = 0;       ///< `ISOLN`: 1 = takes an activity from a solid-solution model
   std::string slntag;  ///< `SLNTAG`, the 4-character model tag of the data bank
+  std::string hcode;   ///< `HCODE`, quorvex's 4-character fourth header field (kept, unused)
+  /// `ELCOMP`: the amount of each data-bank element, in header order, when a reader keeps every
+  /// phase of the data bank (quorvex); empty when `compos` holds the system's components.
+  std::vector<double> elcomp;
   std::optional<int> irecip;               ///< `IRECIP`: reciprocal solution, 0-based
   std::optional<int> idis;                 ///< `IDIS`: row of `distab`, 0-based
   std::array<std::optional<int>, 3> ilam;  ///< `ILAM`: rows of `lamtab`, 0-based

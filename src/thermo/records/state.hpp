@@ -42,7 +42,7 @@ struct State {
 struct WaterProperties {
   double twat = 0.0;  ///< degrees C
   double pwat = 0.0;  ///< bar
-  double vwat = 0.0;  ///< cm3/mol; 0 above 10000 bar
+  double vwat = 0.0;  ///< cm3/mol; above 10000 bar that of 10000 bar
   double gwat = 0.0;  ///< J/mol, with the reference constants and the high-pressure increment
 };
 

@@ -1,0 +1,173 @@
+#include "thermo/fluids/dispatcher.hpp"
+
+#include <string>
+
+#include "platform/console.hpp"
+#include "platform/errors.hpp"
+#include "thermo/fluids/co2_mader_halvik.hpp"
+#include "thermo/fluids/fluid_common.hpp"
+#include "thermo/fluids/holland_powell.hpp"
+#include "thermo/fluids/kerrick_jacobs.hpp"
+#include "thermo/fluids/redlich_kwong.hpp"
+#include "thermo/fluids/water.hpp"
+
+namespace thermo {
+namespace {
+
+constexpr double kelvin_offset_sp = static_cast<double>(273.15F);
+constexpr double min_mixture_x = static_cast<double>(1e-15F);
+
+enum class WaterEos { haar = 1, kerrick_jacobs = 2, holland_powell = 3 };
+enum class Co2Eos { mader_halvik = 1, kerrick_jacobs = 2, holland_powell = 3 };
+enum class Mixing { kerrick_jacobs = 1, ideal = 2, holland_powell = 3 };
+
+bool is(int code, WaterEos e) {
+  return code == static_cast<int>(e);
+}
+bool is(int code, Co2Eos e) {
+  return code == static_cast<int>(e);
+}
+bool is(int code, Mixing e) {
+  return code == static_cast<int>(e);
+}
+
+}  // namespace
+
+bool FluidDispatcher::may_reuse(int k, const State& state, double x, int nreuse) const {
+  if (nreuse < 1 || is(eos_.kh2o, WaterEos::holland_powell) ||
+      !is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
+    return false;
+  }
+  if (!cache_.filled || cache_.p != state.p || cache_.t != state.t || cache_.x != x) return false;
+  // Water by the Haar routine takes its Gibbs energy from the cache too: only when it is that of
+  // this point.
+  if (k == 1 && is(eos_.kh2o, WaterEos::haar)) {
+    return cache_.gc_haar && cache_.gc_p == state.p && cache_.gc_t == state.t;
+  }
+  return true;
+}
+
+FluidTerms FluidDispatcher::cached_terms(int k, double p) const {
+  FluidTerms out;
+  out.p = p;
+  if (k == 1) {
+    out.phi = cache_.phi_w;
+    out.a = cache_.aw;
+    out.gw = cache_.gc;
+  } else {
+    out.phi = cache_.phi_c;
+    out.a = cache_.ac;
+  }
+  return out;
+}
+
+void FluidDispatcher::set_water(const State& state, double g, double v_capped) {
+  watprp_ = {state.t, state.p, v_capped, g};
+  watprp_filled_ = true;
+}
+
+double FluidDispatcher::co2_phi(double tk, double p) {
+  const Co2State co2 = maha90(p, tk);
+  if (warnings_ != nullptr) {
+    if (co2.subcritical && !subcritical_shown_) {
+      warnings_->write_record(" subcritical P or T in CO2 routine");
+      subcritical_shown_ = true;
+    }
+    if (co2.bisection_limit) warnings_->write_record(" MAXIT (CO2BIS) EXEEDED");
+  }
+  return co2.phi;
+}
+
+FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
+  if (k < 1 || k > max_fluids) {
+    platform::RunTimeError error("fluid species out of range", "CHEWS");
+    error.add_detail("gas type code " + std::to_string(k));
+    throw error;
+  }
+  const double tk = state.t + kelvin_offset_sp;
+  const double p = fluid_bar(state.p);
+  const double x = state.xfl[1];
+
+  double aw = 1.0;
+  double ac = 1.0;
+  KjMixture mix;
+  if (is(eos_.kmix, Mixing::kerrick_jacobs) && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
+    if (may_reuse(k, state, x, nreuse)) return cached_terms(k, p);
+    mix = mixkj(tk, p, x);
+    cache_.filled = true;
+    cache_.p = state.p;
+    cache_.t = state.t;
+    cache_.x = x;
+    cache_.phi_w = mix.phi_w;
+    cache_.phi_c = mix.phi_c;
+    cache_.aw = mix.aw;
+    cache_.ac = mix.ac;
+    aw = mix.aw;
+    ac = mix.ac;
+  }
+  if (is(eos_.kmix, Mixing::holland_powell) && (k == 1 || k == 2)) {
+    const HpMixture hp = mixhp(tk, p, x);
+    aw = hp.aw;
+    ac = hp.ac;
+  }
+
+  FluidTerms out;
+  out.p = p;
+  const bool kj_mixture = is(eos_.kmix, Mixing::kerrick_jacobs);
+  const bool ideal = is(eos_.kmix, Mixing::ideal);
+  if (k == 1) {
+    cache_.gc = 0.0;
+    cache_.gc_haar = false;
+    if (is(eos_.kh2o, WaterEos::haar)) {
+      const WaterGibbs water = water_gibbs(state.p, tk);
+      out.gw = water.g;
+      out.v = water.v;
+      set_water(state, water.g, water.v_capped);
+      cache_.gc = water.g;
+      cache_.gc_haar = true;
+      cache_.gc_p = state.p;
+      cache_.gc_t = state.t;
+    } else if (is(eos_.kh2o, WaterEos::holland_powell)) {
+      out.phi = hopo(tk, p, Species::h2o);
+    } else if (is(eos_.kh2o, WaterEos::kerrick_jacobs)) {
+      if (kj_mixture && aw != 1.0) {
+        out.phi = mix.phi_w;
+      } else {
+        const PureFluid w = wckj(tk, p, Species::h2o);
+        out.phi = w.phi;
+        out.v = w.v;
+      }
+    }
+    out.a = ideal ? state.xfl[0] : aw;
+  } else if (k == 2) {
+    if (is(eos_.kco2, Co2Eos::holland_powell)) {
+      out.phi = hopo(tk, p, Species::co2);
+    } else if (is(eos_.kco2, Co2Eos::mader_halvik)) {
+      out.phi = co2_phi(tk, p);
+    } else if (is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
+      if (kj_mixture && ac != 1.0) {
+        out.phi = mix.phi_c;
+      } else {
+        const PureFluid c = wckj(tk, p, Species::co2);
+        out.phi = c.phi;
+        out.v = c.v;
+      }
+    }
+    out.a = ideal ? state.xfl[1] : ac;
+  } else {
+    const RkGas gas = wjlt(tk, p, k);
+    out.phi = gas.phi;
+    if (gas.v) out.v = *gas.v;
+    out.a = state.xfl[static_cast<std::size_t>(k - 1)];
+  }
+  return out;
+}
+
+const WaterProperties& FluidDispatcher::water_at(const State& state) {
+  if (watprp_filled_ && watprp_.twat == state.t && watprp_.pwat == state.p) return watprp_;
+  const WaterGibbs water = water_gibbs(state.p, state.t + kelvin_offset_sp);
+  set_water(state, water.g, water.v_capped);
+  return watprp_;
+}
+
+}  // namespace thermo

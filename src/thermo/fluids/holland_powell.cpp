@@ -1,0 +1,75 @@
+#include "thermo/fluids/holland_powell.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace thermo {
+namespace {
+
+/// Coefficients of RT ln f (kJ/mol) of one species: g = a + b T + c T^2, with a, b, c functions
+/// of P in kbar. The a and b sets have always been single precision.
+struct HopoCoefficients {
+  std::array<double, 5> a;
+  std::array<double, 6> b;
+  std::array<double, 6> c;
+};
+
+constexpr HopoCoefficients hopo_co2 = {
+    {static_cast<double>(-10.094F), static_cast<double>(2.6993F), static_cast<double>(-0.016983F),
+     static_cast<double>(3.2804F), static_cast<double>(-0.2401F)},
+    {static_cast<double>(0.098597F), static_cast<double>(0.000865307F),
+     static_cast<double>(0.0161904F), static_cast<double>(-0.0021663F),
+     static_cast<double>(-0.046448F), static_cast<double>(0.000143064F)},
+    {-3.678e-06, -1.1891e-07, 4.2467e-07, 0.0, 0.0, -3.952e-08}};
+
+constexpr HopoCoefficients hopo_h2o = {
+    {static_cast<double>(-40.338F), static_cast<double>(1.6474F), static_cast<double>(-0.0062115F),
+     static_cast<double>(2.0068F), static_cast<double>(0.0562929F)},
+    {static_cast<double>(0.117372F), 0.0, 0.0, static_cast<double>(-0.0004671F), 0.0, 0.0},
+    {-7.3681e-06, 1.10295e-07, -9.8774e-07, -2.4819e-05, 8.29481e-06, 8.33667e-08}};
+
+constexpr double sp(float v) {
+  return static_cast<double>(v);
+}
+
+}  // namespace
+
+double hopo(double kelvin, double bar, Species species) {
+  const HopoCoefficients& k = species == Species::co2 ? hopo_co2 : hopo_h2o;
+  const double pbar = fluid_bar(bar);
+  const double p = pbar / 1000.0;
+  const double sqp = std::sqrt(p);
+  const double a = k.a[0] + k.a[1] * p + k.a[2] * p * p + k.a[3] / p + k.a[4] / (p * p);
+  const double b =
+      k.b[0] + k.b[1] * p + k.b[2] / p + k.b[3] / (p * p) + k.b[4] / sqp + k.b[5] / (p * p * p);
+  const double c =
+      k.c[0] + k.c[1] * p + k.c[2] / (p * p) + k.c[3] / sqp + k.c[4] / p + k.c[5] / (p * p * p);
+  const double g = a + b * kelvin + c * kelvin * kelvin;  // RT ln f, kJ/mol
+  return require_finite(std::exp(120.26892324807308 * g / kelvin) / pbar, "HOPO", pbar, kelvin);
+}
+
+HpMixture mixhp(double kelvin, double bar, double x_co2) {
+  const double p = fluid_bar(bar);
+  double w1 = 0.0;
+  double w2 = 0.0;
+  if (p < 1500.0) {
+    w1 = sp(1.08F) - sp(0.012F) * kelvin;
+    w2 = 25.0 - sp(0.025F) * kelvin;
+  } else {
+    w1 = sp(8.3F) - sp(0.007F) * kelvin + sp(0.26F) * p / 1000.0;
+    w2 = sp(17.8F) - sp(0.014F) * kelvin + sp(0.38F) * p / 1000.0;
+  }
+  w1 *= 1000.0;
+  w2 *= 1000.0;
+  const double x = x_co2;
+  const double xw = 1.0 - x;
+  const double rt_ln_gw = w2 * x * x * (1.0 - 2.0 * xw) + 2.0 * w1 * xw * x * x;
+  const double rt_ln_gc = w1 * xw * xw * (1.0 - 2.0 * x) + 2.0 * w2 * x * xw * xw;
+  constexpr double inv_r = 0.12027470743177418;  // 1/8.3143
+  HpMixture out;
+  out.aw = require_finite(xw * std::exp(rt_ln_gw * inv_r / kelvin), "MIXHP", p, kelvin);
+  out.ac = require_finite(x * std::exp(rt_ln_gc * inv_r / kelvin), "MIXHP", p, kelvin);
+  return out;
+}
+
+}  // namespace thermo

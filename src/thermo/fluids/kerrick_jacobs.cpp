@@ -1,0 +1,205 @@
+#include "thermo/fluids/kerrick_jacobs.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace thermo {
+namespace {
+
+constexpr double kj_r = 83.14;  // cm3 bar/(mol K)
+constexpr int newrap_max_iterations = 50;
+constexpr double newrap_tolerance = 0.01;  // cm3/mol
+constexpr double mixing_min_celsius = 325.0;
+constexpr double mixing_max_celsius = 1050.0;
+
+bool non_ideal_range(double celsius) {
+  return celsius >= mixing_min_celsius && celsius <= mixing_max_celsius;
+}
+
+/// Mixture parameters of the two species at CO2 fraction x (the quadratic mixing rule).
+struct KjMix {
+  KjSpecies m;  ///< BM, CM, DM, EM
+  double c12 = 0.0, d12 = 0.0, e12 = 0.0;
+};
+
+KjMix mix_parameters(const KjParameters& par, double x, double xw) {
+  KjMix mix;
+  mix.m.b = par.h2o.b * xw + par.co2.b * x;
+  mix.c12 = std::sqrt(par.co2.c * par.h2o.c);
+  mix.d12 = std::sqrt(par.co2.d * par.h2o.d);
+  mix.e12 = std::sqrt(par.co2.e * par.h2o.e);
+  mix.m.c = par.co2.c * x * x + par.h2o.c * xw * xw + 2.0 * x * xw * mix.c12;
+  mix.m.d = par.co2.d * x * x + par.h2o.d * xw * xw + 2.0 * x * xw * mix.d12;
+  mix.m.e = par.co2.e * x * x + par.h2o.e * xw * xw + 2.0 * x * xw * mix.e12;
+  return mix;
+}
+
+/// `FMIX`: fugacity coefficient of species `bi..ei` (fraction xi; the other xj) in the mixture
+/// of volume `vm`; ln(phi) is not limited.
+double fmix(double rt15, const KjMix& mix, const KjSpecies& sp, double xi, double xj,
+            const KjVolume& vm) {
+  const double bm = mix.m.b, cm = mix.m.c, dm = mix.m.d, em = mix.m.e;
+  const double v = vm.v;
+  const double bi = sp.b;
+  const double y = bm / (4.0 * v);
+  const double l = std::log((v + bm) / v);
+  const double omy = 1.0 - y;
+  const double cx = 2.0 * sp.c * xi + 2.0 * mix.c12 * xj;
+  const double dx = 2.0 * sp.d * xi + 2.0 * mix.d12 * xj + dm;
+  const double ex = 2.0 * sp.e * xi + 2.0 * mix.e12 * xj + 2.0 * em;
+  const double bm2 = bm * bm, bm3 = bm2 * bm, bm4 = bm3 * bm;
+  const double vb = v + bm;
+  const double ln_phi =
+      (4.0 * y - 3.0 * y * y) / (omy * omy) +
+      (bi / bm) * (4.0 * y - 2.0 * y * y) / (omy * omy * omy) - cx / (rt15 * bm) * l -
+      cm * bi / (rt15 * bm * vb) + cm * bi / (rt15 * bm2) * l - dx / (rt15 * bm * v) +
+      dx / (rt15 * bm2) * l + dm * bi / (rt15 * v * bm * vb) + 2.0 * bi * dm / (rt15 * bm2 * vb) -
+      2.0 * bi * dm / (rt15 * bm3) * l - ex / (2.0 * rt15 * bm * v * v) + ex / (rt15 * bm2 * v) -
+      ex / (rt15 * bm3) * l + em * bi / (2.0 * rt15 * bm * v * v * vb) -
+      3.0 * em * bi / (2.0 * rt15 * bm2 * v * vb) + 3.0 * em * bi / (rt15 * bm4) * l -
+      3.0 * em * bi / (rt15 * bm3 * vb) - std::log(vm.z);
+  return std::exp(ln_phi);
+}
+
+KjConditions conditions(double kelvin, double bar) {
+  return {fluid_bar(bar), kelvin};
+}
+
+}  // namespace
+
+KjParameters kjpar(double kelvin) {
+  const double t = kelvin;
+  const double t2 = t * t;
+  KjParameters par;
+  par.co2.b = 58.0;
+  par.co2.c = (28.31 + 0.10721 * t - 8.81e-06 * t2) * 1e6;
+  par.co2.d = (9380.0 - 8.53 * t + 0.001189 * t2) * 1e6;
+  par.co2.e = (-368654.0 + 715.9 * t + 0.1534 * t2) * 1e6;
+  par.h2o.b = 29.0;
+  par.h2o.c = (290.78 - 0.30276 * t + 0.00014774 * t2) * 1e6;
+  par.h2o.d = (-8374.0 + 19.437 * t - 0.008148 * t2) * 1e6;
+  par.h2o.e = (76600.0 - 133.9 * t + 0.1071 * t2) * 1e6;
+  return par;
+}
+
+KjVolume newrap(const KjSpecies& par, const KjConditions& at, double v_start) {
+  const double p = at.bar;
+  const double t = at.kelvin;
+  const double sqt = std::sqrt(t);
+  const double rt = kj_r * t;
+  const double b = par.b, c = par.c, d = par.d, e = par.e;
+  double v = v_start;
+  double vnew = v;
+  for (int it = 0; it < newrap_max_iterations; ++it) {
+    const double y = b / (4.0 * v);
+    const double n = 1.0 + y + y * y - y * y * y;
+    const double a = c + d / v + e / (v * v);
+    const double omy = 1.0 - y;
+    const double omy3 = omy * omy * omy;
+    const double vb = v + b;
+    const double v2 = v * v, v3 = v2 * v, v4 = v3 * v;
+    const double f = rt * n / (v * omy3) - a / (sqt * v * vb) - p;
+    const double dn = -b / (4.0 * v2) - b * b / (8.0 * v3) + 3.0 * b * b * b / (64.0 * v4);
+    const double df =
+        rt * (dn / (v * omy3) + (-3.0 * b / (4.0 * v3 * omy3 * omy) - 1.0 / (v2 * omy3)) * n) -
+        (a * (-1.0 / (v2 * vb) - 1.0 / (v * vb * vb)) + (-2.0 * e / v3 - d / v2) / (v * vb)) / sqt;
+    vnew = v - f / df;
+    if (std::abs(vnew - v) < newrap_tolerance) return {vnew * p / rt, vnew};
+    vnew = std::min(vnew, 1e6);
+    if (vnew < static_cast<double>(9.9F)) vnew = 10.0;
+    v = vnew;
+  }
+  return {vnew * p / rt, vnew};
+}
+
+KjVolume zpure(Species species, const KjSpecies& par, const KjConditions& at) {
+  const double pk = at.bar / 1000.0;
+  const double tc = at.kelvin - 273.15;
+  double v0 = 0.0;
+  if (species == Species::co2) {
+    if (pk >= 1.0) {
+      v0 = 35.0;
+    } else if (pk >= 0.1) {
+      v0 = 100.0;
+    } else if (pk >= 0.005) {
+      v0 = 500.0;
+    } else {
+      v0 = 5000.0;
+    }
+  } else if (pk >= 1.0) {
+    v0 = 22.0;
+  } else if (pk >= 0.9) {
+    v0 = static_cast<double>(24.2F);
+  } else if (pk >= 0.6) {
+    v0 = static_cast<double>(31.2F);
+  } else if (pk >= 0.21) {
+    v0 = tc >= 550.0 ? 75.0 : 35.0;
+  } else if (pk >= 0.1) {
+    v0 = tc < 400.0 ? 15.0 : 100.0;
+  } else if (pk >= 0.005) {
+    v0 = 500.0;
+  } else {
+    v0 = 1000.0;
+  }
+  return newrap(par, at, v0);
+}
+
+double fpure(const KjSpecies& par, const KjVolume& vol, double rt15, LnPhiLimit limit) {
+  const double b = par.b, c = par.c, d = par.d, e = par.e;
+  const double v = vol.v;
+  const double y = b / (4.0 * v);
+  const double omy = 1.0 - y;
+  const double vb = v + b;
+  const double l = std::log(vb / v);
+  double ln_phi = (8.0 * y - 9.0 * y * y + 3.0 * y * y * y) / (omy * omy * omy) - std::log(vol.z) -
+                  c / (rt15 * vb) - d / (rt15 * v * vb) - e / (rt15 * v * v * vb) +
+                  c / (rt15 * b) * std::log(v / vb) - d / (rt15 * b * v) + d / (rt15 * b * b) * l -
+                  e / (2.0 * rt15 * b * v * v) + e / (rt15 * b * b * v) -
+                  e / (rt15 * b * b * b) * l;
+  if (limit == LnPhiLimit::limited) ln_phi = std::clamp(ln_phi, -100.0, 100.0);
+  return std::exp(ln_phi);
+}
+
+PureFluid wckj(double kelvin, double bar, Species species, LnPhiLimit limit) {
+  const KjConditions at = conditions(kelvin, bar);
+  const KjParameters both = kjpar(kelvin);
+  const KjSpecies& par = both.of(species);
+  const KjVolume vol = zpure(species, par, at);
+  PureFluid out;
+  out.phi =
+      require_finite(fpure(par, vol, kj_r * std::pow(kelvin, 1.5), limit), "WCKJ", at.bar, kelvin);
+  out.v = require_finite(vol.v, "WCKJ", at.bar, kelvin);
+  return out;
+}
+
+KjMixture mixkj(double kelvin, double bar, double x_co2) {
+  const KjConditions at = conditions(kelvin, bar);
+  const KjParameters par = kjpar(kelvin);
+  const double tc = kelvin - 273.15;
+  const double x = x_co2;
+  const double xw = 1.0 - x;
+  const double rt15 = kj_r * std::pow(kelvin, 1.5);
+
+  const KjVolume vc = zpure(Species::co2, par.co2, at);
+  const KjVolume vw = zpure(Species::h2o, par.h2o, at);
+  KjMixture out;
+  out.phi_c = fpure(par.co2, vc, rt15);
+  out.phi_w = fpure(par.h2o, vw, rt15);
+  out.ac = x;
+  out.aw = xw;
+  if (non_ideal_range(tc)) {
+    const KjMix mix = mix_parameters(par, x, xw);
+    const KjVolume vm = newrap(mix.m, at, x * vc.v + xw * vw.v);
+    const double phim_c = fmix(rt15, mix, par.co2, x, xw, vm);
+    const double phim_w = fmix(rt15, mix, par.h2o, xw, x, vm);
+    out.ac = phim_c * x / out.phi_c;
+    out.aw = phim_w * xw / out.phi_w;
+  }
+  for (double value : {out.phi_c, out.phi_w, out.ac, out.aw}) {
+    require_finite(value, "MIXKJ", at.bar, kelvin);
+  }
+  return out;
+}
+
+}  // namespace thermo

@@ -1,0 +1,331 @@
+#include "thermo/gibbs/calculator.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <ranges>
+#include <string>
+
+#include "platform/errors.hpp"
+#include "thermo/gibbs/aqueous.hpp"
+#include "thermo/gibbs/constants.hpp"
+#include "thermo/gibbs/disorder.hpp"
+#include "thermo/gibbs/lambda.hpp"
+#include "thermo/gibbs/special_phases.hpp"
+
+namespace thermo::gibbs {
+namespace {
+
+constexpr double absent_gas_gibbs = 1.0e6;   // J/mol, a gas not in the fluid
+constexpr double ln10_digits = 2.302585093;  // as the axis combinations write it
+constexpr double haar_limit = 10000.0;       // bar
+
+/// A value that is not a number never leaves these routines: it ends the run with the place.
+double checked(double value, const char* routine, const State& state) {
+  if (std::isfinite(value)) return value;
+  platform::RunTimeError error("the Gibbs energy is not a finite number", routine);
+  char place[96];
+  std::snprintf(place, sizeof place, "P = %.6g bar, T = %.6g C", state.p, state.t);
+  error.add_detail(place);
+  throw error;
+}
+
+/// xfl[k - 1] of a gas type code; the table holds ten.
+double fluid_fraction(const State& state, int k) {
+  if (k > max_fluids) {
+    throw platform::RunTimeError("gas type code " + std::to_string(k) + " beyond the fluid table",
+                                 "GCALC");
+  }
+  return state.xfl[static_cast<std::size_t>(k - 1)];
+}
+
+}  // namespace
+
+GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& axes,
+                                 FluidSource& fluids, SolutionSource& solutions)
+    : table_(table),
+      axes_(axes),
+      fluids_(fluids),
+      solutions_(solutions),
+      roles_(phase_roles(table)),
+      tr_(reference_temperature(tr)) {}
+
+void GibbsCalculator::reclassify() {
+  roles_ = phase_roles(table_);
+}
+
+void GibbsCalculator::follow_table() {
+  if (roles_.size() != table_.phases.size()) reclassify();
+}
+
+const GibbsCalculator::PointTerms& GibbsCalculator::point(PointTerms& cache, double p,
+                                                          double tk) const {
+  if (cache.p != p || cache.tk != tk) {
+    cache.p = p;
+    cache.tk = tk;
+    cache.cp = cp_gibbs_basis(tk, tr_);
+    cache.vol = volume_basis(p, tk);
+  }
+  return cache;
+}
+
+std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
+  follow_table();
+  const int itype = table_.phases[static_cast<std::size_t>(index)].itype;
+  if (itype >= 0) return checked(mineral_or_gas(index, itype, state), "GCALCS", state);
+  if (itype == phase_type::aqueous_helgeson || itype == phase_type::aqueous_tanger) {
+    return checked(aqueous(index, state), "GCALCS", state);
+  }
+  return std::nullopt;  // the plain aqueous form and -4 have no Gibbs energy of their own
+}
+
+double GibbsCalculator::gcalc(int index, const State& state) {
+  follow_table();
+  const int itype = table_.phases[static_cast<std::size_t>(index)].itype;
+  return checked(mineral_or_gas(index, itype, state), "GCALC", state);
+}
+
+double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state) {
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const double p = state.p;
+  const double tk = kelvin_single(state.t);
+  const double rt = gas_constant * tk;
+  double x = 0.0;
+
+  if (is_fluid(itype)) {
+    if (fluid_fraction(state, itype) < 1e-10) return absent_gas_gibbs;
+    const FluidTerms f = fluids_.chews(itype, state, 0);
+    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * std::log(f.a) + f.gw
+                                                            : rt * std::log(f.phi * f.p * f.a);
+  }
+  x += ln10 * phase.act * rt;
+  if (phase.idis) x += disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
+  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
+  if (special != SpecialLabel::none) x += soln(special, p, tk);
+  if (phase.isoln != 0 && phase.iss && phase.iend) {
+    x += solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
+  }
+  if (phase.irecip && phase.iss && phase.iend) {
+    x += solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
+  }
+  if (has_lambda(phase)) x += lambda_gibbs(phase, table_.lamtab, p, tk);
+
+  const PointTerms& terms = point(single_point_, p, tk);
+  const double gv = volmin(terms.vol, phase.vol);
+  const double c = dot(cp_coefficients(phase.data), terms.cp);
+  return phase.data[slot::enthalpy] - tk * phase.data[slot::entropy] + c + x + gv +
+         (p - 1.0) * phase.data[slot::volume];
+}
+
+double GibbsCalculator::dielectric_constant(const State& state) {
+  if (dielectric_.p != state.p || dielectric_.t != state.t) {
+    // Always the water of this point, and that of 10000 bar above it (where the routine ends).
+    const PureWater water = fluids_.haar_water(state.p, kelvin_single(state.t));
+    dielectric_ = {state.p, state.t, dielec(state.t, water_density(water.volume))};
+  }
+  return dielectric_.eps;
+}
+
+double GibbsCalculator::aqueous(int index, const State& state) {
+  const Phase& species = table_.phases[static_cast<std::size_t>(index)];
+  if (roles_[static_cast<std::size_t>(index)].electron) {
+    // The electron: half of hydrogen gas at unit mole fraction.
+    State as_hydrogen = state;
+    as_hydrogen.xfl[phase_type::hydrogen - 1] = 1.0;
+    return 0.5 * mineral_or_gas(index, phase_type::hydrogen, as_hydrogen);
+  }
+  const double eps = dielectric_constant(state);
+  if (species.itype == phase_type::aqueous_helgeson) return gcalc2(species, state.p, state.t, eps);
+  // The "TANGER" form takes its activity as the "HELGESON" form does, so that an activity axis
+  // or a fixed activity acts on it.
+  const double tk = kelvin_single(state.t);
+  return gcalc3(species, state.p, state.t, eps) + ln10 * species.act * gas_constant * tk;
+}
+
+double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
+  follow_table();
+  switch (label) {
+    case SpecialLabel::cordierite:
+    case SpecialLabel::hydrous_cordierite:
+      return cordierite_term(label == SpecialLabel::hydrous_cordierite, p, tk,
+                             fluids_.haar_water(p, tk).gibbs);
+    case SpecialLabel::calcite:
+      return calcite_term(tk);
+    case SpecialLabel::alenstatite:
+      return alenstatite_term(p, tk, table_, roles_);
+    case SpecialLabel::pyrrhotite:
+    case SpecialLabel::vacancy:
+      return pyrrhotite_term(label == SpecialLabel::vacancy, p, tk, table_, roles_);
+    case SpecialLabel::none:
+      break;
+  }
+  return 0.0;
+}
+
+double GibbsCalculator::dehyd(const State& state) {
+  follow_table();
+  return dehyd_of(state, std::views::iota(0, table_.nph()));
+}
+
+double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
+  follow_table();
+  return dehyd_of(state, members);
+}
+
+template <class Indices>
+double GibbsCalculator::dehyd_of(const State& state, const Indices& members) {
+  const double p = state.p;
+  const double tk = kelvin_double(state.t);
+  const double rt = gas_constant * tk;
+
+  // Fugacity products and activity factors of the reaction's fluids.
+  std::array<double, max_fluids> fugacity{};
+  std::array<double, max_fluids> activity{};
+  double gw = 0.0;
+  int computed = 0;
+  for (int k = 1; k <= max_fluids; ++k) {
+    const auto slot_k = static_cast<std::size_t>(k - 1);
+    fugacity[slot_k] = 1.0;
+    activity[slot_k] = 1.0;
+    if (std::abs(state.nufl[slot_k]) <= 1e-10) continue;
+    const FluidTerms f = fluids_.chews(k, state, computed);
+    fugacity[slot_k] = f.phi * f.p;  // at the pressure the fluid was evaluated at
+    activity[slot_k] = f.a;
+    if (k == phase_type::water) gw = f.gw;
+    ++computed;
+  }
+
+  const PointTerms& terms = point(double_point_, p, tk);
+  const bool haar_water = fluids_.kh2o() == 1;
+  double x = 0.0;
+  double w = 0.0;
+  std::optional<int> high_quartz;
+  double cq = 0.0;
+  for (const int i : members) {
+    const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
+    if (phase.coef == 0.0) continue;
+    const PhaseRoles& role = roles_[static_cast<std::size_t>(i)];
+    if (phase.itype == phase_type::mineral) {
+      if (role.quartz && tk > 848.0 + single(0.023743F) * (p - 1.0)) {
+        high_quartz = i;
+        cq = phase.coef;
+      }
+      const bool is_high_quartz = high_quartz == i;
+      const double gv =
+          is_high_quartz
+              ? volmin(terms.vol, VolumeRow{0.0, 0.0, single(-1.23826e-6F), single(7.0871e-16F)})
+              : volmin(terms.vol, phase.vol);
+      w += phase.coef * gv;
+      if (phase.idis) {
+        x += phase.coef * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
+      }
+      if (role.special != SpecialLabel::none) x += phase.coef * soln(role.special, p, tk);
+      if (phase.isoln != 0 && phase.iss && phase.iend) {
+        x += phase.coef * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
+      }
+      if (phase.irecip && phase.iss && phase.iend) {
+        x += phase.coef * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
+      }
+      if (!is_high_quartz && has_lambda(phase)) {
+        x += phase.coef * lambda_gibbs(phase, table_.lamtab, p, tk);
+      }
+    }
+    if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
+      const auto k = static_cast<std::size_t>(phase.itype - 1);
+      if (std::abs(state.nufl[k]) > 1e-10) {
+        if (state.xfl[k] < single(1e-30F)) activity[k] = 1e-30;
+        x += (haar_water && phase.itype == phase_type::water)
+                 ? state.nufl[k] * (rt * std::log(activity[k]) + gw)
+                 : state.nufl[k] * rt * std::log(fugacity[k] * activity[k]);
+      }
+    }
+    if (phase.act != 0.0) x += ln10 * phase.act * rt * phase.coef;
+  }
+
+  const ReactionSums& sums = state.sums;
+  const double c = dot(sums.dcp, terms.cp);
+  double delg = 0.0;
+  if (!high_quartz) {
+    delg = sums.delh - tk * sums.dels + c + (p - 1.0) * sums.delv + x + w;
+  } else {
+    // High quartz: the transition enters as constant increments of H, S and V.
+    delg = (sums.delh + single(2073.18F) * cq) - tk * (sums.dels + single(2.7468F) * cq) + c +
+           (p - 1.0) * (sums.delv + single(0.101F) * cq) + x + w;
+  }
+  return checked(delg, "DEHYD", state);
+}
+
+double GibbsCalculator::axis_sum(const AxisSpecies& axis, const State& state, double tk) {
+  double g = 0.0;
+  for (int j = 0; j < axis.count; ++j) {
+    const int species = axis.phase[static_cast<std::size_t>(j)];
+    double gj = gcalcs(species, state).value_or(0.0);
+    if (j >= 1) {
+      gj -= table_.phases[static_cast<std::size_t>(species)].act * ln10_digits * gas_constant * tk;
+    }
+    g += axis.factor[static_cast<std::size_t>(j)] * gj;
+  }
+  return g;
+}
+
+double GibbsCalculator::dehyd1(const State& state) {
+  follow_table();
+  const double tk = kelvin_double(state.t);
+  double delg = 0.0;
+  for (int i = 0; i < table_.nph(); ++i) {
+    const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
+    if (std::abs(phase.coef) <= 0.001) continue;
+    double g = 0.0;
+    try {
+      const bool on_x = axes_.x.leads(i);
+      const bool on_y = axes_.y.leads(i);
+      if (on_x) g += axis_sum(axes_.x, state, tk);
+      if (on_y) g += axis_sum(axes_.y, state, tk);
+      if (!on_x && !on_y) g = gcalcs(i, state).value_or(0.0);
+    } catch (platform::RunTimeError& error) {
+      error.add_caller("DEHYD1");
+      throw;
+    }
+    delg += phase.coef * g;
+  }
+  return checked(delg, "DEHYD1", state);
+}
+
+double GibbsCalculator::gcalc6(int index, const State& state) {
+  follow_table();
+  const double tk = kelvin_double(state.t);
+  const auto axis_formation = [&](const AxisSpecies& axis) {
+    double g = 0.0;
+    for (int j = 0; j < axis.count; ++j) {
+      const Phase& species =
+          table_.phases[static_cast<std::size_t>(axis.phase[static_cast<std::size_t>(j)])];
+      const double activity_term = species.act * ln10_digits * gas_constant * tk;
+      const double gj = species.data[slot::gibbs] + (j == 0 ? activity_term : -activity_term);
+      g += axis.factor[static_cast<std::size_t>(j)] * gj;
+    }
+    return g;
+  };
+  double g = 0.0;
+  const bool on_x = axes_.x.leads(index);
+  const bool on_y = axes_.y.leads(index);
+  if (on_x) g += axis_formation(axes_.x);
+  if (on_y) g += axis_formation(axes_.y);
+  if (!on_x && !on_y) {
+    g = table_.phases[static_cast<std::size_t>(index)].data[slot::gibbs];
+    if (roles_[static_cast<std::size_t>(index)].pyrrhotite_name) {
+      g += pyrrhotite_term(false, state.p, tk, table_, roles_);
+    }
+  }
+  return g;
+}
+
+double GibbsCalculator::dehyd2(const State& state) {
+  follow_table();
+  double delg = 0.0;
+  for (int i = 0; i < table_.nph(); ++i) {
+    const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
+    if (std::abs(phase.coef) > 0.001) delg += phase.coef * gcalc6(i, state);
+  }
+  return checked(delg, "DEHYD2", state);
+}
+
+}  // namespace thermo::gibbs

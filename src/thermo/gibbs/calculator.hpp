@@ -1,0 +1,86 @@
+#pragma once
+// The Gibbs energy of a phase of the table, and of the current reaction, at the pressure and
+// temperature of a `State`. One calculator serves one run: it reads the phase table, the
+// activity axes, the fluids and the solid solutions that the run owns, and keeps the functions
+// of P and T of the last point so that every phase at that point shares them.
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "thermo/gibbs/heat_capacity.hpp"
+#include "thermo/gibbs/phase_roles.hpp"
+#include "thermo/gibbs/sources.hpp"
+#include "thermo/gibbs/volume.hpp"
+#include "thermo/records/axes.hpp"
+#include "thermo/records/phases.hpp"
+#include "thermo/records/state.hpp"
+
+namespace thermo::gibbs {
+
+class GibbsCalculator {
+ public:
+  /// The table's names are looked at here, and again whenever the number of phases changes;
+  /// call `reclassify` after the set-up renames or reorders phases.
+  GibbsCalculator(const PhaseTable& table, const ActivityAxes& axes, FluidSource& fluids,
+                  SolutionSource& solutions);
+
+  void reclassify();
+
+  /// `GCALCS`: the molar Gibbs energy of phase `index` (0-based), J/mol; nullopt for the type
+  /// codes that give none (-1, -4 and below), where the caller keeps its own value.
+  std::optional<double> gcalcs(int index, const State& state);
+
+  /// `GCALC`: a mineral or gas, J/mol.
+  double gcalc(int index, const State& state);
+
+  /// `DEHYD`: ΔG of the current reaction from its property sums (P-T and X(CO2) diagrams), J.
+  double dehyd(const State& state);
+  /// The same over the reaction's phases alone (ascending table indices): phases with a
+  /// coefficient of 0 add nothing, so the result is that of the whole table.
+  double dehyd(const State& state, std::span<const int> members);
+  /// `DEHYD1`: ΔG as the sum over phases, with the activity-axis combinations (log a-T, log a-P).
+  double dehyd1(const State& state);
+  /// `DEHYD2`: ΔG from the Gibbs energies of formation at 298.15 K (log a-log a diagrams).
+  double dehyd2(const State& state);
+  /// `GCALC6`: one phase's share of `DEHYD2`, J/mol.
+  double gcalc6(int index, const State& state);
+
+  /// `SOLN`: the term of a special phase at p (bar) and tk (K) against the current reaction.
+  double soln(SpecialLabel label, double p, double tk);
+
+  [[nodiscard]] const std::vector<PhaseRoles>& roles() const { return roles_; }
+
+ private:
+  /// The functions of P and T that every phase at one point shares.
+  struct PointTerms {
+    double p = -1.0;
+    double tk = -1.0;
+    CpBasis cp{};
+    VolumeBasis vol{};
+  };
+
+  template <class Indices>
+  double dehyd_of(const State& state, const Indices& members);
+  void follow_table();
+  const PointTerms& point(PointTerms& cache, double p, double tk) const;
+  double mineral_or_gas(int index, int itype, const State& state);
+  double aqueous(int index, const State& state);
+  double dielectric_constant(const State& state);
+  double axis_sum(const AxisSpecies& axis, const State& state, double tk);
+
+  const PhaseTable& table_;
+  const ActivityAxes& axes_;
+  FluidSource& fluids_;
+  SolutionSource& solutions_;
+  std::vector<PhaseRoles> roles_;
+  ReferenceTemperature tr_;
+
+  PointTerms single_point_;  ///< at T + 273.15 with the offset in single precision
+  PointTerms double_point_;  ///< at T + 273.15 in double precision
+  struct Dielectric {
+    double p = -1.0, t = -1.0, eps = 0.0;
+  } dielectric_;
+};
+
+}  // namespace thermo::gibbs

@@ -1,0 +1,46 @@
+#pragma once
+// The solid-solution model file: per model a header, a sites record, one record per end-member
+// and its named parameter options with their W lines.
+
+#include <optional>
+#include <string_view>
+
+#include "thermo/records/solutions.hpp"
+
+namespace platform {
+class TextInput;
+class OpenFiles;
+}  // namespace platform
+
+namespace thermo {
+
+/// Where the two programs' readers of the model file differ.
+struct ModelFileDialect {
+  int max_models = max_solution_models;
+  /// Header (A4,2I1,1X,A3,1X,A3,1X,A20,6F10.2) with the Margules flag and the six header
+  /// values; otherwise (A4,I2,1X,A3,1X,A3,1X,A20).
+  bool margules_header = true;
+  bool whole_number_catfac = true;  ///< compute `CATFAC`
+  bool single_precision_w = true;   ///< W values held in single precision
+  bool averaging_messages = false;  ///< the read-error text of the averaging program
+};
+
+inline constexpr ModelFileDialect koy_model_file{};
+inline constexpr ModelFileDialect averaging_model_file{18, false, false, false, true};
+
+/// `SSREAD`: reads every model of the file `models.solfil` into `models.models`. Only the W
+/// lines of each model's selected option (`ioptss`) are kept; the selected options, site
+/// fractions and excess terms of the models already held carry over by model number. A file
+/// that cannot be opened is a run-time error; a malformed one, or one that exceeds a table, is
+/// an input fault with the file's name and line.
+void ssread(SolutionModels& models, const ModelFileDialect& dialect = koy_model_file,
+            platform::OpenFiles* files = nullptr);
+
+/// `SSREAD` on a file already open (rewound first).
+void ssread(platform::TextInput& file, SolutionModels& models,
+            const ModelFileDialect& dialect = koy_model_file);
+
+/// The last model whose code is `code` (the averaging program asks for "AMPH").
+std::optional<int> last_model_with_code(const SolutionModels& models, std::string_view code);
+
+}  // namespace thermo
