@@ -280,7 +280,7 @@ TEST(Pread2, PropertyCodesFillTheirSlots) {
   ASSERT_EQ(run.table.nph(), 1);
   const Phase& p = run.table.phases[0];
   EXPECT_EQ(p.data, (PropertyRow{2, 3, 40, 31, 22, 4, 11, 30, 32, 13, 1}));
-  EXPECT_EQ(p.vol, (VolumeRow{6.0 * 4 / 1e5, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(p.vol, (VolumeRow{6.0 * (4.0 / 1e5), 0, 0, 0, 0, 0, 0}));
   ASSERT_TRUE(p.idis.has_value());
   EXPECT_EQ(run.table.distab[0], (DisorderRow{1, 2, 3, 0, 5, 6, 7, 8, 9, 10}));
   EXPECT_FALSE(p.ilam[0].has_value());
@@ -294,8 +294,9 @@ TEST(Pread2, FlaggedPhaseIsRemovedWithItsRows) {
   const std::string body =
       "*MINERAL\n"
       "GONE   SI(1)O(2)   G\n" +
-      line("T1", {"800.", "298.", "1.", "2.", "3."}) + line("D1", {"1.", "1.", "1.", "1.", "1."}) +
-      line("V1", {"5.", "5.", "5.", "5.", "5."}) + line("ST", {"0.", "1000000.0", "0.", "1."}) +
+      line("T1", {"800.", "298.", "1.", "2.", "3."}) + line("T2", {"7.", "7.", "7.", "7."}) +
+      line("D1", {"1.", "1.", "1.", "1.", "1."}) + line("V1", {"5.", "5.", "5.", "5.", "5."}) +
+      line("ST", {"0.", "1000000.0", "0.", "1."}) +
       line("C1", {"5."}) +  // the rest of the removed phase is skipped
       "KEPT   SI(1)O(2)   K\n" + line("ST", {"0.", "0.", "0.", "1."}) +
       line("T1", {"900.", "298.", "4.", "5.", "6."}) + "*END\n";
@@ -306,6 +307,7 @@ TEST(Pread2, FlaggedPhaseIsRemovedWithItsRows) {
   EXPECT_EQ(kept.data[slot::cp_k0], 0.0);
   ASSERT_EQ(run.table.lamtab.size(), 1U);
   EXPECT_EQ(kept.ilam[0], 0);
+  // The reused row holds nothing of the removed phase's second line.
   EXPECT_EQ(run.table.lamtab[0], (LambdaRow{4, 5, 900, 0, 0, 0, 298, 6, 0}));
   EXPECT_TRUE(run.table.distab.empty());
 }
@@ -409,6 +411,19 @@ TEST(Pread2, RefusesABankThatGivesNothingOrCannotBeRead) {
   }
 }
 
+TEST(Pread1, SymbolsMoveUpPastEmptySlots) {
+  // Nine symbols expected, seven on the first record: it holds two, and one that runs to
+  // column 100 without a closing blank.
+  const std::string first = "  SI   O" + std::string(84, ' ') + "TOOLONGX";
+  auto file =
+      platform::TextInput::from_text("   9 LABEL\n" + first + "\nC D\n" + std::string(7, ' ') +
+                                         "1." + std::string(8, ' ') + "2.\n  9.99999\n",
+                                     "GAPS.MIN", 3);
+  const auto elements = pread1(file);
+  EXPECT_EQ(elements.elsym, (std::vector<std::string>{"SI", "O", "C", "D", "", "", "", "", ""}));
+  EXPECT_EQ(elements.elwt, (std::vector<double>{1, 2, 0, 0, 0, 0, 0, 9.99999, 0}));
+}
+
 TEST(Pread1, RefusesHeadersBeyondItsTables) {
   auto too_many = platform::TextInput::from_text(" 121 BIG\n", "BIG.MIN", 3);
   EXPECT_THROW(pread1(too_many), platform::InputFault);
@@ -456,7 +471,8 @@ TEST(Pread2, AveragingProgramKeepsEveryPhaseAsWritten) {
   const Phase& quartz = table.phases[0];
   EXPECT_EQ(quartz.hcode, "HP");
   EXPECT_EQ(quartz.data[slot::enthalpy], 1000000.0);  // never removed
-  EXPECT_EQ(quartz.vol, (VolumeRow{1 * 2 / 1e5, 2 * 2 / 1e5, 3 * 2 / 1e5, 4 * 2 / 1e8, 0, 0, 0}));
+  EXPECT_EQ(quartz.vol,
+            (VolumeRow{1 * (2 / 1e5), 2 * (2 / 1e5), 3 * (2 / 1e5), 4 * (2 / 1e8), 0, 0, 0}));
   EXPECT_EQ(quartz.slntag, "SILI");
   EXPECT_EQ(quartz.isoln, 0);
   EXPECT_EQ(table.phases[1].elcomp, (std::vector<double>{1, 4, 2}));

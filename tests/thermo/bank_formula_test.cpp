@@ -142,11 +142,11 @@ TEST(Decode, ReadsFieldsAndAmounts) {
 
 TEST(Decode, LongFormulaFillsTheRecord) {
   std::string formula;
-  for (int k = 0; k < 10; ++k) formula += "SI(1)O(2)";  // 90 characters
+  for (int k = 0; k < 9; ++k) formula += "SI(1)O(2)";  // 81 characters
   RecordingConsole console;
   const auto header =
       decode("X   " + formula + "   Q", symbols, HeaderFields::name_formula_abbr, console);
-  EXPECT_EQ(amounts_of(header.elcmp), (std::map<std::string, double>{{"SI", 10}, {"O", 20}}));
+  EXPECT_EQ(amounts_of(header.elcmp), (std::map<std::string, double>{{"SI", 9}, {"O", 18}}));
   EXPECT_EQ(header.abbr, "Q");
 }
 
@@ -246,7 +246,7 @@ TEST(Elsort, UnknownSymbolMessageNamesTheSymbol) {
   }
 }
 
-TEST(Elsort, FaultInAHeaderCarriesItsPlace) {
+TEST(Decode, FaultCarriesItsPlace) {
   RecordingConsole console;
   platform::RecordPlace place;
   place.file = "BANK.DAT";

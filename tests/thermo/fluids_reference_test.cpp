@@ -21,57 +21,59 @@ State at(double bar, double celsius, double x_co2 = 0.0) {
   return s;
 }
 
-TEST(FluidReference, HaarWaterWithReferenceConstants) {
-  struct Row {
-    double bar, celsius, g, v;
-  };
-  // G to 0.5 J/mol, V to 0.1 %.
-  const Row rows[] = {
+struct WaterRow {
+  double bar, celsius, g, v;
+};
+struct SaturationRow {
+  double celsius, bar;
+};
+struct FugacityRow {
+  double bar, celsius;
+  double h2o_kj, h2o_hp, co2_mh, co2_kj, co2_hp;
+};
+struct ActivityRow {
+  double bar, celsius, x, a_co2, a_h2o;
+};
+
+TEST(FluidReference, PublishedSingleValues) {
+  // Water by Haar with the two reference constants: G to 0.5 J/mol, V to 0.1 %.
+  const WaterRow water[] = {
       {1, 25, -306675.0, 18.068},     {500, 100, -311652.0, 18.378},
       {1000, 300, -331267.9, 21.883}, {100, 400, -349893.1, 475.83},
       {500, 400, -345117.7, 31.169},  {2000, 500, -354580.2, 26.061},
       {5000, 700, -375622.9, 23.832}, {10000, 600, -351374.4, 18.254},
   };
-  FluidDispatcher fluids(EosOpt{1, 1, 2});
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.bar << " bar, " << r.celsius << " C");
-    const FluidTerms w = fluids.chews(1, at(r.bar, r.celsius), 0);
+  FluidDispatcher haar(EosOpt{1, 1, 2});
+  for (const WaterRow& r : water) {
+    SCOPED_TRACE(testing::Message() << "water at " << r.bar << " bar, " << r.celsius << " C");
+    const FluidTerms w = haar.chews(1, at(r.bar, r.celsius), 0);
     EXPECT_NEAR(w.gw, r.g, 0.5);
     EXPECT_NEAR(w.v, r.v, 1e-3 * r.v);
-    EXPECT_EQ(fluids.watprp().gwat, w.gw);
-    EXPECT_EQ(fluids.watprp().vwat, w.v);
+    EXPECT_EQ(haar.watprp().gwat, w.gw);
+    EXPECT_EQ(haar.watprp().vwat, w.v);
   }
-}
 
-TEST(FluidReference, SaturationPressure) {
-  struct Row {
-    double celsius, bar;
-  };
-  const Row rows[] = {{100, 1.013}, {200, 15.536}, {300, 85.832}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.celsius);
+  // Saturation pressure of water, to the digits given.
+  const SaturationRow saturation[] = {{100, 1.013}, {200, 15.536}, {300, 85.832}};
+  for (const SaturationRow& r : saturation) {
+    SCOPED_TRACE(testing::Message() << "saturation at " << r.celsius << " C");
     EXPECT_NEAR(psat2(r.celsius + 273.15), r.bar, 1e-3 * r.bar);
     EXPECT_NEAR(psat1(r.celsius), r.bar, 1e-3 * r.bar);
   }
-}
 
-TEST(FluidReference, PureFugacityCoefficients) {
-  struct Row {
-    double bar, celsius;
-    double h2o_kj, h2o_hp, co2_mh, co2_kj, co2_hp;
-  };
-  const Row rows[] = {
+  // Fugacity coefficients of the pure fluids, to 0.1 %: each model in turn, with ideal mixing
+  // so that the pure-fluid routines answer.
+  const FugacityRow fugacity[] = {
       {1000, 500, 0.4534, 0.4309, 1.2392, 1.2530, 1.1911},
       {2000, 600, 0.5260, 0.5235, 1.7550, 1.8591, 1.7984},
       {5000, 600, 0.5984, 0.6054, 5.5141, 6.1327, 6.0166},
       {10000, 800, 1.6440, 1.5968, 20.536, 26.096, 25.192},
   };
-  // Each model in turn, with ideal mixing so that the pure-fluid routines answer.
   FluidDispatcher kj(EosOpt{2, 2, 2});
   FluidDispatcher hp(EosOpt{3, 3, 2});
   FluidDispatcher mh(EosOpt{2, 1, 2});
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.bar << " bar, " << r.celsius << " C");
+  for (const FugacityRow& r : fugacity) {
+    SCOPED_TRACE(testing::Message() << "fugacity at " << r.bar << " bar, " << r.celsius << " C");
     const State s = at(r.bar, r.celsius, 0.5);
     EXPECT_NEAR(kj.chews(1, s, 0).phi, r.h2o_kj, 1e-3 * r.h2o_kj);
     EXPECT_NEAR(hp.chews(1, s, 0).phi, r.h2o_hp, 1e-3 * r.h2o_hp);
@@ -80,23 +82,19 @@ TEST(FluidReference, PureFugacityCoefficients) {
     EXPECT_NEAR(hp.chews(2, s, 0).phi, r.co2_hp, 1e-3 * r.co2_hp);
     EXPECT_EQ(kj.chews(2, s, 0).a, 0.5);
   }
-}
 
-TEST(FluidReference, KerrickJacobsActivities) {
-  struct Row {
-    double bar, celsius, x, a_co2, a_h2o;
-  };
-  const Row rows[] = {{2000, 500, 0.3, 0.4073, 0.8018}, {5000, 600, 0.7, 0.7242, 0.4410}};
-  FluidDispatcher fluids(EosOpt{2, 2, 1});
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.bar << " bar, " << r.celsius << " C");
+  // Activities in the Kerrick-Jacobs mixture, to 0.1 %.
+  const ActivityRow activity[] = {{2000, 500, 0.3, 0.4073, 0.8018},
+                                  {5000, 600, 0.7, 0.7242, 0.4410}};
+  FluidDispatcher mixture(EosOpt{2, 2, 1});
+  for (const ActivityRow& r : activity) {
+    SCOPED_TRACE(testing::Message() << "mixture at " << r.bar << " bar, " << r.celsius << " C");
     const State s = at(r.bar, r.celsius, r.x);
-    EXPECT_NEAR(fluids.chews(1, s, 0).a, r.a_h2o, 1e-3 * r.a_h2o);
-    EXPECT_NEAR(fluids.chews(2, s, 0).a, r.a_co2, 1e-3 * r.a_co2);
+    EXPECT_NEAR(mixture.chews(1, s, 0).a, r.a_h2o, 1e-3 * r.a_h2o);
+    EXPECT_NEAR(mixture.chews(2, s, 0).a, r.a_co2, 1e-3 * r.a_co2);
   }
-}
 
-TEST(FluidReference, MaderHalvikVolumes) {
+  // CO2 by Mader and Halvik at 1000 K.
   const Co2State high = maha90(10000, 1000);
   EXPECT_NEAR(high.v, 35.96, 0.01);
   EXPECT_NEAR(high.phi, 25.0, 0.05);

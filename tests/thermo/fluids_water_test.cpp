@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "thermo/fluids/water.hpp"
+#include "thermo/fluids/water_cache.hpp"
 
 namespace thermo {
 namespace {
@@ -66,6 +68,23 @@ TEST(FluidWater, HaarLiquidAndVapourBranches) {
   const double below = whaar(1000, 449.349).g;
   const double above = whaar(1000, 449.351).g;
   EXPECT_NEAR(below, above, 1.0);
+}
+
+TEST(FluidWater, CacheNeverChangesTheAnswer) {
+  // Far more points than slots, each asked for twice in an interleaved order.
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < 300; ++i) points.emplace_back(1.0 + 37.0 * i, 300.0 + 2.5 * (i % 97));
+  WaterCache cache;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const auto [bar, kelvin] = points[round == 0 ? i : points.size() - 1 - i];
+      const WaterGibbs direct = water_gibbs(bar, kelvin);
+      const WaterGibbs& cached = cache.get(bar, kelvin);
+      ASSERT_EQ(cached.g, direct.g) << bar << " bar " << kelvin << " K";
+      ASSERT_EQ(cached.v, direct.v);
+      ASSERT_EQ(cache.get(bar, kelvin).g, direct.g);
+    }
+  }
 }
 
 }  // namespace

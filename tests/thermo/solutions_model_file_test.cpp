@@ -20,6 +20,16 @@ using testing::header;
 using testing::read_models;
 using testing::wline;
 
+std::string minimal_model(int i) {
+  return header("M" + std::to_string(i % 10) + "  ", 0, 0, "Model") + "(1):A\n\n";
+}
+
+std::string models_text(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += minimal_model(i);
+  return text;
+}
+
 SolutionModels read_sample(const ModelFileDialect& dialect = koy_model_file,
                            std::vector<int> selected = {}) {
   SolutionModels models;
@@ -86,6 +96,13 @@ TEST(SolutionModelFile, AveragingDialectReadsTheSameModels) {
   EXPECT_EQ(models.models[2].wlines[0].wb, -3.4) << "held in double precision";
   EXPECT_EQ(last_model_with_code(models, "MICA"), 2);
   EXPECT_EQ(last_model_with_code(models, "AMPH"), std::nullopt);
+
+  // The end-member count has two columns: a Margules flag of 1 reads as 13 end-members.
+  EXPECT_THROW(
+      (void)read_models(header("GARN", 1, 3, "Garnet") + "(3):MG\n\n", {}, averaging_model_file),
+      platform::InputFault);
+  EXPECT_EQ(read_models(models_text(18), {}, averaging_model_file).nss(), 18);
+  EXPECT_THROW((void)read_models(models_text(19), {}, averaging_model_file), platform::InputFault);
 }
 
 struct SitesCase {
@@ -151,16 +168,6 @@ struct FaultCase {
   std::vector<std::string> lines;  // substrings of the fault's lines, in order
   long line;
 };
-
-std::string minimal_model(int i) {
-  return header("M" + std::to_string(i % 10) + "  ", 0, 0, "Model") + "(1):A\n\n";
-}
-
-std::string models_text(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += minimal_model(i);
-  return text;
-}
 
 std::string many_wlines(int n) {
   std::string text = header("TEST", 1, 1, "Test") + "(2):A,B\nX A(2)\nREGULAR  Many\n";

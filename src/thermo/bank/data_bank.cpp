@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -42,7 +41,7 @@ constexpr double aqueous_element_amount = static_cast<double>(0.01F);
 /// A second ST value above this marks a phase to be left out.
 constexpr double removal_mark = 999999.0;
 
-/// Aqueous property lines give the Born coefficient omega in 1e5 cal/mol.
+/// The fourth value of a C6 or C7 line is given in 1e5 cal/mol; the property row holds joules.
 constexpr double omega_to_joule = 100000.0 * 4.184;
 /// Default Tanger-form constants: Theta (K) and Psi (bar).
 constexpr double default_theta = 228.0;
@@ -316,7 +315,7 @@ Values BodyReader::values(std::string_view line, const RecordPlace& place) const
 void BodyReader::property(std::string_view line, int first, const RecordPlace& place) {
   if (first > 4) return;
   const auto upper = [](char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   };
   const char letter = upper(line[first - 1]);
   const char second = upper(line[first]);
@@ -366,22 +365,23 @@ void BodyReader::property(std::string_view line, int first, const RecordPlace& p
   switch (letter) {
     case 'C':
       switch (digit) {
-        case 1:  // K0, K1 T^-0.5, K2 T^-2, K3 T^-3
-          set_if_nonzero(d[2], v[0]);
-          set_if_nonzero(d[6], v[1]);
-          set_if_nonzero(d[4], v[2]);
-          set_if_nonzero(d[9], v[3]);
+        case 1:
+          set_if_nonzero(d[slot::cp_k0], v[0]);
+          set_if_nonzero(d[slot::cp_t_mhalf], v[1]);
+          set_if_nonzero(d[slot::cp_t_m2], v[2]);
+          set_if_nonzero(d[slot::cp_t_m3], v[3]);
           break;
-        case 2:  // K4 T^-1, K5 T, K6 T^2
-          set_if_nonzero(d[7], v[0]);
-          set_if_nonzero(d[3], v[1]);
-          set_if_nonzero(d[8], v[2]);
+        case 2:
+          set_if_nonzero(d[slot::cp_t_m1], v[0]);
+          set_if_nonzero(d[slot::cp_t], v[1]);
+          set_if_nonzero(d[slot::cp_t2], v[2]);
           break;
         case 3:
-          set_if_nonzero(d[2], v[0]);
-          set_if_nonzero(d[3], v[1]);
-          set_if_nonzero(d[4], v[2]);
+          set_if_nonzero(d[slot::cp_k0], v[0]);
+          set_if_nonzero(d[slot::cp_t], v[1]);
+          set_if_nonzero(d[slot::cp_t_m2], v[2]);
           break;
+        // The aqueous forms give the slots their own meanings: d[k - 1] is DATA(k).
         case 6:
           set_if_nonzero(d[3], v[0]);
           set_if_nonzero(d[4], v[1]);

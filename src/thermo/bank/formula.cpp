@@ -75,7 +75,7 @@ void warn(platform::Console& console, std::string_view layout, std::string_view 
   }
 }
 
-[[noreturn]] void formula_fault(std::string_view layout, std::vector<FieldValue> values,
+[[noreturn]] void formula_fault(std::string_view layout, const std::vector<FieldValue>& values,
                                 const std::optional<platform::RecordPlace>& place) {
   throw platform::InputFault(platform::write_record(layout, values), place);
 }

@@ -51,12 +51,12 @@ FluidTerms FluidDispatcher::cached_terms(int k, double p) const {
   FluidTerms out;
   out.p = p;
   if (k == 1) {
-    out.phi = cache_.phi_w;
-    out.a = cache_.aw;
+    out.phi = cache_.mix.phi_w;
+    out.a = cache_.mix.aw;
     out.gw = cache_.gc;
   } else {
-    out.phi = cache_.phi_c;
-    out.a = cache_.ac;
+    out.phi = cache_.mix.phi_c;
+    out.a = cache_.mix.ac;
   }
   return out;
 }
@@ -66,8 +66,24 @@ void FluidDispatcher::set_water(const State& state, double g, double v_capped) {
   watprp_filled_ = true;
 }
 
+KjMixture FluidDispatcher::mixture_at(double tk, double p, const State& state, double x) {
+  // The mixture is a pure function of P, T and X: the cached one is the same answer, whether or
+  // not the caller allowed a reuse of the whole result.
+  if (!cache_.filled || cache_.p != state.p || cache_.t != state.t || cache_.x != x) {
+    cache_.mix = mixkj(tk, p, x);
+    cache_.filled = true;
+    cache_.p = state.p;
+    cache_.t = state.t;
+    cache_.x = x;
+  }
+  return cache_.mix;
+}
+
 double FluidDispatcher::co2_phi(double tk, double p) {
-  const Co2State co2 = maha90(p, tk);
+  if (!last_co2_.filled || last_co2_.p != p || last_co2_.tk != tk) {
+    last_co2_ = {true, p, tk, maha90(p, tk)};
+  }
+  const Co2State& co2 = last_co2_.co2;
   if (warnings_ != nullptr) {
     if (co2.subcritical && !subcritical_shown_) {
       warnings_->write_record(" subcritical P or T in CO2 routine");
@@ -93,15 +109,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
   KjMixture mix;
   if (is(eos_.kmix, Mixing::kerrick_jacobs) && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
     if (may_reuse(k, state, x, nreuse)) return cached_terms(k, p);
-    mix = mixkj(tk, p, x);
-    cache_.filled = true;
-    cache_.p = state.p;
-    cache_.t = state.t;
-    cache_.x = x;
-    cache_.phi_w = mix.phi_w;
-    cache_.phi_c = mix.phi_c;
-    cache_.aw = mix.aw;
-    cache_.ac = mix.ac;
+    mix = mixture_at(tk, p, state, x);
     aw = mix.aw;
     ac = mix.ac;
   }
@@ -119,7 +127,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
     cache_.gc = 0.0;
     cache_.gc_haar = false;
     if (is(eos_.kh2o, WaterEos::haar)) {
-      const WaterGibbs water = water_gibbs(state.p, tk);
+      const WaterGibbs& water = water_.get(state.p, tk);
       out.gw = water.g;
       out.v = water.v;
       set_water(state, water.g, water.v_capped);
@@ -165,7 +173,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
 
 const WaterProperties& FluidDispatcher::water_at(const State& state) {
   if (watprp_filled_ && watprp_.twat == state.t && watprp_.pwat == state.p) return watprp_;
-  const WaterGibbs water = water_gibbs(state.p, state.t + kelvin_offset_sp);
+  const WaterGibbs& water = water_.get(state.p, state.t + kelvin_offset_sp);
   set_water(state, water.g, water.v_capped);
   return watprp_;
 }

@@ -3,6 +3,9 @@
 // the fugacity coefficient of the pure species, its activity factor in the H2O-CO2 fluid and,
 // for water by the Haar routine, its Gibbs energy and volume.
 
+#include "thermo/fluids/co2_mader_halvik.hpp"
+#include "thermo/fluids/kerrick_jacobs.hpp"
+#include "thermo/fluids/water_cache.hpp"
 #include "thermo/records/state.hpp"
 
 namespace platform {
@@ -48,7 +51,7 @@ class FluidDispatcher {
   struct MixtureCache {
     bool filled = false;
     double p = 0.0, t = 0.0, x = 0.0;
-    double phi_w = 0.0, phi_c = 0.0, aw = 0.0, ac = 0.0;
+    KjMixture mix;
     double gc = 0.0;       ///< last water Gibbs energy, J/mol; 0 unless by the Haar routine
     bool gc_haar = false;  ///< gc was computed by the Haar routine at (gc_p, gc_t)
     double gc_p = 0.0, gc_t = 0.0;
@@ -57,12 +60,22 @@ class FluidDispatcher {
   [[nodiscard]] bool may_reuse(int k, const State& state, double x, int nreuse) const;
   FluidTerms cached_terms(int k, double p) const;
   void set_water(const State& state, double g, double v_capped);
+  KjMixture mixture_at(double tk, double p, const State& state, double x);
   double co2_phi(double tk, double p);
+
+  /// The last CO2 state of the Mader-Halvik routine, keyed on the exact P (bar) and T (K).
+  struct LastCo2 {
+    bool filled = false;
+    double p = 0.0, tk = 0.0;
+    Co2State co2;
+  };
 
   EosOpt eos_;
   platform::Console* warnings_ = nullptr;
+  LastCo2 last_co2_;
   bool subcritical_shown_ = false;
   MixtureCache cache_;
+  WaterCache water_;
   WaterProperties watprp_;
   bool watprp_filled_ = false;
 };

@@ -89,13 +89,13 @@ PressureAndSlope haar_pressure(const HaarIsotherm& iso, double rho) {
   const double zb = 4.0 * y * (iso.bsec / iso.bvol - 3.5);
   const auto u = powers_of(1.0 - e);
 
+  const double rho_1e = rho / (1.0 - e);
   double q = 0.0;
   double q5 = 0.0;
-  for (std::size_t i = 0; i < haar_g.size(); ++i) {
-    const int k = haar_k[i];
-    const double qi = iso.gt[i] * u[static_cast<std::size_t>(k - 1)];
-    q += qi;
-    q5 += qi * (2.0 + rho * (k * e - 1.0) / (1.0 - e));
+  for (int k = 1; k <= haar_kmax; ++k) {
+    const double qk = iso.gk[static_cast<std::size_t>(k)] * u[static_cast<std::size_t>(k - 1)];
+    q += qk;
+    q5 += qk * (2.0 + rho_1e * (k * e - 1.0));
   }
   if (iso.term40) {
     const double delta = rho / rho40 - 1.0;
@@ -164,9 +164,8 @@ double haar_helmholtz(const HaarIsotherm& iso, double rho) {
                                 28.16666666666667 / (x * x) - 43.33333333333333 / x - std::log(x) +
                                 4.0 * y * (iso.bsec / iso.bvol - 3.5));
   double residual = 0.0;
-  for (std::size_t i = 0; i < haar_g.size(); ++i) {
-    const int k = haar_k[i];
-    residual += iso.gt[i] / k * u[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= haar_kmax; ++k) {
+    residual += iso.gk[static_cast<std::size_t>(k)] / k * u[static_cast<std::size_t>(k)];
   }
   if (iso.term40) {
     const double delta = rho / rho40 - 1.0;
@@ -183,19 +182,27 @@ HaarIsotherm haar_isotherm(double kelvin) {
   iso.kelvin = kelvin;
   iso.rt = haar_r * kelvin;
   const double t = kelvin / 647.073;
-  iso.tau = t;
   iso.bvol = 0.7478629 - 0.3540782 * std::log(t) + 0.007159876 / (t * t * t) -
              0.003528426 / (t * t * t * t * t);
   iso.bsec = 1.1278334 - 0.5944001 / t - 5.010996 / (t * t) + 0.63684256 / (t * t * t * t);
   iso.psat = kelvin <= static_cast<double>(647.25F) ? psat2(kelvin) : 220.55;
   iso.term40 = kelvin < term40_below_kelvin;
   iso.tau40 = kelvin / t40 - 1.0;
-  for (std::size_t i = 0; i < haar_g.size(); ++i) iso.gt[i] = haar_g[i] * std::pow(t, -haar_l[i]);
+  std::array<double, 7> inv_t_pow{};  // t^-l, l = 0..6
+  inv_t_pow[0] = 1.0;
+  for (std::size_t l = 1; l < inv_t_pow.size(); ++l) inv_t_pow[l] = inv_t_pow[l - 1] / t;
+  for (std::size_t i = 0; i < haar_g.size(); ++i) {
+    iso.gk[static_cast<std::size_t>(haar_k[i])] +=
+        haar_g[i] * inv_t_pow[static_cast<std::size_t>(haar_l[i])];
+  }
 
   const double theta = kelvin / 100.0;
   double sum = 1.0 + (haar_c[0] / theta + haar_c[1]) * std::log(theta);
-  for (int i = 3; i <= 18; ++i)
-    sum += haar_c[static_cast<std::size_t>(i - 1)] * std::pow(theta, i - 6);
+  double theta_pow = 1.0 / (theta * theta * theta);  // theta^(i - 6) from i = 3
+  for (std::size_t i = 2; i < haar_c.size(); ++i) {
+    sum += haar_c[i] * theta_pow;
+    theta_pow *= theta;
+  }
   iso.ideal = -iso.rt * sum;
   return iso;
 }

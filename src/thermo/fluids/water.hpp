@@ -17,14 +17,14 @@ struct WaterState {
 struct HaarIsotherm {
   double kelvin = 0.0;
   double rt = 0.0;      ///< 4.6152 T, bar cm3/g
-  double tau = 0.0;     ///< T / 647.073
   double bvol = 0.0;    ///< b(T), cm3/g
   double bsec = 0.0;    ///< B(T), cm3/g
   double psat = 0.0;    ///< bar, decides between the liquid-like and vapour-like start
   bool term40 = false;  ///< the additional term enters below 449.35 K
   double tau40 = 0.0;   ///< T / 270 - 1
-  /// g_i tau^(-l_i) of the 36 residual terms, bar cm3/g
-  std::array<double, 36> gt{};
+  /// Sum of g_i tau^(-l_i) over the residual terms with k_i = k, at index k (k = 1..9), bar cm3/g:
+  /// the 36 terms depend on the density only through (1 - e^-rho)^k.
+  std::array<double, 10> gk{};
   double ideal = 0.0;  ///< ideal-gas Helmholtz part, bar cm3/g
 };
 

@@ -36,14 +36,14 @@ constexpr bool is_fluid(int itype) { return itype >= 1 && itype <= 98; }
 namespace slot {
 inline constexpr int enthalpy = 0;    ///< DATA(1), J/mol
 inline constexpr int entropy = 1;     ///< DATA(2), J/(mol K)
-inline constexpr int cp_k0 = 2;       ///< DATA(3), Cp term k0
-inline constexpr int cp_t = 3;        ///< DATA(4), Cp term k1 T
-inline constexpr int cp_t_m2 = 4;     ///< DATA(5), Cp term k2 T^-2
+inline constexpr int cp_k0 = 2;       ///< DATA(3), Cp term K0
+inline constexpr int cp_t = 3;        ///< DATA(4), Cp term K5 T
+inline constexpr int cp_t_m2 = 4;     ///< DATA(5), Cp term K2 T^-2
 inline constexpr int volume = 5;      ///< DATA(6), J/bar
-inline constexpr int cp_t_mhalf = 6;  ///< DATA(7), Cp term k3 T^-1/2
-inline constexpr int cp_t_m1 = 7;     ///< DATA(8), Cp term k4 T^-1
-inline constexpr int cp_t2 = 8;       ///< DATA(9), Cp term k5 T^2
-inline constexpr int cp_t_m3 = 9;     ///< DATA(10), Cp term k6 T^-3
+inline constexpr int cp_t_mhalf = 6;  ///< DATA(7), Cp term K1 T^-1/2
+inline constexpr int cp_t_m1 = 7;     ///< DATA(8), Cp term K4 T^-1
+inline constexpr int cp_t2 = 8;       ///< DATA(9), Cp term K6 T^2
+inline constexpr int cp_t_m3 = 9;     ///< DATA(10), Cp term K3 T^-3
 inline constexpr int gibbs = 10;      ///< DATA(11), J/mol
 }  // namespace slot
 

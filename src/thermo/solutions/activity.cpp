@@ -112,11 +112,25 @@ void precompute_excess(SolutionModel& model) {
   }
 }
 
+namespace {
+
+/// The excess of an end-member, J: the selected option's, and the "OPX " header term.
+double total_excess(const SolutionModel& m, double p, double tk, int endmember) {
+  double ex = option_excess(m, p, tk, endmember);
+  if (m.rule == ActivityRule::opx && endmember == 2) ex += opx_term(m, p, tk);
+  return ex;
+}
+
+double floored(double a) {
+  return a > 0.0 ? a : least_activity;
+}
+
+}  // namespace
+
 EndMemberActivity end_member_activity(const SolutionModels& models, double p, double tk, int model,
                                       int endmember) {
   const SolutionModel& m = models.models[static_cast<std::size_t>(model)];
-  double ex = option_excess(m, p, tk, endmember);
-  if (m.rule == ActivityRule::opx && endmember == 2) ex += opx_term(m, p, tk);
+  const double ex = total_excess(m, p, tk, endmember);
 
   EndMemberActivity result;
   result.gamma = std::exp(ex * gas_constant_inverse / tk);
@@ -126,19 +140,23 @@ EndMemberActivity end_member_activity(const SolutionModels& models, double p, do
     const double x1 = x[1];
     result.a = endmember == 0
                    ? 0.25 * result.gamma * x1 * (1.0 + x1) * (1.0 + x1)
-                   : result.gamma * x[static_cast<std::size_t>(endmember + 1)] * (1.0 - x1 * x1);
-    if (!(result.a > 0.0)) result.a = least_activity;
+                   : result.gamma * x[static_cast<std::size_t>(endmember) + 1] * (1.0 - x1 * x1);
+    result.a = floored(result.a);
     result.rt_ln_a = gas_constant * tk * std::log(result.a);
     return result;
   }
-  result.a = site_mixing_activity(m, endmember);
-  if (!(result.a > 0.0)) result.a = least_activity;
+  result.a = floored(site_mixing_activity(m, endmember));
   result.rt_ln_a = gas_constant * tk * std::log(result.a) + ex;
   return result;
 }
 
 double sscalc(const SolutionModels& models, double p, double tk, int model, int endmember) {
-  return end_member_activity(models, p, tk, model, endmember).rt_ln_a;
+  const SolutionModel& m = models.models[static_cast<std::size_t>(model)];
+  if (m.rule == ActivityRule::plag)
+    return end_member_activity(models, p, tk, model, endmember).rt_ln_a;
+  // The same sum as end_member_activity, without the activity coefficient nobody asks for here.
+  return gas_constant * tk * std::log(floored(site_mixing_activity(m, endmember))) +
+         total_excess(m, p, tk, endmember);
 }
 
 void write_activity_row(platform::TextOutput& scr, const SolutionModels& models, double p,

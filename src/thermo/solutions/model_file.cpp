@@ -218,9 +218,9 @@ class ModelFileReader {
               place);
       }
       if (dialect_.whole_number_catfac) {
-        // A whole-number quotient: 3 atoms over 2 give 1.
-        member.sites[ks].catfac[static_cast<std::size_t>(c + 1)] =
-            static_cast<double>(m / token.natom);
+        // A whole-number quotient, remainder dropped: 3 over 2 atoms gives 1.
+        const int whole = m / token.natom;
+        member.sites[ks].catfac[static_cast<std::size_t>(c) + 1] = whole;
       }
       return;
     }

@@ -122,10 +122,9 @@ double rccalc(const SolutionModels& models, const ReciprocalSolutions& recip, do
     const int c1 = member.sites[static_cast<std::size_t>(s1)].tokens[0].icat;
     const int c2 = member.sites[static_cast<std::size_t>(s2)].tokens[0].icat;
     int match = -1;
-    for (int k = 0; k < 4; ++k) {
-      if (rx.rcats[static_cast<std::size_t>(2 * k)] == c1 &&
-          rx.rcats[static_cast<std::size_t>(2 * k + 1)] == c2) {
-        match = k;  // a later match replaces an earlier one
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (rx.rcats[2 * k] == c1 && rx.rcats[2 * k + 1] == c2) {
+        match = static_cast<int>(k);  // a later match replaces an earlier one
       }
     }
     if (match < 0) continue;
