@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::StreamConsole console(std::cin, std::cout);
   auto status = platform::ExitStatus::normal;
-  const int code = platform::run_program(
-      [&] { status = averaging::run_quorvex(args, console, std::cerr); });
+  const int code =
+      platform::run_program([&] { status = averaging::run_quorvex(args, console, std::cerr); });
   return code != 0 ? code : static_cast<int>(status);
 }

@@ -17,9 +17,9 @@ std::string trimmed(std::string_view text) {
 platform::Record required_line(platform::TextInput& file, int number) {
   auto record = file.next();
   if (!record) {
-    throw platform::RunTimeError("end of file at line " + std::to_string(number) +
-                                     " of the configuration file",
-                                 "QUORVEX", file.place());
+    throw platform::RunTimeError(
+        "end of file at line " + std::to_string(number) + " of the configuration file", "QUORVEX",
+        file.place());
   }
   return std::move(*record);
 }

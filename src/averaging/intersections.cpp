@@ -15,7 +15,10 @@ class Intersector {
  public:
   Intersector(PlotContents& plot, std::optional<int> artificial, const thermo::PhaseTable& bank,
               double slope_limit, Report& report)
-      : plot_(plot), artificial_(artificial), bank_(bank), slope_limit_(slope_limit),
+      : plot_(plot),
+        artificial_(artificial),
+        bank_(bank),
+        slope_limit_(slope_limit),
         report_(report) {
     set_.nuseq.assign(plot.equilibria.size(), 0);
   }
@@ -77,8 +80,8 @@ class Intersector {
     for (int pass = 1; pass <= max_refinement_passes; ++pass) {
       const SegmentCrossing c = cross(i, *bi, j, *bj);
       if (!c.y) break;  // parallel segments: nothing to refine towards
-      const bool converged = std::abs(*c.y - previous_y_) <= box.yres() &&
-                             std::abs(*c.x - previous_x_) <= box.xres();
+      const bool converged =
+          std::abs(*c.y - previous_y_) <= box.yres() && std::abs(*c.x - previous_x_) <= box.xres();
       if (converged) {
         if (*c.y >= box.ymin && *c.y <= box.ymax && *c.x >= box.xmin && *c.x <= box.xmax) {
           convrg(*c.y, *c.x, c.angle1, c.angle2, i, j);
@@ -131,8 +134,9 @@ class Intersector {
               bool parallel_only = false) {
     if (parallel_only || std::abs(angle1 - angle2) < slope_limit_) {
       ++set_.parallel;
-      report_.screen("(30X,' PARALLEL EQUILIBRIA: ',2I2,2F8.3)",
-                     {static_cast<long long>(i + 1), static_cast<long long>(j + 1), angle1, angle2});
+      report_.screen(
+          "(30X,' PARALLEL EQUILIBRIA: ',2I2,2F8.3)",
+          {static_cast<long long>(i + 1), static_cast<long long>(j + 1), angle1, angle2});
       return;
     }
     if (angle1 < 0.0) angle1 += 180.0;
@@ -164,8 +168,8 @@ class Intersector {
     set_.sumw += weight;
     set_.sumwy += y * weight;
     set_.sumwx += x * weight;
-    set_.points.push_back({static_cast<float>(y), static_cast<float>(x),
-                           static_cast<float>(weight), i, j});
+    set_.points.push_back(
+        {static_cast<float>(y), static_cast<float>(x), static_cast<float>(weight), i, j});
   }
 
   PlotContents& plot_;

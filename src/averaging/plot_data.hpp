@@ -73,10 +73,10 @@ struct PlotContents {
   std::string title1;  ///< X axis, 40 characters
   std::string title2;  ///< Y axis, 40 characters
   Box box;
-  double fixed_p = 0.0;   ///< bar; 0 = none
-  double fixed_t = 0.0;   ///< degrees C; 0 = none
-  double xspread = 0.1;   ///< the minimum spread of X
-  double yspread = 25.0;  ///< the minimum spread of Y
+  double fixed_p = 0.0;    ///< bar; 0 = none
+  double fixed_t = 0.0;    ///< degrees C; 0 = none
+  double xspread = 0.1;    ///< the minimum spread of X
+  double yspread = 25.0;   ///< the minimum spread of Y
   std::optional<int> nir;  ///< the number of independent reactions, from an "IR" line
   std::vector<ModelLine> model_lines;
   std::vector<Equilibrium> equilibria;  ///< NEQ = equilibria.size()

@@ -25,8 +25,9 @@ std::string trimmed(std::string_view text) {
 }
 
 bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
 }
 
 struct Block {
@@ -67,7 +68,7 @@ class PlotReader {
     auto t2 = file_.next();
     if (!t2) return false;
     plot_.title2 = padded(t2->text, title_width);
-    plot_.yspread = plot_.title2.starts_with("Press") ? 300.0
+    plot_.yspread = plot_.title2.starts_with("Press")   ? 300.0
                     : plot_.title2.starts_with(" Log ") ? 0.1
                                                         : 25.0;
     fixed_value(plot_.title2);
@@ -226,7 +227,8 @@ std::optional<FixedValue> ptfix(std::string_view title) {
     std::size_t start = end;
     while (start > 0 && t[start - 1] != ' ') --start;
     if (start == end) return std::nullopt;  // no number before the unit
-    const auto value = platform::parse_integer_field(std::string_view(t).substr(start, end - start));
+    const auto value =
+        platform::parse_integer_field(std::string_view(t).substr(start, end - start));
     if (!value || *value < -32768 || *value > 32767) {
       throw platform::RunTimeError("unreadable fixed value in the axis title '" + trimmed(t) + "'",
                                    "PTFIX");

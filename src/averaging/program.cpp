@@ -25,7 +25,9 @@ std::string padded(std::string_view text, std::size_t width) {
   return s;
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 /// `VULREAD`: every mineral and gas of the data bank.
 thermo::PhaseTable vulread(const std::string& name, platform::Console& console,
@@ -54,13 +56,13 @@ class Quorvex {
     const AveragingConfiguration config = read_configuration(&files_);
     settings_.slope_limit = config.slope_limit;
     settings_.model_file = config.model_file;
-    screen("('         QUORVEX (version 2.01)       ',/,/,' Default thermodynamic data file = ',A50)",
-           {std::string_view{config.default_bank}});
+    screen(
+        "('         QUORVEX (version 2.01)       ',/,/,' Default thermodynamic data file = ',A50)",
+        {std::string_view{padded(config.default_bank, 50)}});
     console_.write_record(
         platform::free_format({"Input name of thermodynamic data file (return for default"}));
     const std::string reply = padded(platform::read_answer(console_, "QUORVEX"), 50);
-    const std::string bank_name =
-        blank(reply.substr(0, 5)) ? config.default_bank : trimmed(reply);
+    const std::string bank_name = blank(reply.substr(0, 5)) ? config.default_bank : trimmed(reply);
     bank_ = vulread(bank_name, console_, files_);
     if (batch_requested(command_tail(args))) {
       batch();
@@ -89,7 +91,8 @@ class Quorvex {
     }
     const std::string base = base_of(name);
     if (base.size() > max_base_length || !open_result(base + ".AVG")) {
-      throw platform::InputFault(platform::free_format({"Error opening output file ", std::string_view{name}}));
+      throw platform::InputFault(
+          platform::free_format({"Error opening output file ", std::string_view{name}}));
     }
     const std::string line = padded(name, 40);
     flog_->write(platform::write_record("(A40)", {std::string_view{line}}));
@@ -132,7 +135,7 @@ class Quorvex {
     if (!list) {
       messages_ << trimmed(platform::write_record(
                        "(' Cannot open file with names of composition files ',A40)",
-                       {std::string_view{list_name}})[0])
+                       {std::string_view{padded(list_name, 40)}})[0])
                 << '\n';
       skipped_ = true;
       return;
@@ -152,14 +155,16 @@ class Quorvex {
       const std::string plot_name = line.path + base_of(cmp) + ".P" + run_text;
       auto plot = platform::TextInput::open(plot_name, 3, &files_);
       if (!plot) {
-        messages_ << trimmed(platform::write_record("('Error ',I3,' opening plotfile ',A40)",
-                                                    {2LL, std::string_view{plot_name}})[0])
+        messages_ << trimmed(
+                         platform::write_record("('Error ',I3,' opening plotfile ',A40)",
+                                                {2LL, std::string_view{padded(plot_name, 40)}})[0])
                   << '\n';
         skipped_ = true;
         continue;
       }
       if (base.size() > max_base_length || !open_result(base + ".AVG")) {
-        console_.write_record(platform::free_format({"Error opening output file ", std::string_view{list_name}}));
+        console_.write_record(
+            platform::free_format({"Error opening output file ", std::string_view{list_name}}));
         skipped_ = true;
         return;
       }

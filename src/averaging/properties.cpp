@@ -65,7 +65,9 @@ EntropyVolume gcalc(const thermo::PhaseTable& table, int index, double bar, doub
   FluidPart fl;
   if (thermo::is_fluid(phase.itype)) fl = fluid(phase.itype, bar, tk);
   double sd = 0.0;
-  if (phase.idis) sd = thermo::gibbs::disorder_entropy(table.distab.at(static_cast<std::size_t>(*phase.idis)), bar, tk);
+  if (phase.idis)
+    sd = thermo::gibbs::disorder_entropy(table.distab.at(static_cast<std::size_t>(*phase.idis)),
+                                         bar, tk);
   double slam = 0.0;
   if (thermo::gibbs::has_lambda(phase)) slam = lambda_entropy(table, phase, bar, tk);
   thermo::gibbs::VolumeDerivatives vol{0.0, 0.0};
@@ -81,8 +83,8 @@ EntropyVolume gcalc(const thermo::PhaseTable& table, int index, double bar, doub
   if (!std::isfinite(out.s) || !std::isfinite(out.v)) {
     platform::RunTimeError error("entropy or volume of " + phase.name + " cannot be computed",
                                  "GCALC");
-    error.add_detail("P = " + platform::free_format({bar}) + " bar, T = " +
-                     platform::free_format({celsius}) + " C");
+    error.add_detail("P = " + platform::free_format({bar}) +
+                     " bar, T = " + platform::free_format({celsius}) + " C");
     throw error;
   }
   return out;

@@ -41,8 +41,8 @@ class ScratchLabels final : public thermo::LabelWriter {
     const double y = box_.ymax + (box_.ymax - box_.ymin) * k / -30.0;
     const std::string label = padded(text, 40);
     scratch_->write(platform::write_record("('    1')", {}));
-    scratch_->write(platform::write_record(
-        "(4F10.3,5X,A40)", {x, y, single(0.2F), 0.0, std::string_view{label}}));
+    scratch_->write(platform::write_record("(4F10.3,5X,A40)",
+                                           {x, y, single(0.2F), 0.0, std::string_view{label}}));
     ++lablin_;
   }
   void close_scratch() override {
@@ -122,9 +122,11 @@ void settle_given_values(const PlotContents& plot, GivenAnswers& given,
   for (const auto& r : platform::write_record("(' Y-axis: ',A40)", {std::string_view{plot.title2}}))
     console.write_record(r);
   console.write_record(platform::free_format({" "}));
-  if (auto x = typed_value(console, "Input X-axis value to calculate average Y-axis variable or BLANK_LINE "))
+  if (auto x = typed_value(
+          console, "Input X-axis value to calculate average Y-axis variable or BLANK_LINE "))
     given.values.x = *x;
-  if (auto y = typed_value(console, "Input Y-axis value to calculate average X-axis variable or BLANK_LINE "))
+  if (auto y = typed_value(
+          console, "Input Y-axis value to calculate average X-axis variable or BLANK_LINE "))
     given.values.y = *y;
   given.answered = true;
 }
@@ -204,15 +206,16 @@ PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::st
         thermo::slndef(name, models, labels, nullptr, thermo::averaging_rock_file, files);
     labels.close_scratch();
     if (status == thermo::RockFileStatus::cannot_open) {
-      throw platform::InputFault(platform::free_format({" Error opening composition file; run again"}),
-                                 platform::RecordPlace{name, 0, 15, {}});
+      throw platform::InputFault(
+          platform::free_format({" Error opening composition file; run again"}),
+          platform::RecordPlace{name, 0, 15, {}});
     }
   }
   report.result("(/,' #   Equilibrium',/)");
   for (std::size_t n = 0; n < plot.equilibria.size(); ++n) {
     Equilibrium& eq = plot.equilibria[n];
-    report.result("(I3,': ',A,' = ',A)", {static_cast<long long>(n + 1),
-                                          std::string_view{eq.left}, std::string_view{eq.right}});
+    report.result("(I3,': ',A,' = ',A)", {static_cast<long long>(n + 1), std::string_view{eq.left},
+                                          std::string_view{eq.right}});
     eq.straight = slopes(eq.curve, plot.box.aspect());
     eq.rlnk = rlnk(eq, endmember_of, models);
   }
@@ -226,10 +229,12 @@ PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::st
   }
   IntersectionSet set = intersect_all(plot, artificial, bank, settings.slope_limit, report);
   if (set.points.empty()) {
-    report.screen("(' !! No intersections within diagram limits !!',/,"
-                  "' Relax slope limit in KELMCON.FIG and try again')");
-    report.result("(' !! No intersections within diagram limits !!',/,"
-                  "' Relax slope limit in KELMCON.FIG and try again')");
+    report.screen(
+        "(' !! No intersections within diagram limits !!',/,"
+        "' Relax slope limit in KELMCON.FIG and try again')");
+    report.result(
+        "(' !! No intersections within diagram limits !!',/,"
+        "' Relax slope limit in KELMCON.FIG and try again')");
     return PtavOutcome::no_intersections;
   }
 

@@ -19,7 +19,9 @@ constexpr std::string_view table_header =
     "(/,' Tot Ints # Used   Yavg     Ydev       Xavg      Xdev')";
 constexpr std::string_view table_row = "(3X,I3,5X,I3,2X,F9.2,F9.2,F10.2,F10.2)";
 
-long long ll(int v) { return static_cast<long long>(v); }
+long long ll(int v) {
+  return static_cast<long long>(v);
+}
 
 std::string padded(std::string_view text, std::size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
@@ -64,7 +66,10 @@ int reliability_level(const thermo::Phase& phase) {
 class Averager {
  public:
   Averager(PlotContents& plot, IntersectionSet& set, const AveragingInputs& in, Report& report)
-      : plot_(plot), set_(set), in_(in), report_(report),
+      : plot_(plot),
+        set_(set),
+        in_(in),
+        report_(report),
         neq_(static_cast<int>(set.nuseq.size()) - (in.given.any() ? 1 : 0)) {}
 
   std::optional<AveragingResult> run() {
@@ -245,16 +250,18 @@ class Averager {
       const bool x_far = v.xcalc && std::abs(*v.xcalc - a.xm) >= k * a.xd;
       bool outlier = false;
       if (!in_.given.any()) {
-        report_.both(std::vector<std::string>{platform::format_integer(n + 1, 3) + std::string(5, ' ') +
-                      platform::format_fixed(v.ycalc, 10, 2) + std::string(4, ' ') +
-                      fixed_or_dash(v.xcalc, 10, 2)});
+        report_.both(std::vector<std::string>{platform::format_integer(n + 1, 3) +
+                                              std::string(5, ' ') +
+                                              platform::format_fixed(v.ycalc, 10, 2) +
+                                              std::string(4, ' ') + fixed_or_dash(v.xcalc, 10, 2)});
         outlier = y_far && x_far;
       } else if (in_.given.x_given()) {
         report_.both("(I3,5X,F10.2)", {ll(n + 1), v.ycalc});
         outlier = y_far;
       } else {
-        report_.both(std::vector<std::string>{platform::format_integer(n + 1, 3) + std::string(19, ' ') +
-                      fixed_or_dash(v.xcalc, 10, 2)});
+        report_.both(std::vector<std::string>{platform::format_integer(n + 1, 3) +
+                                              std::string(19, ' ') +
+                                              fixed_or_dash(v.xcalc, 10, 2)});
         outlier = x_far;
       }
       if (!outlier) continue;
@@ -325,10 +332,11 @@ class Averager {
     for (const int k : control) {
       const LineValues v = line_through(eq(k).curve, y, x);
       report_.both(std::vector<std::string>{"  " + platform::format_integer(k + 1, 3) + "   " +
-                    platform::format_fixed(v.ycalc, 6, 1) + "  " + fixed_or_dash(v.xcalc, 6, 1) +
-                    "   " + platform::format_fixed(eq(k).dsr, 8, 1) + "   " +
-                    platform::format_fixed(eq(k).dvr, 8, 2) + "   " +
-                    platform::format_fixed(reliability(k), 20, 4)});
+                                            platform::format_fixed(v.ycalc, 6, 1) + "  " +
+                                            fixed_or_dash(v.xcalc, 6, 1) + "   " +
+                                            platform::format_fixed(eq(k).dsr, 8, 1) + "   " +
+                                            platform::format_fixed(eq(k).dvr, 8, 2) + "   " +
+                                            platform::format_fixed(reliability(k), 20, 4)});
       for (const RxPhase& p : eq(k).phases) {
         const thermo::Phase& phase = in_.bank.phases[static_cast<std::size_t>(p.phase)];
         const int level = reliability_level(phase);
@@ -364,7 +372,9 @@ class Averager {
     for (std::size_t p = 0; p < plot_.distinct.size(); ++p) {
       const int phase = plot_.distinct[p];
       const Average a = accumulate(
-          [&](const Intersection& i) { return !contains(eq(i.a), phase) && !contains(eq(i.b), phase); },
+          [&](const Intersection& i) {
+            return !contains(eq(i.a), phase) && !contains(eq(i.b), phase);
+          },
           nullptr, nullptr);
       if (p == 0 && a.used < nint()) report_.both(table_header);
       const thermo::Phase& excluded = in_.bank.phases[static_cast<std::size_t>(phase)];
@@ -424,9 +434,9 @@ Verdict judge(const Average& a, const Average& r, const PlotContents& plot) {
   Verdict v = Verdict::agrees;
   const bool outside = a.ym < r.ym - 2.0 * r.yd || a.ym > r.ym + 2.0 * r.yd ||
                        a.xm < r.xm - 2.0 * r.xd || a.xm > r.xm + 2.0 * r.xd;
-  if (outside) v = (a.xd < 2.0 * r.xd && a.yd < 2.0 * r.yd) ? Verdict::outside : Verdict::outside_scatter;
-  if (a.xd < 0.5 * r.xd && a.xd >= plot.box.x200() && a.yd < 0.5 * r.yd &&
-      a.yd >= plot.box.y200())
+  if (outside)
+    v = (a.xd < 2.0 * r.xd && a.yd < 2.0 * r.yd) ? Verdict::outside : Verdict::outside_scatter;
+  if (a.xd < 0.5 * r.xd && a.xd >= plot.box.x200() && a.yd < 0.5 * r.yd && a.yd >= plot.box.y200())
     v = Verdict::tighter;
   if (r.xd < plot.xspread && r.yd < plot.yspread) v = Verdict::none;
   if (a.xd < plot.box.x200() && a.yd < plot.box.y200()) v = Verdict::none;

@@ -27,11 +27,11 @@ std::vector<int> controlling_equilibria(std::span<const int> nuseq);
 
 /// The verdict of one exclusion pass against the reference average.
 enum class Verdict {
-  none = -1,           ///< spreads too small to judge
+  none = -1,  ///< spreads too small to judge
   agrees = 0,
-  outside = 1,         ///< outside 2 sigma of the reference
-  tighter = 2,         ///< less than half the reference's deviations
-  outside_scatter = 3, ///< outside 2 sigma, with a large scatter
+  outside = 1,          ///< outside 2 sigma of the reference
+  tighter = 2,          ///< less than half the reference's deviations
+  outside_scatter = 3,  ///< outside 2 sigma, with a large scatter
 };
 Verdict judge(const Average& pass, const Average& reference, const PlotContents& plot);
 
