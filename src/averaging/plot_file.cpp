@@ -190,8 +190,8 @@ class PlotReader {
       const auto phase = find_phase(bank_, item.name);
       if (!phase) {
         throw platform::InputFault(
-            platform::free_format({std::string_view{padded(item.name, name_width)},
-                                   " not found in master thermodynamic file"}),
+            platform::free_format(
+                {padded(item.name, name_width) + " not found in master thermodynamic file"}),
             file_.place());
       }
       eq.phases.push_back({*phase, static_cast<double>(item.coef)});
