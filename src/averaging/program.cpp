@@ -98,7 +98,12 @@ class Quorvex {
     flog_->write(platform::write_record("(A40)", {std::string_view{line}}));
     result_->write(platform::write_record("(A40)", {std::string_view{line}}));
     Report report(console_, &*result_, &*flog_);
-    ptav(settings_, given_, "", *plot, bank_, console_, report, &files_);
+    note(ptav(settings_, given_, "", *plot, bank_, console_, report, &files_));
+  }
+
+  /// A refused plot file makes the ending status 2; one without intersections is a result.
+  void note(PtavOutcome outcome) {
+    if (outcome == PtavOutcome::not_averaged) skipped_ = true;
   }
 
   bool open_result(const std::string& name) {
@@ -175,7 +180,7 @@ class Quorvex {
       for (const auto& r : head) console_.write_record(r);
       Report report(console_, &*result_, &*flog_);
       given_.values = {line.given_x, line.given_y};
-      ptav(settings_, given_, full, *plot, bank_, console_, report, &files_);
+      note(ptav(settings_, given_, full, *plot, bank_, console_, report, &files_));
     }
   }
 

@@ -48,9 +48,8 @@ TEST(PlotFile, FollowsTheLabelCountsOfEveryCurve) {
       .text_label("GARN=REGULAR")
       .curve(points(9), {"KYANITE", "SILLIMANITE"})
       .curve(points(80), {})  // the boiling curve: no labels, and no limit on its points
-      .curve(points(4), {"2 QUARTZ + KYANITE", "ANDALUSITE", "ANDALUSITE", "KYANITE"},
-             {3, 2, 3, 2})
-      .curve({}, {})             // the boiling curve without a point: an empty record follows
+      .curve(points(4), {"2 QUARTZ + KYANITE", "ANDALUSITE", "ANDALUSITE", "KYANITE"}, {3, 2, 3, 2})
+      .curve({}, {})                   // the boiling curve without a point: an empty record follows
       .curve(points(1), {"Qz", "Ky"})  // too short to intersect
       .curve(points(3), {"And", "Sil"});
   const auto r = read(p.str());

@@ -82,7 +82,8 @@ TEST(EntropyVolume, AgreeWithTheDerivativesOfTheGibbsEnergyForEveryMineral) {
       // The lambda entropy is a forward difference over 0.001 K: near its peak it differs a
       // little more from the central difference taken here.
       const double s_tol = thermo::gibbs::has_lambda(phase) ? 0.05 : 2e-3;
-      EXPECT_NEAR(sv.s, s, s_tol) << phase.name << " at " << at.bar << " bar, " << at.celsius << " C";
+      EXPECT_NEAR(sv.s, s, s_tol) << phase.name << " at " << at.bar << " bar, " << at.celsius
+                                  << " C";
       EXPECT_NEAR(sv.v, v, 1e-6 + 1e-7 * std::abs(v)) << phase.name << " at " << at.bar;
       ++checked;
     }
