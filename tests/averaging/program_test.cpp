@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "averaging/program.hpp"
 #include "averaging_fixtures.hpp"
 #include "platform/text_file.hpp"
+#include "rock_curves.hpp"
 
 namespace {
 
@@ -157,6 +160,45 @@ TEST_F(ExampleFolder, BatchAveragesEveryRockOfTheList) {
   const auto gm2 = avg.substr(avg.find("gm2.P1"));
   EXPECT_NE(gm2.find("7000.00     0.00    650.00      0.00 excluding An"), std::string::npos);
   EXPECT_NE(gm2.find("Outlier"), std::string::npos);
+}
+
+/// The "Y, dY, X, dX" lines of one plot file's block of flog.dat.
+std::vector<std::array<double, 4>> averages_of(const std::string& flog, const std::string& plot) {
+  std::vector<std::array<double, 4>> rows;
+  std::istringstream in(flog.substr(flog.find(plot)));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (line.find(".P") != std::string::npos) break;
+    std::array<double, 4> v{};
+    if (std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,", &v[0], &v[1], &v[2], &v[3]) == 4)
+      rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST_F(ExampleFolder, TheSampleRocksOnTheirComputedCurves) {
+  write("gm1.P1", averaging_test::schist_plot("gm1.cmp"));
+  write("gm2.P1", averaging_test::schist_plot("gm2.cmp"));
+  ASSERT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  const auto gm1 = averages_of(read("flog.dat"), "gm1.P1");
+  ASSERT_FALSE(gm1.empty());
+  for (const auto& a : gm1) {
+    EXPECT_NEAR(a[0], 7000.0, 10.0);
+    EXPECT_NEAR(a[2], 650.0, 1.0);
+  }
+  const std::string avg = read("rocks.AVG");
+  const auto gm2 = avg.substr(avg.find("gm2.P1"));
+  const auto first = averages_of(read("flog.dat"), "gm2.P1").at(0);
+  EXPECT_GT(first[1] + first[3], 100.0) << "gm2 should scatter";
+  const auto row = gm2.find("excluding An");
+  ASSERT_NE(row, std::string::npos);
+  double y = 0, dy = 0, x = 0, dx = 0;
+  ASSERT_EQ(std::sscanf(gm2.c_str() + gm2.rfind('\n', row) + 1, "%*d %*d %lf %lf %lf %lf", &y, &dy,
+                        &x, &dx),
+            4);
+  EXPECT_NEAR(y, 7000.0, 10.0);
+  EXPECT_NEAR(x, 650.0, 1.0);
 }
 
 TEST_F(ExampleFolder, BatchGoesOnPastAMissingPlotFileAndEndsWithStatusTwo) {
