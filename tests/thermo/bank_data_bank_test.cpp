@@ -179,6 +179,12 @@ TEST(Pread2, ReadsTheAqueousFileWhenTheChargeIsChosen) {
       pt.console.records.end());
 }
 
+std::string numbered(std::string_view prefix, std::size_t number) {
+  std::string out(prefix);
+  out += std::to_string(number);
+  return out;
+}
+
 // Small banks: a header of the symbols below, then the body given.
 const std::vector<std::string> small_symbols{"SI", "O", "AL", "H", "C", "FE", "S", "E"};
 
@@ -187,8 +193,7 @@ std::string small_bank(const std::string& body, std::size_t symbol_count = 0) {
   if (symbol_count > symbols.size()) {
     // Fill up to put the charge at place `symbol_count`.
     symbols.pop_back();
-    while (symbols.size() + 1 < symbol_count)
-      symbols.push_back("X" + std::to_string(symbols.size()));
+    while (symbols.size() + 1 < symbol_count) symbols.push_back(numbered("X", symbols.size()));
     symbols.push_back("E");
   }
   std::string text = std::to_string(symbols.size());
@@ -355,7 +360,7 @@ TEST(Pread2, AqueousFormsAndTheSecondFile) {
 
 std::string phases_text(int count) {
   std::string body = "*MINERAL\n";
-  for (int k = 0; k < count; ++k) body += "P" + std::to_string(k + 1) + "   SI(1)   X\n";
+  for (int k = 0; k < count; ++k) body += numbered("P", k + 1) + "   SI(1)   X\n";
   return body + "*END\n";
 }
 
@@ -433,7 +438,7 @@ TEST(Pread1, RefusesHeadersBeyondItsTables) {
 
 TEST(Pread2, RefusesMoreComponentsThanThePhaseTableHolds) {
   ElementTable elements;
-  for (int j = 0; j < 16; ++j) elements.elsym.push_back("X" + std::to_string(j));
+  for (int j = 0; j < 16; ++j) elements.elsym.push_back(numbered("X", j));
   elements.nel = 16;
   elements.elsel.assign(16, 1.0);
   PhaseTable table;

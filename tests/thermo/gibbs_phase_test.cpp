@@ -9,7 +9,7 @@
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/calculator.hpp"
 #include "thermo/gibbs/constants.hpp"
-#include "thermo/gibbs/special_phases.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace {
 

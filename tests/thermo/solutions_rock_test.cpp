@@ -85,6 +85,27 @@ TEST(RockComposition, ReadsTheSampleRock) {
   EXPECT_EQ(read_file(folder.file("summary.dat")), expected);
 }
 
+TEST(RockComposition, TheTwoSampleRocksDifferInTheirPlagioclase) {
+  SolutionModels first = sample_models();
+  SolutionModels second = sample_models();
+  RecordingLabels labels;
+  ASSERT_EQ(slndef(examples("gm1.cmp"), first, labels, nullptr), RockFileStatus::read);
+  ASSERT_EQ(slndef(examples("gm2.cmp"), second, labels, nullptr), RockFileStatus::read);
+  for (const int i : {0, 1}) {
+    EXPECT_EQ(first.models[static_cast<std::size_t>(i)].xsite,
+              second.models[static_cast<std::size_t>(i)].xsite);
+  }
+  EXPECT_THAT(second.models[3].xsite[0], ElementsAre(1.0, 0.4, 0.59, 0.01, 0.0, 0.0, 0.0));
+  // Ideal plagioclase: a(An) = x(1 + x)^2 / 4 and a(Ab) = x(Na) (1 - x^2), x = x(Ca).
+  for (const auto* models : {&first, &second}) {
+    const double x = models->models[3].xsite[0][1];
+    const double na = models->models[3].xsite[0][2];
+    EXPECT_NEAR(end_member_activity(*models, 7000.0, 923.15, 3, 0).a, 0.25 * x * (1 + x) * (1 + x),
+                1e-15);
+    EXPECT_NEAR(end_member_activity(*models, 7000.0, 923.15, 3, 1).a, na * (1 - x * x), 1e-15);
+  }
+}
+
 TEST(RockComposition, PrecomputedExcessAgreesWithTheWLines) {
   SolutionModels models = sample_models();
   RecordingLabels labels;

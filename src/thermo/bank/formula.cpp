@@ -95,6 +95,7 @@ std::optional<double> read_amount(std::string_view text, std::size_t integer_wid
 
 // A repeat group [items](multiplier); columns are 1-based.
 struct RepeatGroup {
+  bool known = false;
   int open = 0;           ///< column of "["
   int close_bracket = 0;  ///< column of "]"
   int close_paren = 0;    ///< column of the ")" after the multiplier
@@ -104,6 +105,7 @@ struct RepeatGroup {
 RepeatGroup read_group(std::string_view formula, int open, int length,
                        const std::optional<platform::RecordPlace>& place) {
   RepeatGroup group;
+  group.known = true;
   group.open = open;
   group.close_bracket = findc(formula, "]", open, length);
   if (group.close_bracket == 0) formula_fault(group_fault_layout, {formula}, place);
@@ -134,20 +136,20 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
                                   const std::optional<platform::RecordPlace>& place) {
   std::vector<double> amounts(elsym.size(), 0.0);
   const int length = static_cast<int>(formula.size());
-  std::optional<RepeatGroup> group;
+  RepeatGroup group;  // the group last found; `known` is false before the first and after the last
   bool no_more_groups = false;
   int p = 1;  // the column after the last ")" consumed
 
   // Every pass consumes at least one column, so the formula's length bounds the loop.
   for (int pass = 0; pass <= length; ++pass) {
-    if (group && p == group->open) ++p;
-    if (group && p == group->close_bracket) p = group->close_paren + 1;
+    if (group.known && p == group.open) ++p;
+    if (group.known && p == group.close_bracket) p = group.close_paren + 1;
     if (p >= length) return amounts;
-    if (!no_more_groups && (!group || p > group->close_bracket)) {
+    if (!no_more_groups && (!group.known || p > group.close_bracket)) {
       const int open = findc(formula, "[", p, length);
       if (open == 0) {
         no_more_groups = true;
-        group.reset();
+        group = RepeatGroup{};
       } else {
         group = read_group(formula, open, length, place);
         if (p == open) ++p;
@@ -179,7 +181,9 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
     if (!amount || right - left - 1 > static_cast<int>(coefficient_width)) {
       formula_fault(numeric_fault_layout, {formula}, place);
     }
-    if (group && left > group->open && left < group->close_bracket) *amount *= group->multiplier;
+    if (group.known && left > group.open && left < group.close_bracket) {
+      *amount *= group.multiplier;
+    }
     amounts[*index] += *amount;
     p = right + 1;
   }

@@ -10,7 +10,7 @@
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
-#include "thermo/gibbs/special_phases.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace thermo::gibbs {
 namespace {

@@ -9,7 +9,7 @@
 
 namespace thermo {
 
-inline constexpr int maxphs = 100;          ///< phases a run may hold (a stated limit with its message)
+inline constexpr int maxphs = 100;  ///< phases a run may hold (a stated limit with its message)
 inline constexpr int max_components = 15;   ///< components of a system
 inline constexpr int max_elements = 120;    ///< element symbols of a data bank
 inline constexpr int max_lambda_rows = 20;  ///< lambda-transition rows over all phases
@@ -29,7 +29,9 @@ inline constexpr int aqueous_tanger = -3;
 }  // namespace phase_type
 
 /// True for the gas species, whose type code is their place in the built-in gas list.
-constexpr bool is_fluid(int itype) { return itype >= 1 && itype <= 98; }
+constexpr bool is_fluid(int itype) {
+  return itype >= 1 && itype <= 98;
+}
 
 /// Slots of the property row `DATA` as minerals and gases use them: data[k - 1] is DATA(k) of the
 /// data bank. Aqueous species give some slots other meanings (see the aqueous routines).
@@ -63,42 +65,42 @@ struct Phase {
   PropertyRow data{};
   VolumeRow vol{};
   Composition compos{};
-  double comp1 = 0.0;  ///< `COMP1`, the amount of the first component
-  double coef = 0.0;   ///< `COEF`, the coefficient in the current reaction
-  double act = 0.0;    ///< `ACT`, log10 activity
+  double comp1 = 0.0;      ///< `COMP1`, the amount of the first component
+  double coef = 0.0;       ///< `COEF`, the coefficient in the current reaction
+  double act = 0.0;        ///< `ACT`, log10 activity
   double saved_act = 0.0;  ///< `PHSAVE`'s saved log10 fixed activity
-  int isoln = 0;       ///< `ISOLN`: 1 = takes an activity from a solid-solution model
-  std::string slntag;  ///< `SLNTAG`, the 4-character model tag of the data bank
-  std::string hcode;   ///< `HCODE`, quorvex's 4-character fourth header field (kept, unused)
+  int isoln = 0;           ///< `ISOLN`: 1 = takes an activity from a solid-solution model
+  std::string slntag;      ///< `SLNTAG`, the 4-character model tag of the data bank
+  std::string hcode;       ///< `HCODE`, quorvex's 4-character fourth header field (kept, unused)
   /// `ELCOMP`: the amount of each data-bank element, in header order, when a reader keeps every
   /// phase of the data bank (quorvex); empty when `compos` holds the system's components.
   std::vector<double> elcomp;
   std::optional<int> irecip;               ///< `IRECIP`: reciprocal solution, 0-based
   std::optional<int> idis;                 ///< `IDIS`: row of `distab`, 0-based
   std::array<std::optional<int>, 3> ilam;  ///< `ILAM`: rows of `lamtab`, 0-based
-  std::optional<int> iss;   ///< `SSMAP` `ISS`: solution model, 0-based
-  std::optional<int> iend;  ///< `SSMAP` `IEND`: end-member of that model, 0-based
+  std::optional<int> iss;                  ///< `SSMAP` `ISS`: solution model, 0-based
+  std::optional<int> iend;                 ///< `SSMAP` `IEND`: end-member of that model, 0-based
 };
 
 /// `PHASES`: the phases of a run and the shared lambda and disorder tables.
 struct PhaseTable {
-  std::vector<Phase> phases;          ///< `NPH` = phases.size()
-  std::vector<LambdaRow> lamtab;      ///< `LAMTAB`
-  std::vector<DisorderRow> distab;    ///< `DISTAB`
-  int ncomp = 0;  ///< `NCOMP`
-  int nrxph = 0;  ///< `NRXPH`, phases in the current reaction
-  int nphx = 0;   ///< `NPHX`, test-only phases (the last ones of the table)
+  std::vector<Phase> phases;        ///< `NPH` = phases.size()
+  std::vector<LambdaRow> lamtab;    ///< `LAMTAB`
+  std::vector<DisorderRow> distab;  ///< `DISTAB`
+  int ncomp = 0;                    ///< `NCOMP`
+  int nrxph = 0;                    ///< `NRXPH`, phases in the current reaction
+  int nphx = 0;                     ///< `NPHX`, test-only phases (the last ones of the table)
 
   [[nodiscard]] int nph() const { return static_cast<int>(phases.size()); }
 };
 
 /// `ELDATA`, `ELNAME` and `DBTITL`: the elements of the data bank and of the system.
 struct ElementTable {
-  std::string dbtitl;               ///< the 13-character data-bank label
-  std::vector<std::string> elsym;   ///< `ELSYM`, symbols of at most 8 characters
-  std::vector<double> elwt;         ///< `ELWT`, atomic weights
-  std::vector<double> elsel;        ///< `ELSEL`, non-zero = the element belongs to the system
-  int nel = 0;                      ///< `NEL`; after the body is read, the number of components
+  std::string dbtitl;              ///< the 13-character data-bank label
+  std::vector<std::string> elsym;  ///< `ELSYM`, symbols of at most 8 characters
+  std::vector<double> elwt;        ///< `ELWT`, atomic weights
+  std::vector<double> elsel;       ///< `ELSEL`, non-zero = the element belongs to the system
+  int nel = 0;                     ///< `NEL`; after the body is read, the number of components
 };
 
 }  // namespace thermo

@@ -20,14 +20,15 @@ struct ReactionSums {
   double delh = 0.0;  ///< `DELH`, J
   double dels = 0.0;  ///< `DELS`, J/K
   double delv = 0.0;  ///< `DELV`, J/bar
-  /// `DCP`: the heat-capacity terms T^0, T, T^-2, T^-1/2, T^2, T^-1, T^-3 (slots 3, 4, 5, 7, 9, 8, 10)
+  /// `DCP`: the heat-capacity terms T^0, T, T^-2, T^-1/2, T^2, T^-1, T^-3 (slots 3, 4, 5, 7, 9, 8,
+  /// 10)
   std::array<double, 7> dcp{};
 };
 
 /// `STATE`: pressure, temperature, fluid composition and the current reaction's Gibbs energy.
 struct State {
-  double p = 1.0;    ///< bar
-  double t = 25.0;   ///< degrees C
+  double p = 1.0;   ///< bar
+  double t = 25.0;  ///< degrees C
   /// `XFL`: mole fraction of fluid species k at xfl[k - 1] (k = gas type code)
   std::array<double, max_fluids> xfl{};
   /// `NUFL`: coefficient of fluid species k in the current reaction, at nufl[k - 1]

@@ -9,7 +9,7 @@
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
-#include "thermo/gibbs/special_phases.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace {
 

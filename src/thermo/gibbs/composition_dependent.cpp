@@ -1,4 +1,4 @@
-#include "thermo/gibbs/special_phases.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 
 #include <cmath>
 
