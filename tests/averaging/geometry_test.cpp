@@ -116,3 +116,24 @@ TEST(Pairs, AGivenValueIsAStraightCurveCrossedByEachRealOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EvaluationPoint, FixedPressureOrTemperatureOfTheDiagram) {
+  averaging::PlotContents pt;
+  const auto plain = averaging::evaluation_point(pt, 7000, 650);
+  EXPECT_EQ(plain.bar, 7000.0);
+  EXPECT_EQ(plain.celsius, 650.0);
+  averaging::PlotContents tx;  // T-X(CO2) at 5000 bar: the Y axis is the temperature
+  tx.fixed_p = 5000;
+  const auto at_p = averaging::evaluation_point(tx, 620, 0.3);
+  EXPECT_EQ(at_p.bar, 5000.0);
+  EXPECT_EQ(at_p.celsius, 620.0);
+  averaging::PlotContents px;  // P-X(CO2) at 600 C
+  px.fixed_t = 600;
+  const auto at_t = averaging::evaluation_point(px, 4000, 0.3);
+  EXPECT_EQ(at_t.bar, 4000.0);
+  EXPECT_EQ(at_t.celsius, 600.0);
+}
+
+}  // namespace
