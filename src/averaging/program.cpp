@@ -145,6 +145,8 @@ class Quorvex {
       skipped_ = true;
       return;
     }
+    // The line's values; what the keyboard gives in their place lasts for the rest of the list.
+    given_.values = {line.given_x, line.given_y};
     std::string run_text = std::to_string(run);
     if (run_text.size() < 2) run_text += ' ';
     const std::string base = base_of(list_name);
@@ -179,7 +181,6 @@ class Quorvex {
       result_->write(head);
       for (const auto& r : head) console_.write_record(r);
       Report report(console_, &*result_, &*flog_);
-      given_.values = {line.given_x, line.given_y};
       note(ptav(settings_, given_, full, *plot, bank_, console_, report, &files_));
     }
   }

@@ -187,9 +187,20 @@ TEST_F(ExampleFolder, TheSampleRocksOnTheirComputedCurves) {
     EXPECT_NEAR(a[0], 7000.0, 10.0);
     EXPECT_NEAR(a[2], 650.0, 1.0);
   }
+  const std::string batch_flog = read("flog.dat");
   const std::string avg = read("rocks.AVG");
+
+  // The interactive run gives the same figures; so does a given temperature.
+  ASSERT_EQ(run({}, {"", "gm1.P1", "gm1.cmp", "", ""}), platform::ExitStatus::normal);
+  EXPECT_EQ(averages_of(read("flog.dat"), "gm1.P1"), averages_of(batch_flog, "gm1.P1"));
+  ASSERT_EQ(run({}, {"", "gm1.P1", "gm1.cmp", "650.0", ""}), platform::ExitStatus::normal);
+  const auto at_650 = averages_of(read("flog.dat"), "gm1.P1");
+  ASSERT_FALSE(at_650.empty());
+  EXPECT_NEAR(at_650[0][0], 7000.0, 10.0);
+  EXPECT_NEAR(at_650[0][2], 650.0, 0.01);
+
   const auto gm2 = avg.substr(avg.find("gm2.P1"));
-  const auto first = averages_of(read("flog.dat"), "gm2.P1").at(0);
+  const auto first = averages_of(batch_flog, "gm2.P1").at(0);
   EXPECT_GT(first[1] + first[3], 100.0) << "gm2 should scatter";
   const auto row = gm2.find("excluding An");
   ASSERT_NE(row, std::string::npos);
