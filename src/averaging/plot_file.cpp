@@ -166,9 +166,9 @@ class PlotReader {
       if (!record) return false;
       const int here = std::min(points_per_record, npts - first);
       const auto f = platform::read_record(record->text, "(7(2F10.3,I2))", record->place,
-                                           static_cast<std::size_t>(3 * here));
+                                           3 * static_cast<std::size_t>(here));
       for (int k = 0; k < here; ++k) {
-        const auto i = static_cast<std::size_t>(3 * k);
+        const auto i = 3 * static_cast<std::size_t>(k);
         points.x.push_back(static_cast<float>(f.real(i)));
         points.y.push_back(static_cast<float>(f.real(i + 1)));
         points.pen.push_back(static_cast<int>(f.integer(i + 2)));

@@ -316,6 +316,7 @@ class Averager {
     }
     if (control.size() >= 2) {
       std::vector<FieldValue> numbers;
+      numbers.reserve(control.size());
       for (const int n : control) numbers.emplace_back(ll(n + 1));
       report_.both(
           "(' First order reliability is proportional to S*V/RlnK',/,"

@@ -21,6 +21,7 @@ thermo::PhaseTable bank() {
 
 std::vector<std::pair<double, double>> points(int n) {
   std::vector<std::pair<double, double>> p;
+  p.reserve(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) p.emplace_back(400.0 + k, 2000.0 + 10.0 * k);
   return p;
 }

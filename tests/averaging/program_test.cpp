@@ -97,7 +97,8 @@ std::string rock_plot(double shift) {
                            {-40, "GROSSULAR + MUSCOVITE", "ANORTHITE + SANIDINE + WATER", true}};
   for (const auto& r : rx) {
     std::vector<std::pair<double, double>> pts;
-    for (double x = 400; x <= 900; x += 25) {
+    for (int step = 0; step <= 20; ++step) {
+      const double x = 400.0 + 25.0 * step;
       const double y = 7000 + r.slope * (x - 650) + (r.anorthite ? shift : 0.0);
       if (y >= 2000 && y <= 12000) pts.emplace_back(x, y);
     }
@@ -131,7 +132,7 @@ class ExampleFolder : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  platform::ExitStatus run(std::vector<std::string> args, std::vector<std::string> answers) {
+  platform::ExitStatus run(const std::vector<std::string>& args, std::vector<std::string> answers) {
     averaging_test::ScriptConsole console(std::move(answers));
     const auto status = averaging::run_quorvex(args, console, messages_);
     screen_ = console.text();

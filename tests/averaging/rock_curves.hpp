@@ -135,13 +135,15 @@ inline std::string schist_plot(const std::string& cmp) {
       return 0.5 * (lo + hi);
     };
     std::vector<std::pair<double, double>> pts;
-    for (double t = 400; t <= 900; t += 10) {
+    for (int step = 0; step <= 50; ++step) {
+      const double t = 400.0 + 10.0 * step;
       if (auto p = root([&](double bar) { return dg(bar, t); }, 2000, 12000))
         pts.emplace_back(t, *p);
     }
     if (pts.size() < 10) {
       pts.clear();
-      for (double p = 2000; p <= 12000; p += 250) {
+      for (int step = 0; step <= 40; ++step) {
+        const double p = 2000.0 + 250.0 * step;
         if (auto t = root([&](double c) { return dg(p, c); }, 400, 900)) pts.emplace_back(*t, p);
       }
     }
