@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -243,6 +244,36 @@ TEST_F(ExampleFolder, APlotFileWithoutModelsNeedsNoModelFile) {
   const std::string avg = read("plot.AVG");
   EXPECT_NE(avg.find(" No solution models defined at top of plot file"), std::string::npos);
   EXPECT_NE(avg.find(" PT INTERSECTION:   1  2  7000.00   650.00"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExampleFolder, AfterKoyInBatchTheRocksAverageToTheirPoint) {
+  const fs::path koy = fs::path(KOY_BINARY_DIR) / "apps" / "koy";
+  if (!fs::exists(koy)) GTEST_SKIP() << "koy is not built";
+  ASSERT_EQ(std::system((koy.string() + " /B < /dev/null > koy.out 2>&1").c_str()), 0);
+  ASSERT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  const std::string flog = read("flog.dat");
+  const auto gm1 = averages_of(flog, "gm1.P1");
+  ASSERT_GE(gm1.size(), 1U);
+  for (const auto& a : gm1) {
+    EXPECT_NEAR(a[0], 7000.0, 10.0);
+    EXPECT_NEAR(a[2], 650.0, 1.0);
+  }
+  const auto gm2 = averages_of(flog, "gm2.P1");
+  ASSERT_GE(gm2.size(), 1U);
+  EXPECT_GT(gm2[0][1], 300.0);  // a large spread in pressure
+  const std::string avg = read("rocks.AVG");
+  const auto row = avg.find("excluding An", avg.find("gm2.P1"));
+  ASSERT_NE(row, std::string::npos);
+  double y = 0, dy = 0, x = 0, dx = 0;
+  ASSERT_EQ(std::sscanf(avg.c_str() + avg.rfind('\n', row) + 1, "%*d %*d %lf %lf %lf %lf", &y, &dy,
+                        &x, &dx),
+            4);
+  EXPECT_NEAR(y, 7000.0, 10.0);
+  EXPECT_NEAR(x, 650.0, 1.0);
 }
 
 }  // namespace
