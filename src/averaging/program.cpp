@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "averaging/configuration.hpp"
 #include "averaging/ptav.hpp"
 #include "averaging/report.hpp"
+#include "diagram/setup/config_file.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/bank/data_bank.hpp"
@@ -53,16 +53,17 @@ class Quorvex {
 
   platform::ExitStatus run(const std::vector<std::string>& args) {
     flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
-    const AveragingConfiguration config = read_configuration(&files_);
+    const diagram::QuorvexConfig config = diagram::read_quorvex_config(
+        platform::TextInput::open(diagram::config_file_name, diagram::config_unit, &files_));
     settings_.slope_limit = config.slope_limit;
-    settings_.model_file = config.model_file;
+    settings_.model_file = config.model_file.value_or("");
     screen(
         "('         QUORVEX (version 2.01)       ',/,/,' Default thermodynamic data file = ',A50)",
-        {std::string_view{padded(config.default_bank, 50)}});
+        {std::string_view{padded(config.data_bank, 50)}});
     console_.write_record(
         platform::free_format({"Input name of thermodynamic data file (return for default"}));
     const std::string reply = padded(platform::read_answer(console_, "QUORVEX"), 50);
-    const std::string bank_name = blank(reply.substr(0, 5)) ? config.default_bank : trimmed(reply);
+    const std::string bank_name = blank(reply.substr(0, 5)) ? config.data_bank : trimmed(reply);
     bank_ = vulread(bank_name, console_, files_);
     if (batch_requested(command_tail(args))) {
       batch();

@@ -6,9 +6,9 @@
 #include "averaging/geometry.hpp"
 #include "averaging/plot_file.hpp"
 #include "averaging/refinement.hpp"
+#include "diagram/output/plot_file.hpp"
 #include "platform/record.hpp"
 #include "thermo/gibbs/constants.hpp"
-#include "thermo/labels.hpp"
 #include "thermo/solutions/model_file.hpp"
 #include "thermo/solutions/rock_file.hpp"
 
@@ -24,38 +24,6 @@ std::string padded(std::string_view text, std::size_t width) {
   s.resize(width, ' ');
   return s;
 }
-
-/// `PWRITE` of the averaging program: the labels of the composition go to "sm.tmp" in the
-/// plot file's layout, one line lower each time. Nothing reads them back.
-class ScratchLabels final : public thermo::LabelWriter {
- public:
-  ScratchLabels(const Box& box, platform::OpenFiles* files) : box_(box), files_(files) {}
-  void open_scratch() override {
-    scratch_ = platform::TextOutput::open("sm.tmp", 25, files_);
-    lablin_ = 1;
-  }
-  void pwrite(std::string_view text) override {
-    if (!scratch_) return;
-    const int k = lablin_ + 1;
-    const double x = box_.xmax + (box_.xmax - box_.xmin) / -3.0;
-    const double y = box_.ymax + (box_.ymax - box_.ymin) * k / -30.0;
-    const std::string label = padded(text, 40);
-    scratch_->write(platform::write_record("('    1')", {}));
-    scratch_->write(platform::write_record("(4F10.3,5X,A40)",
-                                           {x, y, single(0.2F), 0.0, std::string_view{label}}));
-    ++lablin_;
-  }
-  void close_scratch() override {
-    if (scratch_) scratch_->close();
-    scratch_.reset();
-  }
-
- private:
-  const Box& box_;
-  platform::OpenFiles* files_;
-  std::optional<platform::TextOutput> scratch_;
-  int lablin_ = 0;
-};
 
 /// The models named at the top of the plot file, with their selected options.
 void models_in_use(const PlotContents& plot, thermo::SolutionModels& models) {
@@ -201,7 +169,9 @@ PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::st
         "' Averages weighted by S*V, not S*V/RlnK ')");
   } else {
     const std::string name = composition_file_name(cmpfile, console);
-    ScratchLabels labels(plot.box, files);
+    // The composition's labels are kept as koy keeps them; the averaging never reads them back.
+    const diagram::Limits limits{plot.box.xmin, plot.box.xmax, plot.box.ymin, plot.box.ymax};
+    diagram::PlotLabelWriter labels(limits, nullptr);
     const auto status =
         thermo::slndef(name, models, labels, nullptr, thermo::averaging_rock_file, files);
     labels.close_scratch();

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "averaging/configuration.hpp"
 #include "averaging/program.hpp"
 #include "averaging_fixtures.hpp"
+#include "diagram/setup/config_file.hpp"
 #include "platform/text_file.hpp"
 #include "rock_curves.hpp"
 
@@ -63,22 +63,19 @@ TEST(BatchLines, FieldsAndGivenValues) {
 TEST(Configuration, LineSixAndTheSlopeLimit) {
   const std::string head = "EGA,TEXT\nCOLOR,14\n-\n-\nPLOT.DAT\n";
   const std::string tail = "RESTART.RES\nSUMMARY.DAT\n-\n-\nSTD\nYES\nNONE\n";
-  auto full = platform::TextInput::from_text(
-      head + "minerals.dat,aqueous.dat,solid.sln\n" + tail + "SLOPE DIFF= 5\n", "KELMCON.FIG", 2);
-  const auto c = averaging::read_configuration(full);
-  EXPECT_EQ(c.default_bank, "minerals.dat");
+  const auto read = [](const std::string& text) {
+    return diagram::read_quorvex_config(
+        platform::TextInput::from_text(text, "KELMCON.FIG", diagram::config_unit));
+  };
+  const auto c = read(head + "minerals.dat,aqueous.dat,solid.sln\n" + tail + "SLOPE DIFF= 5\n");
+  EXPECT_EQ(c.data_bank, "minerals.dat");
   EXPECT_EQ(c.model_file, "solid.sln");
-  EXPECT_EQ(c.slope_limit, 5.0);
-  auto two = platform::TextInput::from_text(head + "bank.dat,aq.dat\n" + tail, "KELMCON.FIG", 2);
-  const auto t = averaging::read_configuration(two);
-  EXPECT_EQ(t.model_file, "");  // the second name is the aqueous bank: no model file
-  EXPECT_EQ(t.slope_limit, 20.0);
-  auto one = platform::TextInput::from_text(head + "bank.dat\n" + tail, "KELMCON.FIG", 2);
-  EXPECT_EQ(averaging::read_configuration(one).model_file, "");
-  auto short_file = platform::TextInput::from_text(head + "bank.dat\nA\nB\n", "KELMCON.FIG", 2);
-  EXPECT_THROW(averaging::read_configuration(short_file), platform::RunTimeError);
-  auto bad = platform::TextInput::from_text(head + "b\n" + tail + "SLOPE DIFF=xx\n", "K", 2);
-  EXPECT_THROW(averaging::read_configuration(bad), platform::RunTimeError);
+  EXPECT_EQ(c.slope_limit, 5);
+  const auto two = read(head + "bank.dat,aq.dat\n" + tail);
+  EXPECT_FALSE(two.model_file);  // the second name is the aqueous bank: no model file
+  EXPECT_EQ(two.slope_limit, 20);
+  EXPECT_THROW(read(head + "bank.dat\nA\nB\n"), platform::RunTimeError);  // 12 lines
+  EXPECT_THROW(read(head + "b\n" + tail + "SLOPE DIFF=xx\n"), platform::RunTimeError);
 }
 
 /// A plot file of the sample rock: straight curves of its equilibria through (650 C, 7000 bar);
