@@ -279,8 +279,10 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   std::vector<int> idx;
   first_selection(idx, k);
   std::vector<int> sub(static_cast<std::size_t>(k));
-  std::vector<int> cidx;
-  cidx.reserve(static_cast<std::size_t>(ncomp_));
+  std::vector<int> cidx(static_cast<std::size_t>(k - 1));
+  std::vector<int> pos;  // positions of the chosen components among those available
+  pos.reserve(static_cast<std::size_t>(ncomp_));
+  std::array<int, thermo::max_components> avail{};
   bool more = true;
   while (more) {
     rows_.clear();
@@ -321,10 +323,25 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
       if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
     }
 
-    first_selection(cidx, k - 1);
+    // A chosen component that none of the first k - 1 phases holds makes the system singular,
+    // so only choices among the components they hold are tried, in the same order.
+    int navail = 0;
+    std::uint32_t covered = 0;
+    for (int i = 0; i + 1 < k; ++i)
+      covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+    for (int m = 0; m < ncomp_; ++m) {
+      if (context_.full_inversion || (covered & (1U << m)) != 0) {
+        avail[static_cast<std::size_t>(navail++)] = m;
+      }
+    }
     bool next_phase_subset = false;
-    bool more_components = true;
+    bool more_components = navail >= k - 1;
+    if (more_components) first_selection(pos, k - 1);
     while (more_components && !next_phase_subset) {
+      for (int i = 0; i + 1 < k; ++i) {
+        cidx[static_cast<std::size_t>(i)] =
+            avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
+      }
       const Candidate outcome = propose_with_components(sub, cidx, absent, counters);
       if (outcome != Candidate::skipped) {
         update(counters, done);
@@ -332,7 +349,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
         // k phases that react among themselves give one reaction, whatever the components.
         if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
       }
-      if (!next_phase_subset) more_components = advance(cidx, k - 1, ncomp_);
+      if (!next_phase_subset) more_components = advance(pos, k - 1, navail);
     }
     more = advance(idx, k, n);
   }
@@ -391,6 +408,8 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     covered |= h;
   }
   if ((covered & chosen) != chosen) return false;
+  // The last phase without any chosen component: the solution is zero, or there is none.
+  if ((holds_[static_cast<std::size_t>(sub.back())] & chosen) == 0) return false;
   if (!solve_minor(sub, cidx)) return false;
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
