@@ -408,8 +408,24 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     covered |= h;
   }
   if ((covered & chosen) != chosen) return false;
-  // The last phase without any chosen component: the solution is zero, or there is none.
-  if ((holds_[static_cast<std::size_t>(sub.back())] & chosen) == 0) return false;
+  // The system falls apart into blocks of phases that share chosen components. A phase outside
+  // the block of the last phase gets a coefficient of zero, when the system is regular at all:
+  // such a choice gives no reaction of all k phases.
+  std::uint32_t reach = holds_[static_cast<std::size_t>(sub.back())] & chosen;
+  std::uint32_t linked = 0;  // bit i: phase i of the subset is in that block
+  const std::uint32_t all = (1U << (k - 1)) - 1;
+  for (bool grew = true; grew && linked != all;) {
+    grew = false;
+    for (int i = 0; i + 1 < k; ++i) {
+      const std::uint32_t h = holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+      if ((linked & (1U << i)) == 0 && (h & reach) != 0) {
+        linked |= 1U << i;
+        reach |= h & chosen;
+        grew = true;
+      }
+    }
+  }
+  if (linked != all) return false;
   if (!solve_minor(sub, cidx)) return false;
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
