@@ -360,38 +360,42 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
   // full system hold one -1 each, which gives the amount of that basis phase afterwards. So the
   // system is regular exactly when this minor of order k - 1 is.
   const int order = static_cast<int>(cidx.size());
-  constexpr std::size_t stride = thermo::max_components + 1;
-  std::array<double, thermo::max_components * stride> a;  // only the part in use is filled
-  const auto at = [&](int r, int c) -> double& {
-    return a[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)];
-  };
+  // The augmented rows, swapped by pointer while pivoting; only the part in use is filled.
+  std::array<std::array<double, thermo::max_components + 1>, thermo::max_components> store;
+  std::array<double*, thermo::max_components> rows{};
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
+    double* row = store[static_cast<std::size_t>(r)].data();
+    rows[static_cast<std::size_t>(r)] = row;
     const auto m = static_cast<std::size_t>(cidx[static_cast<std::size_t>(r)]);
     for (int i = 0; i < order; ++i) {
-      at(r, i) = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
+      row[i] = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
     }
-    at(r, order) = last[m];
+    row[order] = last[m];
   }
   for (int col = 0; col < order; ++col) {
     int pivot = col;
     for (int r = col + 1; r < order; ++r) {
-      if (std::abs(at(r, col)) > std::abs(at(pivot, col))) pivot = r;
+      if (std::abs(rows[static_cast<std::size_t>(r)][col]) >
+          std::abs(rows[static_cast<std::size_t>(pivot)][col])) {
+        pivot = r;
+      }
     }
-    if (std::abs(at(pivot, col)) < tolp) return false;
-    if (pivot != col) {
-      for (int c = col; c <= order; ++c) std::swap(at(pivot, c), at(col, c));
-    }
+    if (std::abs(rows[static_cast<std::size_t>(pivot)][col]) < tolp) return false;
+    std::swap(rows[static_cast<std::size_t>(pivot)], rows[static_cast<std::size_t>(col)]);
+    const double* top = rows[static_cast<std::size_t>(col)];
     for (int r = col + 1; r < order; ++r) {
-      const double f = at(r, col) / at(col, col);
+      double* row = rows[static_cast<std::size_t>(r)];
+      const double f = row[col] / top[col];
       if (f == 0.0) continue;
-      for (int c = col; c <= order; ++c) at(r, c) -= f * at(col, c);
+      for (int c = col + 1; c <= order; ++c) row[c] -= f * top[c];
     }
   }
   for (int r = order - 1; r >= 0; --r) {
-    double s = at(r, order);
-    for (int c = r + 1; c < order; ++c) s -= at(r, c) * x_[static_cast<std::size_t>(c)];
-    x_[static_cast<std::size_t>(r)] = s / at(r, r);
+    const double* row = rows[static_cast<std::size_t>(r)];
+    double s = row[order];
+    for (int c = r + 1; c < order; ++c) s -= row[c] * x_[static_cast<std::size_t>(c)];
+    x_[static_cast<std::size_t>(r)] = s / row[r];
   }
   return true;
 }
