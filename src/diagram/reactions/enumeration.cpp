@@ -335,8 +335,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
       }
     }
     bool next_phase_subset = false;
-    bool more_components =
-        navail >= k - 1 && (context_.full_inversion || !first_phases_dependent(sub));
+    bool more_components = navail >= k - 1;
     if (more_components) first_selection(pos, k - 1);
     while (more_components && !next_phase_subset) {
       for (int i = 0; i + 1 < k; ++i) {
@@ -354,42 +353,6 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
     }
     more = advance(idx, k, n);
   }
-}
-
-bool ReactionEnumerator::first_phases_dependent(std::span<const int> sub) const {
-  // When the compositions of the first k - 1 phases are dependent, every minor of them is
-  // singular, and no choice of components gives a reaction.
-  const int ncol = static_cast<int>(sub.size()) - 1;
-  std::array<std::array<double, thermo::max_components>, thermo::max_components> m;
-  for (int r = 0; r < ncomp_; ++r) {
-    for (int c = 0; c < ncol; ++c) {
-      m[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-          system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(c)])]
-                        [static_cast<std::size_t>(r)];
-    }
-  }
-  for (int c = 0; c < ncol; ++c) {
-    int pivot = c;
-    for (int r = c + 1; r < ncomp_; ++r) {
-      if (std::abs(m[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) >
-          std::abs(m[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(c)])) {
-        pivot = r;
-      }
-    }
-    // Far below the pivot tolerance of the minors: only a dependence within rounding.
-    if (std::abs(m[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(c)]) < 1e-10) {
-      return true;
-    }
-    std::swap(m[static_cast<std::size_t>(pivot)], m[static_cast<std::size_t>(c)]);
-    const auto& top = m[static_cast<std::size_t>(c)];
-    for (int r = c + 1; r < ncomp_; ++r) {
-      auto& row = m[static_cast<std::size_t>(r)];
-      const double f = row[static_cast<std::size_t>(c)] / top[static_cast<std::size_t>(c)];
-      for (int j = c + 1; j < ncol; ++j)
-        row[static_cast<std::size_t>(j)] -= f * top[static_cast<std::size_t>(j)];
-    }
-  }
-  return false;
 }
 
 bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const int> cidx) {

@@ -76,7 +76,6 @@ class ReactionEnumerator {
   void propose_subsets(int k, ReactionCounters& counters);
   Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx, int absent,
                                     ReactionCounters& counters);
-  [[nodiscard]] bool first_phases_dependent(std::span<const int> sub) const;
   bool solve_minor(std::span<const int> sub, std::span<const int> cidx);
   bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen,
                       thermo::Composition& row);
