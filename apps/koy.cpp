@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "diagram/batch.hpp"
-#include "diagram/composition_calculator.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
+#include "diagram/tracing/run_calculator.hpp"
 #include "frontend/front_end.hpp"
 #include "frontend/primitives_display.hpp"
 #include "frontend/trace_screens.hpp"
@@ -45,10 +45,12 @@ void run_on_screens(const std::string& tail) {
   hooks.console = &console;
   hooks.questions = &screens;
   hooks.host = &screens;
-  hooks.calculator = [&console, &trace](diagram::CompositionContext& context) {
-    trace.set_limits(&context.settings.limits);
-    return std::make_unique<diagram::CompositionCalculator>(context, &console, &trace);
-  };
+  hooks.calculator =
+      [&trace, traced = diagram::tracing_calculator(trace)](diagram::CompositionContext& context) {
+        trace.set_limits(&context.settings.limits);
+        return traced(context);
+      };
+  hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun run(hooks);
   diagram::kelmsystem(tail, run, screens, console);
 }
@@ -65,9 +67,9 @@ int main(int argc, char** argv) {
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
-    hooks.calculator = [&console](diagram::CompositionContext& context) {
-      return std::make_unique<diagram::CompositionCalculator>(context, &console);
-    };
+    diagram::PlainTraceDisplay display;
+    hooks.calculator = diagram::tracing_calculator(display);
+    hooks.gibbs = diagram::fixed_point_gibbs();
     diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
     diagram::kelmsystem(tail, run, completion, console);

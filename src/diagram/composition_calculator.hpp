@@ -1,20 +1,13 @@
 #pragma once
-// The per-reaction driver of one composition with everything it works with: the fluids, the
-// solid solutions and the Gibbs energies of the run, the point physics, the curve output and a
-// display that shows nothing.
+// The per-reaction driver of one composition as a front end starts it: the tracing driver of
+// the run, shown on a display of the caller's or on none.
 
 #include <memory>
 
-#include "diagram/output/curve_output.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/run_driver.hpp"
-#include "diagram/tracing/reaction_driver.hpp"
-#include "diagram/tracing/run_physics.hpp"
 #include "diagram/tracing/trace_display.hpp"
-#include "thermo/fluids/dispatcher.hpp"
-#include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/dispatcher_fluids.hpp"
-#include "thermo/gibbs/rock_solutions.hpp"
+#include "platform/console.hpp"
 
 namespace diagram {
 
@@ -22,7 +15,8 @@ namespace diagram {
 class CompositionCalculator final : public ReactionCalculator {
  public:
   /// On a log a-log a diagram the fixed-point Gibbs energies are stored here. `display` shows
-  /// the search and the curves; without one nothing is shown.
+  /// the search and the curves; without one nothing is shown. `console` is where the caller
+  /// shows messages; the driver itself writes none there.
   CompositionCalculator(CompositionContext& context, platform::Console* console,
                         TraceDisplay* display = nullptr);
 
@@ -32,14 +26,8 @@ class CompositionCalculator final : public ReactionCalculator {
   }
 
  private:
-  thermo::FluidDispatcher dispatcher_;
-  thermo::gibbs::DispatcherFluids fluids_;
-  thermo::gibbs::RockSolutions solutions_;
-  thermo::gibbs::GibbsCalculator gibbs_;
-  RunPhysics physics_;
-  CurveOutput output_;
-  PlainTraceDisplay display_;
-  std::unique_ptr<ReactionDriver> driver_;
+  PlainTraceDisplay plain_;
+  std::unique_ptr<ReactionCalculator> driver_;
 };
 
 }  // namespace diagram

@@ -1,5 +1,8 @@
 #include "diagram/main_program.hpp"
 
+#include <filesystem>
+
+#include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 
@@ -12,6 +15,11 @@ constexpr const char* batch_log_name = "batch.log";
 }  // namespace
 
 BatchLog::BatchLog() {
+  // The log is that of this program run: an old one is emptied even when no line writes to it,
+  // so that its messages are never taken for this run's.
+  const std::filesystem::path old = platform::find_dos_path(batch_log_name);
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(old, ignored)) std::filesystem::resize_file(old, 0, ignored);
   out_ = platform::TextOutput::open(batch_log_name, 11);
   if (!out_) throw platform::RunTimeError("cannot open batch.log", "kelmsystem");
 }

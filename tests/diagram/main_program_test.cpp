@@ -101,10 +101,12 @@ TEST_F(MainProgramTest, EveryLineRunsAndFailuresAreLogged) {
 
 TEST_F(MainProgramTest, CleanBatchEndsNormally) {
   dir.write("batch.dat", ",a.res,,,\n          \n");
+  dir.write("batch.log", "Batch line 1 ended early: from an earlier run\r\n");
   EXPECT_NO_THROW(kelmsystem(" /B", run, completion, console));
   ASSERT_EQ(run.requests.size(), 2U);
   EXPECT_EQ(run.requests[1].batch.brstrt, "");
   EXPECT_EQ(completion.shown, 1);
+  EXPECT_TRUE(dir.records("batch.log").empty());  // no message of an earlier run is left
 }
 
 }  // namespace

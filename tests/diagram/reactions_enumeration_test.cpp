@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram/reactions/enumeration.hpp"
+#include "platform/errors.hpp"
 #include "reactions_fakes.hpp"
 
 namespace diagram {
@@ -372,6 +373,12 @@ TEST(Enumeration, NothingWhenNoReactionIsPossible) {
   const Outcome run = enumerate(system, ReactionMode::stable_only, true);
   EXPECT_EQ(run.counters.nexam, 0);
   EXPECT_TRUE(run.reactions.empty());
+}
+
+TEST(Enumeration, RefusesMorePhasesThanAReactionSetHolds) {
+  EXPECT_NO_THROW(check_reaction_limits(128, 15));
+  EXPECT_THROW(check_reaction_limits(129, 3), platform::InputFault);
+  EXPECT_THROW(check_reaction_limits(20, 16), platform::InputFault);
 }
 
 }  // namespace

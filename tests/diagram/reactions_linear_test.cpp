@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "diagram/reactions/linear.hpp"
+#include "platform/errors.hpp"
 
 namespace diagram {
 namespace {
@@ -41,6 +42,9 @@ TEST(Invrt, SingularAndTolerance) {
   EXPECT_EQ(invrt(at_tol, 2, 2, 1e-6), InversionOutcome::inverted);
   std::vector<double> one_at_tol{1e-6};
   EXPECT_EQ(invrt(one_at_tol, 1, 1, 1e-6), InversionOutcome::singular);
+
+  std::vector<double> too_large(201 * 201, 1.0);
+  EXPECT_THROW(invrt(too_large, 201, 2, 1e-6), platform::RunTimeError);
 }
 
 TEST(Airc, WholeNumberRatios) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "diagram/batch.hpp"
+#include "diagram/composition_calculator.hpp"
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
@@ -156,6 +157,25 @@ TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
   run.run(request);
   ASSERT_FALSE(stored.empty());
   for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], -1000.0 * (i + 1));
+}
+
+TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
+  BatchLog log;
+  KoyRunHooks hooks;
+  hooks.console = &console;
+  hooks.calculator = [this](CompositionContext& context) {
+    return std::make_unique<CompositionCalculator>(context, &console);
+  };
+  KoyRun run(hooks);
+  RunRequest request;
+  request.irun = 1;
+  request.replay = true;
+  request.batch = parse_batch_line(",polymorphs.res,,,").batch;
+  request.log = &log;
+  const RunSummary summary = run.run(request);
+  EXPECT_EQ(summary.nexam, 5);
+  EXPECT_EQ(summary.ncalc, 3);
+  EXPECT_EQ(summary.ncurve, 3);
 }
 
 TEST(UnitMessage, NumberFromColumn22) {

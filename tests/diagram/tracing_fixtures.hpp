@@ -20,8 +20,11 @@ class FormulaPhysics final : public PointPhysics {
     ++evaluations;
     return delg_(x, y);
   }
-  void phase_energies(double x, double y, std::span<double> g) override {
-    for (std::size_t i = 0; i < phases_.size(); ++i) g[i] = phases_[i](x, y);
+  void phase_energies(double x, double y, std::span<double> g,
+                      std::span<const char> wanted) override {
+    for (std::size_t i = 0; i < phases_.size(); ++i) {
+      if (wanted[i] != 0) g[i] = phases_[i](x, y);
+    }
   }
   int evaluations = 0;
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,6 +47,16 @@ struct PseudoTerminal {
   }
 };
 
+// The next key, waiting at most two seconds, so that a lost key fails instead of hanging.
+KeyStroke next_key(Adapter& adapter) {
+  for (int i = 0; i < 400 && !adapter.key_available(); ++i) ::usleep(5000);
+  if (!adapter.key_available()) {
+    ADD_FAILURE() << "no key arrived";
+    return {};
+  }
+  return adapter.read_key();
+}
+
 TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
   PseudoTerminal pty;
   ASSERT_GE(pty.slave, 0);
@@ -53,8 +64,11 @@ TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
   ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
   ASSERT_NE(before.c_lflag & ICANON, 0U);
   Adapter adapter;
+  pty.type("p");  // typed before the program took the terminal
+  usleep(20000);
   {
     TerminalScreen screen(adapter, pty.slave, pty.slave);
+    EXPECT_EQ(next_key(adapter), (KeyStroke{'p', 25}));
     termios raw{};
     ::tcgetattr(pty.slave, &raw);
     EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0U);
@@ -65,12 +79,12 @@ TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
     EXPECT_NE(opening.find("\x1b[c"), std::string::npos);  // asks, and does not wait
     // The answer and the typed keys arrive mixed; keys come through in order, the answer not.
     pty.type("\x1b[?62;4c\x13q\x1b[6~");
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{19, 31}));
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{'q', 16}));
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{0, 81}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{19, 31}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{'q', 16}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{0, 81}));
     // A lone Escape comes through once its short wait is over.
     pty.type("\x1b");
-    EXPECT_EQ(adapter.read_key(), (KeyStroke{27, 1}));
+    EXPECT_EQ(next_key(adapter), (KeyStroke{27, 1}));
     Registers r;
     r.set_ah(0x09);
     r.set_al('K');
@@ -111,6 +125,27 @@ TEST(VideoTerminal, InterruptAndHangUpEndTheWait) {
     pty.master = -1;
     EXPECT_THROW(other.read_key(), RunTimeError);  // never a hang or a spin
   }
+}
+
+TEST(VideoTerminal, RestoredWhenTheProgramAborts) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.slave, 0);
+  termios before{};
+  ::tcgetattr(pty.slave, &before);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Adapter adapter;
+    TerminalScreen screen(adapter, pty.slave, pty.slave);
+    std::abort();
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_NE(pty.drain().find("\x1b[?1049l"), std::string::npos);
+  termios after{};
+  ::tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 }  // namespace

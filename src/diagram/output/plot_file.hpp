@@ -49,8 +49,6 @@ class PlotFileWriter {
   /// A record copied as it stands (the label lines of "sm.tmp").
   void copy(std::string_view record);
 
-  [[nodiscard]] platform::TextOutput& out() { return out_; }
-
  private:
   platform::TextOutput& out_;
 };

@@ -8,12 +8,6 @@
 #include "platform/record.hpp"
 
 namespace diagram {
-namespace {
-
-constexpr int per_line = 16;  // coefficients per reaction record line
-
-}  // namespace
-
 void write_phase_answer(platform::TextOutput& restart, const PhaseAnswer& answer,
                         std::string_view name) {
   std::string field(name.substr(0, std::min<std::size_t>(name.size(), 20)));

@@ -27,6 +27,9 @@ struct ReactionSystem {
   [[nodiscard]] int nph() const { return static_cast<int>(compos.size()); }
 };
 
+/// Refuses a system larger than the phase sets and the composition rows hold.
+void check_reaction_limits(int nph, int ncomp);
+
 /// `BINOM`: C(n, k) for 0 <= k <= n, capped at 2000000000; `capped` tells whether it was.
 std::int64_t binom(std::int64_t n, std::int64_t k, bool* capped = nullptr);
 
@@ -79,12 +82,14 @@ class ReactionEnumerator {
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
   void hand_on(ReactionCounters& counters);
+  static bool loses_a_component(const ReactionSystem& system);
   void update(ReactionCounters& counters, double done);
   [[nodiscard]] std::int64_t remaining_percent(double done) const;
 
   const ReactionSystem& system_;
   EnumerationContext context_;
   BalanceCheck balance_;
+  bool may_lose_a_component_ = false;  ///< some phase is not wholly expressed on the basis
   int nph_ = 0;
   int ncomp_ = 0;
   std::vector<int> nb_;                           ///< the non-basis phases, ascending

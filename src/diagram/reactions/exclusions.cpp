@@ -55,27 +55,19 @@ void ExclusionList::exclu(double s, std::span<const double> coef) {
   }
   slot_ = slot;
 
-  // Sets that hold the new one are redundant now; an older copy of it among them.
+  // Sets that hold the new one are redundant now; an older copy of it among them. The list
+  // closes up behind them, keeping its order.
   const int members = side.size();
-  bool dropped = false;
-  std::vector<bool> drop(sets_.size(), false);
-  for (std::size_t t = 0; t < sets_.size(); ++t) {
-    if (static_cast<int>(t) == slot) continue;
-    if (sets_[t].includes(side) && sets_[t].size() >= members) {
-      drop[t] = true;
-      dropped = true;
-    }
-  }
-  if (!dropped) {
-    refresh_prefix_sets();
-    return;
-  }
   std::size_t kept = 0;
   for (std::size_t t = 0; t < sets_.size(); ++t) {
-    if (!drop[t]) sets_[kept++] = sets_[t];
+    const bool redundant =
+        static_cast<int>(t) != slot && sets_[t].includes(side) && sets_[t].size() >= members;
+    if (!redundant) sets_[kept++] = sets_[t];
   }
-  sets_.resize(kept);
-  slot_ = nexcl() - 1;
+  if (kept < sets_.size()) {
+    sets_.resize(kept);
+    slot_ = nexcl() - 1;
+  }
   refresh_prefix_sets();
 }
 

@@ -1,8 +1,9 @@
 #include "diagram/reactions/linear.hpp"
 
+#include "platform/errors.hpp"
+
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace diagram {
@@ -13,8 +14,11 @@ constexpr int max_order = 200;  // the pivot list holds 200 steps
 
 InversionOutcome invrt(std::span<double> a, int ld, int n, double tol) {
   if (ld > max_order || n < 1 || n > ld || a.size() < static_cast<std::size_t>(ld) * n) {
-    throw std::invalid_argument("INVRT: a matrix of dimension " + std::to_string(ld) +
-                                " cannot be inverted; the limit is 200");
+    throw platform::RunTimeError(
+        "MATRIX PASSED TO INVRT MUST HAVE A DIMENSION LESS THAN OR EQUAL"
+        " TO 200; THE MATRIX PASSED TO INVRT HAS A DIMENSION OF " +
+            std::to_string(ld),
+        "INVRT");
   }
   const auto at = [&](int row, int col) -> double& {
     return a[static_cast<std::size_t>(col) * ld + row];

@@ -100,7 +100,6 @@ class ReplayInput {
   platform::Fields require(std::string_view layout, std::string_view routine);
   /// The next raw record; nullopt at the end.
   std::optional<platform::Record> next() { return input_.next(); }
-  void push_back(platform::Record record) { input_.push_back(std::move(record)); }
 
   [[nodiscard]] platform::RecordPlace place() const { return input_.place(); }
   /// The file itself, for readers that take records as they stand.

@@ -182,7 +182,6 @@ RunSetup dmod1(const RunSetupContext& ctx, thermo::PhaseTable& table, Diag& diag
       act[p] = p < screen->act.size() ? screen->act[p] : 0.0;
     }
   }
-  const int nph_bank = table.nph();
   for (thermo::AxisSpecies* axis : {&diag.axes.x, &diag.axes.y}) {
     for (int j = 0; j < axis->count; ++j) {
       thermo::Phase copy;
@@ -245,7 +244,6 @@ RunSetup dmod1(const RunSetupContext& ctx, thermo::PhaseTable& table, Diag& diag
   }
   ph.resize(at(k));
   iopt.resize(at(k));
-  (void)nph_bank;
 
   // Test phases go behind the others.
   for (int p = 0; p < k; ++p) {

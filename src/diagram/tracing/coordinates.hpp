@@ -33,8 +33,9 @@ class PointPhysics {
   virtual double delg(double x, double y) = 0;
   /// The Gibbs energy of every compared phase at (x, y), J/mol, into g (one per phase), with the
   /// first species of an activity axis standing for the axis combination. A phase for which the
-  /// data give no value keeps the value g holds.
-  virtual void phase_energies(double x, double y, std::span<double> g) = 0;
+  /// data give no value keeps the value g holds; so does a phase whose flag in `wanted` is 0.
+  virtual void phase_energies(double x, double y, std::span<double> g,
+                              std::span<const char> wanted) = 0;
 };
 
 }  // namespace diagram

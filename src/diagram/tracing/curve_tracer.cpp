@@ -111,8 +111,9 @@ double CurveTracer::clamp_y(double y) const {
 }
 
 StabilityResult CurveTracer::test_point(double x, double y) {
-  physics_.phase_energies(x, y, g_);
-  return stability_.test(coef_, g_);
+  if (const auto early = stability_.prepare(coef_)) return *early;
+  physics_.phase_energies(x, y, g_, stability_.wanted());
+  return stability_.evaluate(g_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,10 +330,10 @@ bool CurveTracer::on_border(const DiagramPoint& p, BorderTable& border, int& edg
 }
 
 FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode mode,
-                                 TraceSession& session, const ReactionCounters& counters) {
+                                 ReactionTrace& reaction, const ReactionCounters& counters) {
   const Limits& l = limits_;
   const bool testing = mode == ReactionMode::stable_only;
-  auto& points = session.curve.points;
+  auto& points = reaction.curve.points;
   const Scale scale{std::abs(l.xmax - l.xmin), std::abs(l.ymax - l.ymin)};
   const double dxw = scale.x / 200.0;
   const double dyw = scale.y / 200.0;
@@ -368,11 +369,11 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
                                                             {2, start.y == l.ymax}}};
   for (const auto& [e, hit] : start_edges) {
     if (!hit) continue;
-    session.border_ends = 1;
+    reaction.border_ends = 1;
     if (start_stable) points.back().icode = pen::move;
     const auto ue = static_cast<std::size_t>(e);
-    ++session.border.count[ue];
-    session.border.coordinate[ue] = (e == 0 || e == 2) ? start.x : start.y;
+    ++reaction.border.count[ue];
+    reaction.border.coordinate[ue] = (e == 0 || e == 2) ? start.x : start.y;
   }
   if (testing && !stability_.built()) return FollowStatus::test_failed;
 
@@ -412,15 +413,16 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
   w.grow = true;
   bool branch_over = !first_line.has_value();
   if (first_line) w.line = *first_line;
-  if (branch_over) ++session.border_ends;
+  if (branch_over) ++reaction.border_ends;
 
   for (int steps = 0;; ++steps) {
     if (steps >= max_trace_steps && !branch_over) {
-      ++session.border_ends;
+      ++reaction.border_ends;
       branch_over = true;
     }
     if (branch_over) {
-      if (session.border_ends > 1 || session.call != 1 || !first_line) return FollowStatus::traced;
+      if (reaction.border_ends > 1 || reaction.call != 1 || !first_line)
+        return FollowStatus::traced;
       // The second branch leaves the start the other way; the first is reversed in front of it,
       // each piece keeping its points.
       reverse_pieces(points);
@@ -448,7 +450,7 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
       if (std::abs(w.dxs) < trace_.tolx && std::abs(w.dys) < trace_.toly) {
         ++w.failures;
         if (w.failures >= 2) {
-          ++session.border_ends;
+          ++reaction.border_ends;
           branch_over = true;
         } else {
           w.line.step_y = !w.line.step_y;
@@ -502,8 +504,8 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
     }
 
     int edge = 0;
-    if (on_border(w.newer, session.border, edge)) {
-      ++session.border_ends;
+    if (on_border(w.newer, reaction.border, edge)) {
+      ++reaction.border_ends;
       branch_over = true;
       continue;
     }
@@ -517,7 +519,7 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
     }
     const auto line = line_through(w.older.x, w.older.y, w.newer.x, w.newer.y);
     if (!line) {
-      ++session.border_ends;
+      ++reaction.border_ends;
       branch_over = true;
       continue;
     }
@@ -541,21 +543,21 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
 // ---------------------------------------------------------------------------------------------
 // Border crossings
 
-std::optional<StartBracket> CurveTracer::axchec(TraceSession& session) {
+std::optional<StartBracket> CurveTracer::axchec(ReactionTrace& reaction) {
   const Limits& l = limits_;
   const std::array<std::array<double, 2>, 4> corners = {
       {{l.xmin, l.ymin}, {l.xmax, l.ymin}, {l.xmax, l.ymax}, {l.xmin, l.ymax}}};
-  if (session.call <= 1) {
+  if (reaction.call <= 1) {
     for (std::size_t k = 0; k < 4; ++k) corner_g_[k] = physics_.delg(corners[k][0], corners[k][1]);
   }
   stability_.reset();
-  session.border_ends = 0;
+  reaction.border_ends = 0;
 
   for (std::size_t k = 0; k < 4; ++k) {
     const std::size_t k2 = (k + 1) % 4;
     const DiagramPoint ck{corners[k][0], corners[k][1], corner_g_[k]};
     const DiagramPoint ck2{corners[k2][0], corners[k2][1], corner_g_[k2]};
-    const int count = session.border.count[k];
+    const int count = reaction.border.count[k];
     if (count == 0) {
       if (ck.g * ck2.g <= 0.0) return StartBracket{ck, ck2};
       continue;
@@ -564,7 +566,7 @@ std::optional<StartBracket> CurveTracer::axchec(TraceSession& session) {
     // One crossing recorded: a second one on either side of it, ten tolerances away.
     const bool horizontal = k == 0 || k == 2;
     const double tol = 10.0 * (horizontal ? trace_.tolx : trace_.toly);
-    const double c = session.border.coordinate[k];
+    const double c = reaction.border.coordinate[k];
     for (const DiagramPoint* corner : {&ck, &ck2}) {
       const double along = horizontal ? corner->x : corner->y;
       const double t = c - with_sign(tol, c - along);
@@ -584,12 +586,12 @@ std::optional<StartBracket> CurveTracer::axchec(TraceSession& session) {
 bool trace_reaction(CurveTracer& tracer, const StartBracket& start, ReactionMode mode, Curve& curve,
                     const ReactionCounters& counters) {
   BorderTable border;
-  TraceSession session{curve, border, 0, 0};
+  ReactionTrace reaction{curve, border, 0, 0};
   StartBracket next = start;
   for (int traces = 0; traces < max_traces; ++traces) {
-    ++session.call;
-    if (tracer.follow(next, mode, session, counters) != FollowStatus::traced) return false;
-    const auto entry = tracer.axchec(session);
+    ++reaction.call;
+    if (tracer.follow(next, mode, reaction, counters) != FollowStatus::traced) return false;
+    const auto entry = tracer.axchec(reaction);
     if (!entry) break;
     next = *entry;
   }

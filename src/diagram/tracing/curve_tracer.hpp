@@ -43,7 +43,7 @@ enum class FollowStatus {
 };
 
 /// What one call of the tracer shares with the per-reaction driver.
-struct TraceSession {
+struct ReactionTrace {
   Curve& curve;
   BorderTable& border;
   int call = 1;         ///< 1 for the trace from the start-point search, then 2, 3, ...
@@ -64,14 +64,14 @@ class CurveTracer {
   SearchResult where();
 
   /// `FOLLOW`: traces the curve from the bracket, appending the points of its stable pieces (all
-  /// points with `metastable_too`) to the session's curve, and records its border crossings.
-  FollowStatus follow(const StartBracket& start, ReactionMode mode, TraceSession& session,
+  /// points with `metastable_too`) to the reaction's curve, and records its border crossings.
+  FollowStatus follow(const StartBracket& start, ReactionMode mode, ReactionTrace& reaction,
                       const ReactionCounters& counters);
 
   /// `AXCHEC`: an untraced crossing of the border as a new bracket; also clears the stability
-  /// test's basis and the session's branch ends for the next trace. The corners' ΔG are taken
+  /// test's basis and the reaction's branch ends for the next trace. The corners' ΔG are taken
   /// once per reaction, at call 1.
-  std::optional<StartBracket> axchec(TraceSession& session);
+  std::optional<StartBracket> axchec(ReactionTrace& reaction);
 
  public:
   struct Walk;

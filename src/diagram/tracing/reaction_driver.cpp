@@ -17,7 +17,8 @@ constexpr std::string_view plotted = "Has a portion plotted on the diagram";
 
 ReactionDriver::ReactionDriver(const ReactionDriverParts& parts)
     : parts_(parts),
-      stability_({parts.table.phases, parts.nt, parts.table.ncomp, parts.ialway}),
+      stability_({parts.table.phases, parts.nt, parts.table.ncomp, parts.ialway, parts.cmpflg,
+                  parts.cmpflg_ncomp}),
       coef_all_(static_cast<std::size_t>(parts.nt), 0.0),
       g_(static_cast<std::size_t>(parts.nt), 0.0) {}
 
@@ -25,17 +26,31 @@ void ReactionDriver::conclude(std::string_view text) {
   if (!parts_.display.graph_shown()) parts_.display.conclusion(text);
 }
 
-void ReactionDriver::set_reaction(std::span<const double> coef, const PreparedReaction& reaction) {
+void ReactionDriver::set_reaction(std::span<const double> coef, const ReactionTerms& terms) {
   auto& phases = parts_.table.phases;
   for (std::size_t i = 0; i < phases.size(); ++i) {
     phases[i].coef = i < coef.size() ? coef[i] : 0.0;
   }
   std::fill(coef_all_.begin(), coef_all_.end(), 0.0);
   std::copy_n(coef.begin(), std::min(coef.size(), coef_all_.size()), coef_all_.begin());
-  parts_.table.nrxph = reaction.terms.nrxph;
-  parts_.state.sums = reaction.terms.sums;
-  parts_.state.nufl = reaction.terms.nufl;
+  parts_.table.nrxph = terms.nrxph;
+  parts_.state.sums = terms.sums;
+  parts_.state.nufl = terms.nufl;
   parts_.point_physics.begin_reaction();
+}
+
+void ReactionDriver::set_key(std::span<const double> coef) {
+  key_.assign(coef.begin(), coef.end());
+  const auto first = std::find_if(key_.begin(), key_.end(), [](double c) { return c != 0.0; });
+  if (first != key_.end() && *first < 0.0) {
+    for (double& c : key_) c = -c;
+  }
+}
+
+bool ReactionDriver::already_drawn(std::span<const double> coef) {
+  if (drawn_.empty()) return false;
+  set_key(coef);
+  return drawn_.contains(key_);
 }
 
 void ReactionDriver::prune(double delg, std::span<const double> coef) {
@@ -52,13 +67,22 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     display.flush_metastable();
     display.update(counters, parts_.limits.ncurve);
   };
-  const auto reaction = phc(coef, parts_.context);
-  if (!reaction) {
+  if (already_drawn(coef)) {
     finish();
     return;
   }
-  display.show_reaction(reaction->rxtext);
-  set_reaction(coef, *reaction);
+  const auto terms = reaction_terms(coef, parts_.context);
+  if (!terms) {
+    finish();
+    return;
+  }
+  std::optional<std::string> text;
+  const auto rxtext = [&]() -> const std::string& {
+    if (!text) text = reaction_text(coef, parts_.context);
+    return *text;
+  };
+  if (display.shows_reactions()) display.show_reaction(rxtext());
+  set_reaction(coef, *terms);
   stability_.reset();
   curve_.points.clear();
 
@@ -74,8 +98,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
   if (!trace_reaction(tracer, *search.bracket, mode, curve_, counters)) {
     // Nothing of the reaction is written, but the listing says it was given up.
     if (parts_.listing != nullptr) {
-      parts_.listing->write(" Reaction abandoned, its curve could not be traced: " +
-                            reaction->rxtext);
+      parts_.listing->write(" Reaction abandoned, its curve could not be traced: " + rxtext());
     }
     finish();
     return;
@@ -87,8 +110,13 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     conclude(curve_.npts() <= 1 ? all_metastable : plotted);
     display.update(counters, parts_.limits.ncurve);
   }
-  parts_.output.output(curve_, {reaction->rxtext, reaction->terms.sums}, mode, parts_.curve_physics,
-                       parts_.limits);
+  // A curve of one point or none writes nothing; its text is not made.
+  if (curve_.npts() > 1) {
+    parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics,
+                         parts_.limits);
+    set_key(coef);
+    drawn_.insert(key_);
+  }
   if (mode == ReactionMode::stable_only) {
     excluded_.assign(coef.begin(), coef.end());
     for (double& c : excluded_) c = std::abs(c) > 0.001 ? std::abs(c) : 0.0;

@@ -93,12 +93,14 @@ double RunPhysics::axis_gibbs(const thermo::AxisSpecies& axis, double tk) {
   return sum;
 }
 
-void RunPhysics::phase_energies(double x, double y, std::span<double> g) {
+void RunPhysics::phase_energies(double x, double y, std::span<double> g,
+                                std::span<const char> wanted) {
   map(x, y);
   const double tk = state_.t + kelvin_offset;
   const auto leads = [&](int i) { return diag_.axes.x.leads(i) || diag_.axes.y.leads(i); };
   for (int i = 0; i < nt_; ++i) {
     const auto ui = static_cast<std::size_t>(i);
+    if (wanted[ui] == 0) continue;
     if (leads(i)) {
       axis_g_[ui] = phase_gibbs(i, tk, axis_g_[ui]);
       g[ui] = axis_g_[ui];
@@ -108,7 +110,8 @@ void RunPhysics::phase_energies(double x, double y, std::span<double> g) {
   }
   // The first species of an activity axis stands for the axis combination.
   for (const thermo::AxisSpecies* axis : {&diag_.axes.x, &diag_.axes.y}) {
-    if (axis->count > 0 && axis->phase[0] < nt_) {
+    if (axis->count > 0 && axis->phase[0] < nt_ &&
+        wanted[static_cast<std::size_t>(axis->phase[0])] != 0) {
       const auto lead = static_cast<std::size_t>(axis->phase[0]);
       g[lead] = axis_gibbs(*axis, tk);
     }

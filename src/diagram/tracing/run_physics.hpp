@@ -26,7 +26,8 @@ class RunPhysics final : public PointPhysics, public CurvePhysics {
 
   /// `MAP` and `CALCU1`: the current reaction's ΔG at (x, y), J; also left in the state.
   double delg(double x, double y) override;
-  void phase_energies(double x, double y, std::span<double> g) override;
+  void phase_energies(double x, double y, std::span<double> g,
+                      std::span<const char> wanted) override;
   double coupled_value(double y) override;
   double psat(double celsius) override;
 

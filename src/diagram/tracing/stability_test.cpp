@@ -44,6 +44,7 @@ StabilityTest::StabilityTest(const StabilitySystem& system)
       nt_(system.nt),
       in_list_(static_cast<std::size_t>(system.nt), 0),
       compared_(static_cast<std::size_t>(system.nt), 0),
+      wanted_(static_cast<std::size_t>(system.nt), 0),
       matrix_(static_cast<std::size_t>(system.ncomp * system.ncomp), 0.0),
       coords_(static_cast<std::size_t>(system.ncomp * system.nt), 0.0) {
   list_.reserve(static_cast<std::size_t>(system.nt + system.ncomp + 2));
@@ -68,18 +69,27 @@ bool StabilityTest::set_up(std::span<const double> coef) {
   for (const int p : list_) in_list_[static_cast<std::size_t>(p)] = 1;
   if (nbas_ > ncomp_ + 1) return false;
 
+  // A phase is compared only when the reaction's phases hold every component it holds.
+  const bool flags = !system_.cmpflg.empty();
+  const int nflag = flags ? system_.cmpflg_ncomp : ncomp_;
+  const auto holds = [&](int phase, int k) {
+    if (flags) {
+      return static_cast<std::size_t>(phase) < system_.cmpflg.size() &&
+             system_.cmpflg[static_cast<std::size_t>(phase)][static_cast<std::size_t>(k)];
+    }
+    return system_.phases[static_cast<std::size_t>(phase)].compos[static_cast<std::size_t>(k)] !=
+           0.0;
+  };
   std::array<int, thermo::max_components> held{};
   for (const int p : list_) {
-    const auto& c = system_.phases[static_cast<std::size_t>(p)].compos;
-    for (int k = 0; k < ncomp_; ++k) {
-      if (c[static_cast<std::size_t>(k)] != 0.0) ++held[static_cast<std::size_t>(k)];
+    for (int k = 0; k < nflag; ++k) {
+      if (holds(p, k)) ++held[static_cast<std::size_t>(k)];
     }
   }
   for (int i = 0; i < nt_; ++i) {
-    const auto& c = system_.phases[static_cast<std::size_t>(i)].compos;
     bool all = true;
-    for (int k = 0; k < ncomp_ && all; ++k) {
-      all = c[static_cast<std::size_t>(k)] == 0.0 || held[static_cast<std::size_t>(k)] > 0;
+    for (int k = 0; k < nflag && all; ++k) {
+      all = !holds(i, k) || held[static_cast<std::size_t>(k)] > 0;
     }
     compared_[static_cast<std::size_t>(i)] = all ? 1 : 0;
   }
@@ -118,7 +128,12 @@ StabilityTest::Inversion StabilityTest::invert(int& inversions, bool limited) {
         x[r] = sum;
       }
     }
-    if (filled >= ncomp_) return Inversion::done;
+    if (filled >= ncomp_) {
+      for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        wanted_[i] = static_cast<char>(compared_[i] != 0 || in_list_[i] != 0);
+      }
+      return Inversion::done;
+    }
     // The first phase that reaches into the first filler column takes its place.
     int extra = -1;
     for (int i = 0; i < nt_ && extra < 0; ++i) {
@@ -140,13 +155,17 @@ StabilityResult StabilityTest::compare(std::span<const double> g, bool bland, in
   bool metastable = false;
   double candidate_d = 0.0;
   candidate = -1;
+  std::array<double, thermo::max_components> g_basis{};
+  for (int r = 0; r < ncomp_; ++r) {
+    g_basis[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(column_phase(r))];
+  }
+  const auto n = static_cast<std::size_t>(ncomp_);
   for (int i = 0; i < nt_; ++i) {
     const auto ui = static_cast<std::size_t>(i);
     if (compared_[ui] == 0 || in_list_[ui] != 0) continue;
+    const double* x = &coords_[ui * n];
     double gb = 0.0;
-    for (int r = 0; r < ncomp_; ++r) {
-      gb += coordinate(r, i) * g[static_cast<std::size_t>(column_phase(r))];
-    }
+    for (std::size_t r = 0; r < n; ++r) gb += x[r] * g_basis[r];
     const double d = gb - g[ui];
     if (d <= 0.0) {
       best_passing = std::max(best_passing, d);
@@ -188,19 +207,22 @@ int StabilityTest::leaving_column(int candidate, bool bland) const {
   return leaving;
 }
 
-StabilityResult StabilityTest::test(std::span<const double> coef, std::span<const double> g) {
-  int inversions = 0;
+std::optional<StabilityResult> StabilityTest::prepare(std::span<const double> coef) {
+  inversions_ = 0;
   if (!built_) {
     oversized_ = !set_up(coef);
     built_ = true;
-    if (oversized_) return {Stability::failure, 0.0};
-    const Inversion inverted = invert(inversions, true);
-    if (inverted == Inversion::singular) return {Stability::failure, 0.0};
-    if (inverted == Inversion::incomplete) return {Stability::metastable, 0.0};
-  } else if (oversized_) {
-    return {Stability::failure, 0.0};
+    if (!oversized_) {
+      const Inversion inverted = invert(inversions_, true);
+      if (inverted == Inversion::singular) return StabilityResult{Stability::failure, 0.0};
+      if (inverted == Inversion::incomplete) return StabilityResult{Stability::metastable, 0.0};
+    }
   }
+  if (oversized_) return StabilityResult{Stability::failure, 0.0};
+  return std::nullopt;
+}
 
+StabilityResult StabilityTest::evaluate(std::span<const double> g) {
   const int allowance = 3 * (ncomp_ - nbas_ + 1);
   double smallest_candidate = no_candidate;
   for (int exchanges = 0;; ++exchanges) {
@@ -215,10 +237,15 @@ StabilityResult StabilityTest::test(std::span<const double> coef, std::span<cons
     const int r = leaving_column(candidate, bland);
     if (r < 0) return {Stability::metastable, smallest_candidate};
     exchange(r, candidate);
-    const Inversion inverted = invert(inversions, !bland);
+    const Inversion inverted = invert(inversions_, !bland);
     if (inverted == Inversion::singular) return {Stability::failure, smallest_candidate};
     if (inverted == Inversion::incomplete) return {Stability::metastable, 0.0};
   }
+}
+
+StabilityResult StabilityTest::test(std::span<const double> coef, std::span<const double> g) {
+  if (const auto early = prepare(coef)) return *early;
+  return evaluate(g);
 }
 
 void StabilityTest::exchange(int column, int candidate) {

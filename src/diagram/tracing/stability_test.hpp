@@ -3,6 +3,8 @@
 // phase is lower in Gibbs energy than the combination of assemblage phases of its composition.
 // The basis of phase compositions is kept between points and inverted only when it changes.
 
+#include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +30,10 @@ struct StabilitySystem {
   int nt = 0;
   int ncomp = 0;
   std::span<const int> ialway;  ///< `IALWAY`, 0-based phase numbers
+  /// `CMPFLG`: per compared phase the components it holds, over `cmpflg_ncomp` of them. When
+  /// empty, a phase holds the components in which its composition is not zero.
+  std::span<const std::array<bool, thermo::max_components>> cmpflg = {};
+  int cmpflg_ncomp = 0;
 };
 
 /// `TEST`.
@@ -43,6 +49,13 @@ class StabilityTest {
   /// Tests the point whose phase Gibbs energies (J/mol, one per compared phase) are `g`; `coef`
   /// holds the reaction's coefficient of each compared phase.
   StabilityResult test(std::span<const double> coef, std::span<const double> g);
+
+  /// The test in two steps, so that only the energies it reads are computed: `prepare` builds
+  /// the basis when there is none and gives the outcome when that already decides it; then
+  /// `wanted` flags the phases whose energies `evaluate` reads.
+  std::optional<StabilityResult> prepare(std::span<const double> coef);
+  [[nodiscard]] std::span<const char> wanted() const { return wanted_; }
+  StabilityResult evaluate(std::span<const double> g);
 
   /// The basis list as phase numbers: the reaction part, then the extra phases.
   [[nodiscard]] std::span<const int> basis() const { return list_; }
@@ -76,6 +89,8 @@ class StabilityTest {
   std::vector<int> list_;
   std::vector<char> in_list_;
   std::vector<char> compared_;
+  std::vector<char> wanted_;    ///< compared or in the basis
+  int inversions_ = 0;          ///< inversions in this call
   std::vector<double> matrix_;  ///< column-major, leading dimension `ncomp_`
   std::vector<double> coords_;  ///< per phase its `ncomp_` coordinates in the basis
 };

@@ -17,6 +17,9 @@ class TraceDisplay {
   [[nodiscard]] virtual bool graph_shown() const { return false; }
   /// `PAUSE`: pending display and key requests, between reactions.
   virtual void pause(const ReactionCounters& /*counters*/) {}
+  /// Whether the display shows each reaction as it is computed; the text of a reaction is made
+  /// only when someone reads it.
+  [[nodiscard]] virtual bool shows_reactions() const { return false; }
   /// `PAUSE2`: the reaction about to be computed.
   virtual void show_reaction(std::string_view /*rxtext*/) {}
   /// `KEY`: the keyboard is polled at every step of the tracer.

@@ -144,7 +144,7 @@ TextCell BiosVideo::cell(int page, int row, int column) const {
       column >= kMaxColumns) {
     return {};
   }
-  return text_[static_cast<std::size_t>((page * kRows + row) * kMaxColumns + column)];
+  return text_[as_index((page * kRows + row) * kMaxColumns + column)];
 }
 
 BiosVideo::Cursor BiosVideo::cursor(int page) const {
@@ -210,7 +210,7 @@ void BiosVideo::write_character(int page, std::uint8_t character, std::uint8_t a
     const int row = at / columns;
     const int column = at % columns;
     if (geometry_.text) {
-      auto& t = text_[static_cast<std::size_t>((page * kRows + row) * kMaxColumns + column)];
+      auto& t = text_[as_index((page * kRows + row) * kMaxColumns + column)];
       t.character = character;
       if (!keep_attribute) t.attribute = attribute;
     } else {
@@ -233,7 +233,7 @@ void BiosVideo::scroll(Registers& regs, bool up) {
   if (geometry_.text) {
     const TextCell blank{' ', regs.bh()};
     auto at = [&](int row, int column) -> TextCell& {
-      return text_[static_cast<std::size_t>((page * kRows + row) * kMaxColumns + column)];
+      return text_[as_index((page * kRows + row) * kMaxColumns + column)];
     };
     for (int i = 0; i < height; ++i) {
       const int row = up ? top + i : bottom - i;

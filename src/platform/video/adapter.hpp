@@ -14,6 +14,11 @@
 
 namespace platform::video {
 
+/// An index computed in int arithmetic (small, non-negative) as a container index.
+constexpr std::size_t as_index(int i) {
+  return static_cast<std::size_t>(i);
+}
+
 /// The registers of a video service call: AH holds the service number.
 struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;

@@ -130,7 +130,7 @@ ScreenCell Presenter::graphics_cell(const PixelSource& s, int row, int column) c
       ++counts[c];
       if (x < 8) rows[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
       const int dot_column = x * 2 / s.cell_width;
-      dots |= kDot[static_cast<std::size_t>(dot_column * 4 + dot_row)];
+      dots |= kDot[as_index(dot_column * 4 + dot_row)];
     }
   }
   if (dots == 0) return {U' ', 7, 0, false};
@@ -157,7 +157,7 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
   const auto source = pixel_source(adapter);
   const BiosVideo& bios = adapter.bios();
   image.columns = source ? source->columns : bios.geometry().columns;
-  image.cells.resize(static_cast<std::size_t>(ScreenImage::kRows * image.columns));
+  image.cells.resize(as_index(ScreenImage::kRows * image.columns));
   const int rows_drawn =
       source ? std::min(ScreenImage::kRows,
                         (source->height + source->cell_height - 1) / source->cell_height)
@@ -165,7 +165,7 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
   const bool mono = bios.mode() == 7;
   for (int row = 0; row < rows_drawn; ++row) {
     for (int column = 0; column < image.columns; ++column) {
-      auto& cell = image.cells[static_cast<std::size_t>(row * image.columns + column)];
+      auto& cell = image.cells[as_index(row * image.columns + column)];
       if (source) {
         cell = graphics_cell(*source, row, column);
         continue;
@@ -204,6 +204,7 @@ bool Presenter::changed(const Adapter& adapter) const {
 
 std::vector<int> Presenter::rows_to_show(const ScreenImage& image, int terminal_rows) {
   std::vector<int> rows;
+  rows.reserve(ScreenImage::kRows);
   for (int r = 0; r < ScreenImage::kRows; ++r) rows.push_back(r);
   if (terminal_rows >= ScreenImage::kRows) return rows;
   // Fewer rows than the screen: leave out the rows with the least to read, frame lines and
@@ -251,7 +252,7 @@ std::string Presenter::render(const Adapter& adapter, TerminalSize size) {
   if (!valid_) {
     out += "\x1b[0m\x1b[2J";
     size_ = size;
-    shown_.assign(static_cast<std::size_t>(std::max(size.rows, 0) * std::max(size.columns, 0)),
+    shown_.assign(as_index(std::max(size.rows, 0) * std::max(size.columns, 0)),
                   ScreenCell{U'\0', 255, 255, false});
     shown_rows_.clear();
     cursor_row_ = cursor_column_ = -1;
@@ -276,7 +277,7 @@ std::string Presenter::render(const Adapter& adapter, TerminalSize size) {
     for (int t = 0; t < static_cast<int>(rows.size()) && t < size.rows; ++t) {
       for (int c = 0; c < columns; ++c) {
         const ScreenCell& want = image.at(rows[static_cast<std::size_t>(t)], c);
-        auto& have = shown_[static_cast<std::size_t>(t * size.columns + c)];
+        auto& have = shown_[as_index(t * size.columns + c)];
         if (have == want) continue;
         if (at_row != t || at_column != c) append_move(out, t, c);
         const ScreenCell look{U' ', want.foreground, want.background, want.blink};
@@ -352,7 +353,7 @@ std::string Presenter::render_sixel(const Adapter& /*adapter*/, const PixelSourc
     for (int dy = 0; dy < 6; ++dy) {
       for (int x = 0; x < s.width; ++x) {
         const std::uint8_t c = y0 + dy < s.height ? s.colour(x, y0 + dy) : 0;
-        band[static_cast<std::size_t>(dy * s.width + x)] = c;
+        band[as_index(dy * s.width + x)] = c;
         present[c] = true;
       }
     }
@@ -368,7 +369,7 @@ std::string Presenter::render_sixel(const Adapter& /*adapter*/, const PixelSourc
         auto sixel_at = [&](int column) {
           int bits = 0;
           for (int dy = 0; dy < 6; ++dy) {
-            if (band[static_cast<std::size_t>(dy * s.width + column)] == c) bits |= 1 << dy;
+            if (band[as_index(dy * s.width + column)] == c) bits |= 1 << dy;
           }
           return static_cast<char>(63 + bits);
         };

@@ -35,7 +35,7 @@ struct ScreenImage {
   bool cursor_visible = false;
   int cursor_row = 0, cursor_column = 0;  ///< 0-based
   [[nodiscard]] const ScreenCell& at(int row, int column) const {
-    return cells[static_cast<std::size_t>(row * columns + column)];
+    return cells[as_index(row * columns + column)];
   }
 };
 

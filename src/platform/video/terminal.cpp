@@ -38,8 +38,12 @@ SignalShared g_terminal;  // NOLINT: reached from signal handlers
 
 constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 std::array<struct sigaction, 5> g_old_stop{};
-struct sigaction g_old_tstp {
-}, g_old_cont{}, g_old_winch{};
+struct sigaction g_old_tstp {};
+struct sigaction g_old_cont {};
+struct sigaction g_old_winch {};
+// Faults that end the program at once: the terminal is put back before they take effect.
+constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+std::array<struct sigaction, 5> g_old_fatal{};
 
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -55,11 +59,11 @@ void write_all(int fd, std::string_view bytes) {
 // Async-signal-safe: tcsetattr and write only.
 void leave_terminal() {
   write_all(g_terminal.out_fd, kLeave);
-  ::tcsetattr(g_terminal.in_fd, TCSAFLUSH, &g_terminal.saved);
+  ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.saved);
 }
 
 void enter_terminal() {
-  ::tcsetattr(g_terminal.in_fd, TCSAFLUSH, &g_terminal.raw);
+  ::tcsetattr(g_terminal.in_fd, TCSANOW, &g_terminal.raw);  // keys typed ahead are kept
   write_all(g_terminal.out_fd, kEnter);
 }
 
@@ -78,6 +82,15 @@ extern "C" void on_stop_signal(int sig) {
   const int saved_errno = errno;
   wake_up();
   errno = saved_errno;
+}
+
+extern "C" void on_fatal(int sig) {
+  leave_terminal();
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == sig) ::sigaction(sig, &g_old_fatal[i], nullptr);
+  }
+  // Delivered again, to the handler that was there before, once this one returns.
+  ::raise(sig);
 }
 
 extern "C" void on_suspend(int /*sig*/) {
@@ -146,6 +159,9 @@ Terminal::Terminal(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     install(kStopSignals[i], on_stop_signal, &g_old_stop[i]);
   }
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    install(kFatalSignals[i], on_fatal, &g_old_fatal[i]);
+  }
   install(SIGTSTP, on_suspend, &g_old_tstp);
   install(SIGCONT, on_redraw, &g_old_cont);
   install(SIGWINCH, on_redraw, &g_old_winch);
@@ -161,6 +177,9 @@ Terminal::~Terminal() {
   ::sigaction(SIGWINCH, &g_old_winch, nullptr);
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     ::sigaction(kStopSignals[i], &g_old_stop[i], nullptr);
+  }
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    ::sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
   }
   g_terminal.in_fd = g_terminal.out_fd = -1;
   for (int& fd : g_terminal.wake) {

@@ -2,22 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ranges>
 #include <string>
 
 #include "platform/errors.hpp"
 #include "thermo/gibbs/aqueous.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
-#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace thermo::gibbs {
 namespace {
 
 constexpr double absent_gas_gibbs = 1.0e6;   // J/mol, a gas not in the fluid
 constexpr double ln10_digits = 2.302585093;  // as the axis combinations write it
-constexpr double haar_limit = 10000.0;       // bar
 
 /// A value that is not a number never leaves these routines: it ends the run with the place.
 double checked(double value, const char* routine, const State& state) {
@@ -46,11 +44,14 @@ GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& ax
       axes_(axes),
       fluids_(fluids),
       solutions_(solutions),
-      roles_(phase_roles(table)),
-      tr_(reference_temperature(tr)) {}
+      tr_(reference_temperature(tr)) {
+  reclassify();
+}
 
 void GibbsCalculator::reclassify() {
   roles_ = phase_roles(table_);
+  every_phase_.resize(table_.phases.size());
+  for (std::size_t i = 0; i < every_phase_.size(); ++i) every_phase_[i] = static_cast<int>(i);
 }
 
 void GibbsCalculator::follow_table() {
@@ -163,7 +164,7 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 
 double GibbsCalculator::dehyd(const State& state) {
   follow_table();
-  return dehyd_of(state, std::views::iota(0, table_.nph()));
+  return dehyd_of(state, every_phase_);
 }
 
 double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
@@ -171,8 +172,7 @@ double GibbsCalculator::dehyd(const State& state, std::span<const int> members) 
   return dehyd_of(state, members);
 }
 
-template <class Indices>
-double GibbsCalculator::dehyd_of(const State& state, const Indices& members) {
+double GibbsCalculator::dehyd_of(const State& state, std::span<const int> members) {
   const double p = state.p;
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
