@@ -14,6 +14,7 @@ class TraceScreens final : public diagram::TraceDisplay {
   /// The diagram whose frame the graph is scaled to.
   void set_limits(const diagram::Limits* limits) { limits_ = limits; }
 
+  [[nodiscard]] bool shows_reactions() const override { return true; }
   [[nodiscard]] bool graph_shown() const override;
   void pause(const diagram::ReactionCounters& counters) override;
   void show_reaction(std::string_view rxtext) override;

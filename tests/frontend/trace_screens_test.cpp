@@ -13,6 +13,7 @@ TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   FakeDisplay d;
   ScreenFrontEnd screens(d, [] { return std::string("10:00:00.00"); });
   TraceScreens trace(screens);
+  EXPECT_TRUE(trace.shows_reactions());  // the status screen and the graph show each reaction
   diagram::Limits limits{100, 1300, 500, 10000};
   trace.set_limits(&limits);
   const diagram::ReactionCounters counters{12, 3, 5};
