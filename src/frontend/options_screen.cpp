@@ -13,7 +13,6 @@ namespace {
 
 using diagram::diagram_type::aa;
 using diagram::diagram_type::ap;
-using diagram::diagram_type::at;
 using diagram::diagram_type::pt;
 using diagram::diagram_type::px;
 using diagram::diagram_type::tx;
@@ -49,7 +48,7 @@ bool starts_number(int code, bool minus_allowed) {
 }
 
 bool is_activity(int idiag) {
-  return idiag == at || idiag == ap || idiag == aa;
+  return idiag == diagram::diagram_type::at || idiag == ap || idiag == aa;
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ void OptionsScreen::set_rows() {
       rows_ = {fixed(temperature_label, 500, 999999, 25, 9999, false),
                range(pressure_range, 1000, 10000, 1), xco2};
       break;
-    case at:
+    case diagram::diagram_type::at:
       rows_ = {fixed(pressure_label, 300, fixed_pressure_hidden, -1, 999999, true),
                range(temperature_range, 25, 400, 25), activity_x};
       break;
@@ -296,7 +295,8 @@ bool OptionsScreen::enter_value(int row, int column, char first) {
 
 bool OptionsScreen::boiling_allowed() const {
   const ValueRow& second = rows_[1];
-  if (idiag_ == at) return second.value[0] <= 375.0F && second.value[1] >= 100.0F;
+  if (idiag_ == diagram::diagram_type::at)
+    return second.value[0] <= 375.0F && second.value[1] >= 100.0F;
   if (idiag_ == ap) return second.value[0] <= 220.0F;
   return second.value[0] >= 100.0F && second.value[0] <= 375.0F;
 }
