@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ranges>
 #include <string>
 
 #include "platform/errors.hpp"
 #include "thermo/gibbs/aqueous.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
-#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace thermo::gibbs {
 namespace {
@@ -37,6 +36,23 @@ double fluid_fraction(const State& state, int k) {
   }
   return state.xfl[static_cast<std::size_t>(k - 1)];
 }
+
+/// The indices 0 to n - 1, without <ranges>, whose views clang 14 cannot compile with the
+/// GNU library of this era.
+struct FirstIndices {
+  struct Iterator {
+    int i = 0;
+    int operator*() const { return i; }
+    Iterator& operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return i != other.i; }
+  };
+  int n = 0;
+  [[nodiscard]] Iterator begin() const { return {0}; }
+  [[nodiscard]] Iterator end() const { return {n}; }
+};
 
 }  // namespace
 
@@ -163,7 +179,7 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 
 double GibbsCalculator::dehyd(const State& state) {
   follow_table();
-  return dehyd_of(state, std::views::iota(0, table_.nph()));
+  return dehyd_of(state, FirstIndices{table_.nph()});
 }
 
 double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
