@@ -1,0 +1,343 @@
+// One entry point for every reader of the package's input files. The first byte of an input
+// chooses the reader (and, by its case, the program whose dialect is read); the rest is the
+// file's contents. An InputFault or a RunTimeError is the expected end of a bad file; anything
+// else (another exception, a crash, a sanitizer report, a hang, a value that is not finite in
+// what a reader keeps or a drawing writes) is a fault.
+//
+//   b  data bank, koy's reading          B  data bank, quorvex's reading
+//   q  aqueous file after the sample mineral file, on an activity diagram
+//   m  model file, koy's dialect         M  model file, quorvex's dialect
+//   r  reciprocal-solution file, against the sample models
+//   c  rock composition with its fixed activities, koy's dialect
+//   C  rock composition, quorvex's dialect
+//   p  plotdxf's plot file, read and drawn into four files
+//   P  plotdxf's plot file, drawn into one file with shifted markers
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf/converter.hpp"
+#include "dxf/dxf_writer.hpp"
+#include "dxf/plot_file.hpp"
+#include "platform/console.hpp"
+#include "platform/errors.hpp"
+#include "platform/text_file.hpp"
+#include "thermo/bank/data_bank.hpp"
+#include "thermo/labels.hpp"
+#include "thermo/records/phases.hpp"
+#include "thermo/records/solutions.hpp"
+#include "thermo/solutions/activity.hpp"
+#include "thermo/solutions/model_file.hpp"
+#include "thermo/solutions/reciprocal.hpp"
+#include "thermo/solutions/rock_file.hpp"
+
+namespace {
+
+[[noreturn]] void fault(std::string_view what) {
+  std::fprintf(stderr, "reader fault: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+class SilentConsole final : public platform::Console {
+ public:
+  void write_record(std::string_view /*record*/) override {}
+  std::optional<std::string> read_line() override { return std::nullopt; }
+};
+
+class SilentLabels final : public thermo::LabelWriter {
+ public:
+  void open_scratch() override {}
+  void pwrite(std::string_view /*text*/) override {}
+  void close_scratch() override {}
+};
+
+void require_finite(std::span<const double> values, std::string_view what) {
+  for (const double v : values) {
+    if (!std::isfinite(v)) fault(what);
+  }
+}
+
+void require_finite(const thermo::PhaseTable& table) {
+  for (const thermo::Phase& phase : table.phases) {
+    require_finite(phase.data, "a property that is not finite");
+    require_finite(phase.vol, "a volume term that is not finite");
+    require_finite(phase.compos, "a composition that is not finite");
+    require_finite(phase.elcomp, "an element amount that is not finite");
+  }
+  for (const auto& row : table.lamtab) require_finite(row, "a lambda term that is not finite");
+  for (const auto& row : table.distab) require_finite(row, "a disorder term that is not finite");
+}
+
+void require_finite(const thermo::SolutionModels& models) {
+  for (const thermo::SolutionModel& model : models.models) {
+    require_finite(model.hdrw, "a header value that is not finite");
+    for (const auto& site : model.xsite) require_finite(site, "a site fraction that is not finite");
+    for (const thermo::WLine& w : model.wlines) {
+      require_finite(std::array{w.wa, w.wb, w.wc}, "a W value that is not finite");
+    }
+  }
+}
+
+/// What every run reads but none may change: the sample data bank and models, and a folder of
+/// its own for the files that a reader must find by name (their names are given whole, so the
+/// working folder, where the fuzzer writes what it finds, is not changed).
+struct Fixture {
+  std::filesystem::path folder;
+  thermo::ElementTable elements;
+  thermo::PhaseTable phases;
+  thermo::SolutionModels models;
+
+  static std::string example(std::string_view name) {
+    return std::string(KOY_EXAMPLES_DIR) + "/" + std::string(name);
+  }
+
+  Fixture()
+      : folder(std::filesystem::temp_directory_path() /
+               ("koy-readers-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder);
+
+    auto minerals = platform::TextInput::open(example("minerals.dat"), 11);
+    if (!minerals) fault("the sample data bank is missing");
+    elements = thermo::bank::pread1(*minerals);
+    select_first_elements(elements, phases);
+    SilentConsole console;
+    thermo::bank::pread2(*minerals, nullptr, {}, console, elements, phases);
+
+    models.solfil = example("solid.sln");
+    thermo::ssread(models);
+    models.in_use.clear();
+    for (int i = 0; i < models.nss(); ++i) {
+      auto& model = models.models[static_cast<std::size_t>(i)];
+      models.in_use.push_back({i, model.modnam, i % 3 == 2 ? 'N' : 'Y'});
+      if (!model.options.empty()) model.ioptss = static_cast<int>(model.options.size()) - 1;
+    }
+  }
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+
+  /// As many of the data bank's elements as a system may have, the electron left out.
+  static void select_first_elements(thermo::ElementTable& elements, thermo::PhaseTable& table) {
+    elements.elsel.assign(elements.elsym.size(), 0.0);
+    table.ncomp = 0;
+    for (std::size_t j = 0; j < elements.elsym.size() && table.ncomp < thermo::max_components;
+         ++j) {
+      if (elements.elsym[j] == "E" || elements.elsym[j].empty()) continue;
+      elements.elsel[j] = 1.0;
+      ++table.ncomp;
+    }
+  }
+
+  /// Writes a file of the working folder and returns its name.
+  std::string write(std::string_view name, std::string_view text) const {
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return (folder / name).string();
+  }
+};
+
+const Fixture& fixture() {
+  static const Fixture shared;  // libFuzzer's entry point carries no state of its own
+  return shared;
+}
+
+// --- the readers -----------------------------------------------------------------------------
+
+void data_bank(std::string text, bool averaging) {
+  const auto options =
+      averaging ? thermo::bank::BankOptions::averaging() : thermo::bank::BankOptions{};
+  auto minerals = platform::TextInput::from_text(std::move(text), "fuzz.dat", 11);
+  thermo::ElementTable elements = thermo::bank::pread1(minerals, options);
+  thermo::PhaseTable table;
+  Fixture::select_first_elements(elements, table);
+  SilentConsole console;
+  thermo::bank::pread2(minerals, nullptr, {0, 1, !averaging}, console, elements, table, options);
+  require_finite(table);
+  require_finite(elements.elwt, "an atomic weight that is not finite");
+}
+
+void aqueous_file(std::string text) {
+  auto minerals = platform::TextInput::open(Fixture::example("minerals.dat"), 11);
+  if (!minerals) fault("the sample data bank is missing");
+  thermo::ElementTable elements = thermo::bank::pread1(*minerals);
+  thermo::PhaseTable table;
+  elements.elsel.assign(elements.elsym.size(), 0.0);
+  for (std::size_t j = 0; j < elements.elsym.size(); ++j) {
+    const std::string& symbol = elements.elsym[j];
+    if (symbol == "O" || symbol == "SI" || symbol == "AL" || symbol == "NA" || symbol == "K" ||
+        symbol == "H" || symbol == "CL" || symbol == "E") {
+      elements.elsel[j] = 1.0;
+      ++table.ncomp;
+    }
+  }
+  auto aqueous = platform::TextInput::from_text(std::move(text), "fuzz.aqu", 12);
+  SilentConsole console;
+  thermo::bank::pread2(*minerals, &aqueous, {5, 1, true}, console, elements, table);
+  require_finite(table);
+}
+
+/// Reads the models, selects each one's last option, reads them again so that the option keeps
+/// its W lines, and evaluates every end-member's activity at the unit site fractions.
+void model_file(std::string text, bool averaging) {
+  const thermo::ModelFileDialect& dialect =
+      averaging ? thermo::averaging_model_file : thermo::koy_model_file;
+  thermo::SolutionModels models;
+  models.solfil = "fuzz.sln";
+  auto file = platform::TextInput::from_text(std::move(text), "fuzz.sln", 15);
+  thermo::ssread(file, models, dialect);
+  for (auto& model : models.models) {
+    if (!model.options.empty()) model.ioptss = static_cast<int>(model.options.size()) - 1;
+  }
+  file.rewind();
+  thermo::ssread(file, models, dialect);
+  require_finite(models);
+  for (int i = 0; i < models.nss(); ++i) {
+    for (int j = 0; j < models.models[static_cast<std::size_t>(i)].ncmp(); ++j) {
+      (void)thermo::end_member_activity(models, 5000.0, 873.15, i, j);
+    }
+  }
+}
+
+void reciprocal_file(std::string text) {
+  const Fixture& shared = fixture();
+  thermo::ReciprocalSolutions recip;
+  auto file = platform::TextInput::from_text(std::move(text), "RECIP.sln", 16);
+  thermo::rcread(file, recip, shared.models);
+  for (const auto& solution : recip.solutions) {
+    for (const auto& r : solution.reactions) {
+      require_finite(std::array{r.ra, r.rb, r.rc}, "a reaction term that is not finite");
+    }
+  }
+}
+
+void rock_file(std::string_view text, bool averaging) {
+  const Fixture& shared = fixture();
+  const std::string cmpfile = shared.write("fuzz.cmp", text);
+  thermo::SolutionModels models = shared.models;
+  SilentLabels labels;
+  auto listing = platform::TextOutput::open((shared.folder / "listing.dat").string(), 7);
+  if (!listing) fault("the listing cannot be opened");
+  const auto& dialect = averaging ? thermo::averaging_rock_file : thermo::koy_rock_file;
+  if (thermo::slndef(cmpfile, models, labels, &*listing, dialect) != thermo::RockFileStatus::read) {
+    fault("a composition file that exists could not be opened");
+  }
+  listing->close();
+  require_finite(models);
+  if (averaging) return;
+  thermo::PhaseTable phases = shared.phases;
+  (void)thermo::fixdef(cmpfile, phases, labels);
+  require_finite(phases);
+  for (const auto& phase : phases.phases) {
+    if (!std::isfinite(phase.act)) fault("an activity that is not finite");
+  }
+}
+
+class CheckedSink final : public dxf::LineSink {
+ public:
+  void put(std::string_view line) override {
+    for (const std::string_view bad : {"nan", "NaN", "NAN", "inf", "INF"}) {
+      if (line.find(bad) != std::string_view::npos) fault("a drawing line that is not finite");
+    }
+  }
+};
+
+void plot_file(std::string text, bool one_file) {
+  auto input = platform::TextInput::from_text(std::move(text), "fuzz.plt", 3);
+  const dxf::PlotFile plot = dxf::read_plot_file(input);
+  dxf::RunSettings settings;
+  if (one_file) {
+    settings.iplt = 1;
+    settings.ialt = 2;
+    settings.isl = 1;
+  }
+  dxf::check_limits(plot.limits, settings.xmult);
+  CheckedSink frame;
+  CheckedSink values;
+  CheckedSink curves;
+  CheckedSink labels;
+  const dxf::DrawingSinks sinks = one_file ? dxf::DrawingSinks{&frame, nullptr, nullptr, nullptr}
+                                           : dxf::DrawingSinks{&frame, &values, &curves, &labels};
+  SilentConsole console;
+  dxf::convert(plot, settings, sinks, console);
+}
+
+void run_reader(char reader, std::string text) {
+  switch (reader) {
+    case 'b':
+      data_bank(std::move(text), false);
+      break;
+    case 'B':
+      data_bank(std::move(text), true);
+      break;
+    case 'q':
+      aqueous_file(std::move(text));
+      break;
+    case 'm':
+      model_file(std::move(text), false);
+      break;
+    case 'M':
+      model_file(std::move(text), true);
+      break;
+    case 'r':
+      reciprocal_file(std::move(text));
+      break;
+    case 'c':
+      rock_file(text, false);
+      break;
+    case 'C':
+      rock_file(text, true);
+      break;
+    case 'p':
+      plot_file(std::move(text), false);
+      break;
+    case 'P':
+      plot_file(std::move(text), true);
+      break;
+    default:
+      break;  // not a reader: nothing to do
+  }
+}
+
+/// With KOY_FUZZ_VERBOSE set, how each input ended, so that a seed can be seen to be read
+/// through rather than refused at its first record.
+void tell(char reader, std::string_view outcome) {
+  if (std::getenv("KOY_FUZZ_VERBOSE") == nullptr) return;
+  std::fprintf(stderr, "%c: %.*s\n", reader, static_cast<int>(outcome.size()), outcome.data());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  (void)fixture();
+  const char reader = static_cast<char>(data[0]);
+  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    run_reader(reader, std::move(text));
+    tell(reader, "read");
+  } catch (const platform::InputFault& e) {
+    tell(reader, e.what());  // a bad file, told to the user with exit status 2
+  } catch (const platform::RunTimeError& e) {
+    tell(reader, e.what());  // an unreadable record, told with exit status 4
+  } catch (const std::exception& e) {
+    fault(std::string("an unexpected exception: ") + e.what());
+  } catch (...) {
+    fault("an unexpected exception of no known type");
+  }
+  return 0;
+}
