@@ -12,9 +12,21 @@
 //   C  rock composition, quorvex's dialect
 //   p  plotdxf's plot file, read and drawn into four files
 //   P  plotdxf's plot file, drawn into one file with shifted markers
+//   f  koy's configuration file, with its line 13, and quorvex's reading of it
+//   x  koy's batch file, each line split and its unit names derived
+//   Q  quorvex's plot file, against the sample data bank
+//   y  quorvex's batch file, each line split
+//   g  quorvex's configuration reading of its own
+//   k  the terminal's bytes into keys: each control byte gives, in its low four bits, how many
+//      bytes follow that arrive together and, in its high four bits, the pause after them in
+//      steps of 4 ms (so that a pause may outlast the wait after an Escape or not)
+//
+// A reader whose sources are not in the tree yet is left out, by `__has_include`.
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +45,7 @@
 #include "dxf/plot_file.hpp"
 #include "platform/console.hpp"
 #include "platform/errors.hpp"
+#include "platform/record.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/bank/data_bank.hpp"
 #include "thermo/labels.hpp"
@@ -42,6 +55,30 @@
 #include "thermo/solutions/model_file.hpp"
 #include "thermo/solutions/reciprocal.hpp"
 #include "thermo/solutions/rock_file.hpp"
+
+#if __has_include("diagram/setup/config_file.hpp") &&   \
+                  __has_include("diagram/batch.hpp") && \
+                                __has_include("diagram/setup/batch_names.hpp")
+#include "diagram/batch.hpp"
+#include "diagram/setup/batch_names.hpp"
+#include "diagram/setup/config_file.hpp"
+#define KOY_FUZZ_KOY_SETUP 1
+#endif
+
+#if __has_include("averaging/plot_file.hpp") && __has_include(                  \
+                                                    "averaging/program.hpp") && \
+                                                    __has_include("averaging/configuration.hpp")
+#include "averaging/configuration.hpp"
+#include "averaging/plot_file.hpp"
+#include "averaging/program.hpp"
+#include "averaging/report.hpp"
+#define KOY_FUZZ_QUORVEX 1
+#endif
+
+#if __has_include("platform/video/keys.hpp")
+#include "platform/video/keys.hpp"
+#define KOY_FUZZ_KEYS 1
+#endif
 
 namespace {
 
@@ -98,6 +135,7 @@ struct Fixture {
   thermo::ElementTable elements;
   thermo::PhaseTable phases;
   thermo::SolutionModels models;
+  thermo::PhaseTable averaging_phases;  ///< every phase of the sample bank, as quorvex reads it
 
   static std::string example(std::string_view name) {
     return std::string(KOY_EXAMPLES_DIR) + "/" + std::string(name);
@@ -114,6 +152,12 @@ struct Fixture {
     select_first_elements(elements, phases);
     SilentConsole console;
     thermo::bank::pread2(*minerals, nullptr, {}, console, elements, phases);
+
+    minerals->rewind();
+    const auto averaging = thermo::bank::BankOptions::averaging();
+    thermo::ElementTable all_elements = thermo::bank::pread1(*minerals, averaging);
+    thermo::bank::pread2(*minerals, nullptr, {0, 1, false}, console, all_elements, averaging_phases,
+                         averaging);
 
     models.solfil = example("solid.sln");
     thermo::ssread(models);
@@ -247,13 +291,26 @@ void rock_file(std::string_view text, bool averaging) {
   }
 }
 
+/// A drawing file's lines, checked as they come: each group is a code line and a value line,
+/// and the value of a coordinate, height, angle or other real group (codes 10 to 59) must be a
+/// finite number. Texts may hold any letters.
 class CheckedSink final : public dxf::LineSink {
  public:
   void put(std::string_view line) override {
-    for (const std::string_view bad : {"nan", "NaN", "NAN", "inf", "INF"}) {
-      if (line.find(bad) != std::string_view::npos) fault("a drawing line that is not finite");
+    if (code_next_) {
+      const auto code = platform::parse_integer_field(line);
+      if (!code) fault("a drawing group code that is not a number");
+      real_value_ = *code >= 10 && *code <= 59;
+    } else if (real_value_) {
+      const auto value = platform::parse_real_field(line, 0);
+      if (!value || !std::isfinite(*value)) fault("a drawing value that is not a finite number");
     }
+    code_next_ = !code_next_;
   }
+
+ private:
+  bool code_next_ = true;
+  bool real_value_ = false;
 };
 
 void plot_file(std::string text, bool one_file) {
@@ -275,6 +332,84 @@ void plot_file(std::string text, bool one_file) {
   SilentConsole console;
   dxf::convert(plot, settings, sinks, console);
 }
+
+#if defined(KOY_FUZZ_KOY_SETUP) || defined(KOY_FUZZ_QUORVEX)
+/// The records of a file, one line each.
+std::vector<platform::Record> records_of(std::string text, std::string name) {
+  auto input = platform::TextInput::from_text(std::move(text), std::move(name), 5);
+  std::vector<platform::Record> records;
+  while (auto record = input.next()) records.push_back(*std::move(record));
+  return records;
+}
+#endif
+
+#ifdef KOY_FUZZ_KOY_SETUP
+void koy_configuration(const std::string& text) {
+  auto koy = diagram::read_koy_config(platform::TextInput::from_text(text, "KELMCON.FIG", 2));
+  if (koy.rest) (void)diagram::read_print_option(*koy.rest);
+  (void)koy.config.graph_colour();
+  (void)diagram::read_quorvex_config(platform::TextInput::from_text(text, "KELMCON.FIG", 2));
+}
+
+void koy_batch(std::string text) {
+  const diagram::KoyConfig config = diagram::default_koy_config();
+  for (const platform::Record& record : records_of(std::move(text), "batch.dat")) {
+    const diagram::BatchLine line = diagram::parse_batch_line(record.text);
+    (void)diagram::batch_unit_names(line.batch, config.cfgnam, config.unitnm);
+    (void)diagram::composition_list_name(line.batch, line.cmplst);
+  }
+}
+#endif
+
+#ifdef KOY_FUZZ_QUORVEX
+void quorvex_plot_file(std::string text) {
+  const Fixture& shared = fixture();
+  auto input = platform::TextInput::from_text(std::move(text), "fuzz.plt", 3);
+  SilentConsole console;
+  averaging::Report report(console, nullptr, nullptr);
+  (void)averaging::read_plot_file(input, shared.averaging_phases, 20.0, report);
+}
+
+void quorvex_batch(std::string text) {
+  for (const platform::Record& record : records_of(std::move(text), "BATCH.DAT")) {
+    (void)averaging::parse_batch_line(record.text, record.place);
+  }
+}
+
+void quorvex_configuration(std::string text) {
+  auto input = platform::TextInput::from_text(std::move(text), "KELMCON.FIG", 2);
+  const averaging::AveragingConfiguration config = averaging::read_configuration(input);
+  if (!std::isfinite(config.slope_limit)) fault("a slope limit that is not finite");
+}
+#endif
+
+#ifdef KOY_FUZZ_KEYS
+void key_parser(std::string_view bytes) {
+  using platform::video::KeyParser;
+  KeyParser parser;
+  KeyParser::Elapsed now{std::chrono::seconds(1)};
+  std::size_t fed = 0;
+  std::size_t keys = 0;
+  const auto drain = [&] {
+    while (parser.next()) ++keys;
+  };
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto control = static_cast<unsigned char>(bytes[at++]);
+    const std::size_t length = std::min<std::size_t>(control & 0x0FU, bytes.size() - at);
+    parser.feed(bytes.substr(at, length), now);
+    at += length;
+    fed += length;
+    now += std::chrono::milliseconds(4 * (control >> 4U));
+    if (const auto due = parser.deadline(); due && *due <= now) parser.advance(now);
+    drain();
+  }
+  // Once every wait has run out, nothing may be left pending.
+  parser.advance(now + std::chrono::seconds(10));
+  drain();
+  if (parser.deadline()) fault("a key sequence still pending after every wait ran out");
+  if (keys > fed) fault("more keys than bytes");
+}
+#endif
 
 void run_reader(char reader, std::string text) {
   switch (reader) {
