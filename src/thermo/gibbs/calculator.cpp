@@ -16,7 +16,6 @@ namespace {
 
 constexpr double absent_gas_gibbs = 1.0e6;   // J/mol, a gas not in the fluid
 constexpr double ln10_digits = 2.302585093;  // as the axis combinations write it
-constexpr double haar_limit = 10000.0;       // bar
 
 /// A value that is not a number never leaves these routines: it ends the run with the place.
 double checked(double value, const char* routine, const State& state) {
