@@ -12,6 +12,9 @@
 //   C  rock composition, quorvex's dialect
 //   p  plotdxf's plot file, read and drawn into four files
 //   P  plotdxf's plot file, drawn into one file with shifted markers
+//   D  the whole of plotdxf: a first line with the command tail, four lines with the answers
+//      after the plot file's name, then the plot file; the plot file must come out unchanged
+//      and every drawing file written must hold finite values only
 //   f  koy's configuration file, with its line 13, and quorvex's reading of it
 //   x  koy's batch file, each line split and its unit names derived
 //   Q  quorvex's plot file, against the sample data bank
@@ -34,6 +37,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -411,6 +415,73 @@ void key_parser(std::string_view bytes) {
 }
 #endif
 
+/// A console that answers from a list.
+class AnsweringConsole final : public platform::Console {
+ public:
+  explicit AnsweringConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+  void write_record(std::string_view /*record*/) override {}
+  std::optional<std::string> read_line() override {
+    if (next_ == answers_.size()) return std::nullopt;
+    return answers_[next_++];
+  }
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+};
+
+std::string whole_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void check_drawing(const std::filesystem::path& path) {
+  CheckedSink check;
+  const std::string text = whole_file(path);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    check.put(line);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
+}
+
+void whole_plotdxf(std::string_view text) {
+  const Fixture& shared = fixture();
+  std::vector<std::string> lines;
+  while (lines.size() < 5) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  const std::filesystem::path drawings = shared.folder / "drawings";
+  std::filesystem::remove_all(drawings);
+  std::filesystem::create_directories(drawings);
+  const std::filesystem::path plot = drawings / "fuzz.plt";
+  std::ofstream(plot, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+
+  AnsweringConsole console({plot.string(), lines[1], lines[2], lines[3], lines[4]});
+  const auto check_outputs = [&] {
+    if (whole_file(plot) != text) fault("the plot file was changed");
+    for (const auto& entry : std::filesystem::directory_iterator(drawings)) {
+      if (entry.path() != plot) check_drawing(entry.path());
+    }
+  };
+  try {
+    dxf::plotdxf(console, lines[0]);
+  } catch (const platform::InputFault&) {
+    check_outputs();
+    throw;
+  } catch (const platform::RunTimeError&) {
+    check_outputs();
+    throw;
+  }
+  check_outputs();
+}
+
 void run_reader(char reader, std::string text) {
   switch (reader) {
     case 'b':
@@ -442,6 +513,9 @@ void run_reader(char reader, std::string text) {
       break;
     case 'P':
       plot_file(std::move(text), true);
+      break;
+    case 'D':
+      whole_plotdxf(text);
       break;
     default:
       break;  // not a reader: nothing to do
