@@ -24,7 +24,9 @@
 //      bytes follow that arrive together and, in its high four bits, the pause after them in
 //      steps of 4 ms (so that a pause may outlast the wait after an Escape or not)
 //
-// A reader whose sources are not in the tree yet is left out, by `__has_include`.
+// A reader whose sources are not in the tree yet is left out, by `__has_include`. With
+// KOY_FUZZ_READER set to one of these letters, every input goes to that reader whatever its
+// first byte, so that a run spends all its time on one reader.
 
 #include <unistd.h>
 
@@ -534,7 +536,8 @@ void tell(char reader, std::string_view outcome) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   (void)fixture();
-  const char reader = static_cast<char>(data[0]);
+  const char* pinned = std::getenv("KOY_FUZZ_READER");
+  const char reader = pinned != nullptr && *pinned != '\0' ? *pinned : static_cast<char>(data[0]);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     run_reader(reader, std::move(text));
