@@ -62,23 +62,27 @@
 #include "thermo/solutions/reciprocal.hpp"
 #include "thermo/solutions/rock_file.hpp"
 
-#if __has_include("diagram/setup/config_file.hpp") &&   \
-                  __has_include("diagram/batch.hpp") && \
-                                __has_include("diagram/setup/batch_names.hpp")
+#if __has_include("diagram/setup/config_file.hpp")
+#if __has_include("diagram/batch.hpp")
+#if __has_include("diagram/setup/batch_names.hpp")
 #include "diagram/batch.hpp"
 #include "diagram/setup/batch_names.hpp"
 #include "diagram/setup/config_file.hpp"
 #define KOY_FUZZ_KOY_SETUP 1
 #endif
+#endif
+#endif
 
-#if __has_include("averaging/plot_file.hpp") && __has_include(                  \
-                                                    "averaging/program.hpp") && \
-                                                    __has_include("averaging/configuration.hpp")
+#if __has_include("averaging/plot_file.hpp")
+#if __has_include("averaging/program.hpp")
+#if __has_include("averaging/configuration.hpp")
 #include "averaging/configuration.hpp"
 #include "averaging/plot_file.hpp"
 #include "averaging/program.hpp"
 #include "averaging/report.hpp"
 #define KOY_FUZZ_QUORVEX 1
+#endif
+#endif
 #endif
 
 #if __has_include("platform/video/keys.hpp")
@@ -519,6 +523,30 @@ void run_reader(char reader, std::string text) {
     case 'D':
       whole_plotdxf(text);
       break;
+#ifdef KOY_FUZZ_KOY_SETUP
+    case 'f':
+      koy_configuration(text);
+      break;
+    case 'x':
+      koy_batch(std::move(text));
+      break;
+#endif
+#ifdef KOY_FUZZ_QUORVEX
+    case 'Q':
+      quorvex_plot_file(std::move(text));
+      break;
+    case 'y':
+      quorvex_batch(std::move(text));
+      break;
+    case 'g':
+      quorvex_configuration(std::move(text));
+      break;
+#endif
+#ifdef KOY_FUZZ_KEYS
+    case 'k':
+      key_parser(text);
+      break;
+#endif
     default:
       break;  // not a reader: nothing to do
   }
