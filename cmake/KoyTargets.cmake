@@ -3,6 +3,9 @@
 add_library(koy_settings INTERFACE)
 target_compile_options(koy_settings INTERFACE
   $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor>
+  # g++ 12 reports overlapping copies inside std::string's own operator+ when it inlines it at
+  # -O2 (a known false positive of that release); the sanitizer builds check the real thing.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   $<$<AND:$<BOOL:${KOY_WARNINGS_AS_ERRORS}>,$<CXX_COMPILER_ID:GNU,Clang>>:-Werror>)
 if(KOY_SANITIZE)
   target_compile_options(koy_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -6,10 +6,10 @@
 
 #include "gibbs_fixtures.hpp"
 #include "thermo/gibbs/albite.hpp"
+#include "thermo/gibbs/composition_dependent.hpp"
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
-#include "thermo/gibbs/composition_dependent.hpp"
 
 namespace {
 

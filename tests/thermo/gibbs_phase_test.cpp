@@ -8,8 +8,8 @@
 #include "platform/errors.hpp"
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/composition_dependent.hpp"
+#include "thermo/gibbs/constants.hpp"
 
 namespace {
 

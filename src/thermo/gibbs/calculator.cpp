@@ -36,23 +36,6 @@ double fluid_fraction(const State& state, int k) {
   return state.xfl[static_cast<std::size_t>(k - 1)];
 }
 
-/// The indices 0 to n - 1, without <ranges>, whose views clang 14 cannot compile with the
-/// GNU library of this era.
-struct FirstIndices {
-  struct Iterator {
-    int i = 0;
-    int operator*() const { return i; }
-    Iterator& operator++() {
-      ++i;
-      return *this;
-    }
-    bool operator!=(const Iterator& other) const { return i != other.i; }
-  };
-  int n = 0;
-  [[nodiscard]] Iterator begin() const { return {0}; }
-  [[nodiscard]] Iterator end() const { return {n}; }
-};
-
 }  // namespace
 
 GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& axes,
@@ -61,11 +44,14 @@ GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& ax
       axes_(axes),
       fluids_(fluids),
       solutions_(solutions),
-      roles_(phase_roles(table)),
-      tr_(reference_temperature(tr)) {}
+      tr_(reference_temperature(tr)) {
+  reclassify();
+}
 
 void GibbsCalculator::reclassify() {
   roles_ = phase_roles(table_);
+  every_phase_.resize(table_.phases.size());
+  for (std::size_t i = 0; i < every_phase_.size(); ++i) every_phase_[i] = static_cast<int>(i);
 }
 
 void GibbsCalculator::follow_table() {
@@ -178,7 +164,7 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 
 double GibbsCalculator::dehyd(const State& state) {
   follow_table();
-  return dehyd_of(state, FirstIndices{table_.nph()});
+  return dehyd_of(state, every_phase_);
 }
 
 double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
@@ -186,8 +172,7 @@ double GibbsCalculator::dehyd(const State& state, std::span<const int> members) 
   return dehyd_of(state, members);
 }
 
-template <class Indices>
-double GibbsCalculator::dehyd_of(const State& state, const Indices& members) {
+double GibbsCalculator::dehyd_of(const State& state, std::span<const int> members) {
   const double p = state.p;
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;

@@ -60,8 +60,7 @@ class GibbsCalculator {
     VolumeBasis vol{};
   };
 
-  template <class Indices>
-  double dehyd_of(const State& state, const Indices& members);
+  double dehyd_of(const State& state, std::span<const int> members);
   void follow_table();
   const PointTerms& point(PointTerms& cache, double p, double tk) const;
   double mineral_or_gas(int index, int itype, const State& state);
@@ -74,6 +73,7 @@ class GibbsCalculator {
   FluidSource& fluids_;
   SolutionSource& solutions_;
   std::vector<PhaseRoles> roles_;
+  std::vector<int> every_phase_;  ///< 0 .. nph-1, for ΔG over the whole table
   ReferenceTemperature tr_;
 
   PointTerms single_point_;  ///< at T + 273.15 with the offset in single precision

@@ -1,0 +1,255 @@
+#include "averaging/program.hpp"
+
+#include <optional>
+
+#include "averaging/ptav.hpp"
+#include "averaging/report.hpp"
+#include "diagram/setup/config_file.hpp"
+#include "platform/record.hpp"
+#include "platform/text_file.hpp"
+#include "thermo/bank/data_bank.hpp"
+
+namespace averaging {
+namespace {
+
+constexpr std::size_t max_base_length = 36;
+
+std::string trimmed(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+bool blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+/// `VULREAD`: every mineral and gas of the data bank.
+thermo::PhaseTable vulread(const std::string& name, platform::Console& console,
+                           platform::OpenFiles& files) {
+  auto bank = platform::TextInput::open(name, 3, &files);
+  if (!bank) {
+    throw platform::RunTimeError("cannot open the data bank " + name, "VULREAD",
+                                 platform::RecordPlace{name, 0, 3, {}});
+  }
+  const auto options = thermo::bank::BankOptions::averaging();
+  thermo::ElementTable elements = thermo::bank::pread1(*bank, options);
+  thermo::PhaseTable table;
+  thermo::bank::BodyChoices choices;
+  choices.remove_flagged = false;
+  thermo::bank::pread2(*bank, nullptr, choices, console, elements, table, options);
+  return table;
+}
+
+class Quorvex {
+ public:
+  Quorvex(platform::Console& console, std::ostream& batch_messages)
+      : console_(console), messages_(batch_messages) {}
+
+  platform::ExitStatus run(const std::vector<std::string>& args) {
+    flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
+    const diagram::QuorvexConfig config = diagram::read_quorvex_config(
+        platform::TextInput::open(diagram::config_file_name, diagram::config_unit, &files_));
+    settings_.slope_limit = config.slope_limit;
+    settings_.model_file = config.model_file.value_or("");
+    screen(
+        "('         QUORVEX (version 2.01)       ',/,/,' Default thermodynamic data file = ',A50)",
+        {std::string_view{padded(config.data_bank, 50)}});
+    console_.write_record(
+        platform::free_format({"Input name of thermodynamic data file (return for default"}));
+    const std::string reply = padded(platform::read_answer(console_, "QUORVEX"), 50);
+    const std::string bank_name = blank(reply.substr(0, 5)) ? config.data_bank : trimmed(reply);
+    bank_ = vulread(bank_name, console_, files_);
+    if (batch_requested(command_tail(args))) {
+      batch();
+    } else {
+      interactive();
+    }
+    if (flog_) flog_->close();
+    if (result_) result_->close();
+    return skipped_ ? platform::ExitStatus::bad_input : platform::ExitStatus::normal;
+  }
+
+ private:
+  void screen(std::string_view layout, const std::vector<platform::FieldValue>& values) {
+    for (const auto& r : platform::write_record(layout, values)) console_.write_record(r);
+  }
+
+  void interactive() {
+    console_.write_record(
+        platform::free_format({"Name of phase diagram FILE to be averaged (plot.dat)? "}));
+    std::string name = trimmed(padded(platform::read_answer(console_, "QUORVEX"), 40));
+    if (blank(padded(name, 2))) name = "plot.dat";
+    auto plot = platform::TextInput::open(name, 3, &files_);
+    if (!plot) {
+      throw platform::RunTimeError("cannot open the plot file " + name, "QUORVEX",
+                                   platform::RecordPlace{name, 0, 3, {}});
+    }
+    const std::string base = base_of(name);
+    if (base.size() > max_base_length || !open_result(base + ".AVG")) {
+      throw platform::InputFault(
+          platform::free_format({"Error opening output file ", std::string_view{name}}));
+    }
+    const std::string line = padded(name, 40);
+    flog_->write(platform::write_record("(A40)", {std::string_view{line}}));
+    result_->write(platform::write_record("(A40)", {std::string_view{line}}));
+    Report report(console_, &*result_, &*flog_);
+    note(ptav(settings_, given_, "", *plot, bank_, console_, report, &files_));
+  }
+
+  /// A refused plot file makes the ending status 2; one without intersections is a result.
+  void note(PtavOutcome outcome) {
+    if (outcome == PtavOutcome::not_averaged) skipped_ = true;
+  }
+
+  bool open_result(const std::string& name) {
+    if (result_ && result_name_ == name) return true;
+    if (result_) result_->close();
+    result_.reset();
+    result_ = platform::TextOutput::open(name, 7, &files_);
+    result_name_ = result_ ? name : std::string{};
+    return result_.has_value();
+  }
+
+  void batch() {
+    auto file = platform::TextInput::open("BATCH.DAT", 21, &files_);
+    if (!file) {
+      throw platform::InputFault(" Cannot open file BATCH.DAT - must be in correct path");
+    }
+    int run = 0;
+    while (auto record = file->next()) {
+      ++run;
+      if (blank(padded(record->text, 10))) {
+        run = 0;  // a blank line starts the numbering again
+        continue;
+      }
+      const auto line = parse_batch_line(record->text, record->place);
+      if (!line) continue;  // a run of koy alone: it keeps its number
+      batch_line(*line, run);
+    }
+  }
+
+  void batch_line(const BatchLine& line, int run) {
+    std::string list_name = line.list;
+    if (!line.list_is_complete && !line.path.empty()) list_name = line.path + line.list;
+    auto list = platform::TextInput::open(list_name, 12, &files_);
+    if (!list) {
+      messages_ << trimmed(platform::write_record(
+                       "(' Cannot open file with names of composition files ',A40)",
+                       {std::string_view{padded(list_name, 40)}})[0])
+                << '\n';
+      skipped_ = true;
+      return;
+    }
+    // The line's values; what the keyboard gives in their place lasts for the rest of the list.
+    given_.values = {line.given_x, line.given_y};
+    std::string run_text = std::to_string(run);
+    if (run_text.size() < 2) run_text += ' ';
+    const std::string base = base_of(list_name);
+    while (auto entry = list->next()) {
+      const std::string cmp = trimmed(padded(entry->text, 40));
+      std::string full = cmp;
+      if (line.list_is_complete) {
+        const auto sep = list_name.find_last_of("\\/");
+        if (sep != std::string::npos) full = list_name.substr(0, sep + 1) + cmp;
+      } else {
+        full = line.path + cmp;
+      }
+      const std::string plot_name = line.path + base_of(cmp) + ".P" + run_text;
+      auto plot = platform::TextInput::open(plot_name, 3, &files_);
+      if (!plot) {
+        messages_ << trimmed(
+                         platform::write_record("('Error ',I3,' opening plotfile ',A40)",
+                                                {2LL, std::string_view{padded(plot_name, 40)}})[0])
+                  << '\n';
+        skipped_ = true;
+        continue;
+      }
+      if (base.size() > max_base_length || !open_result(base + ".AVG")) {
+        console_.write_record(
+            platform::free_format({"Error opening output file ", std::string_view{list_name}}));
+        skipped_ = true;
+        return;
+      }
+      const std::string title = padded(trimmed(plot_name), 40);
+      const auto head = platform::write_record("(/,A40,/)", {std::string_view{title}});
+      flog_->write(head);
+      result_->write(head);
+      for (const auto& r : head) console_.write_record(r);
+      Report report(console_, &*result_, &*flog_);
+      note(ptav(settings_, given_, full, *plot, bank_, console_, report, &files_));
+    }
+  }
+
+  platform::Console& console_;
+  std::ostream& messages_;
+  platform::OpenFiles files_;
+  std::optional<platform::TextOutput> flog_;
+  std::optional<platform::TextOutput> result_;
+  std::string result_name_;
+  thermo::PhaseTable bank_;
+  AveragingSettings settings_;
+  GivenAnswers given_;
+  bool skipped_ = false;
+};
+
+}  // namespace
+
+bool batch_requested(std::string_view tail) {
+  const std::string t = padded(tail, 20);
+  if (blank(t.substr(0, 10))) return false;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (t[i] == '/' && (t[i + 1] == 'B' || t[i + 1] == 'b')) return true;
+  }
+  return false;
+}
+
+std::string command_tail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (const auto& a : args) tail += " " + a;
+  return tail;
+}
+
+std::string base_of(std::string_view name) {
+  const auto sep = name.find_last_of("\\/");
+  const auto from = sep == std::string_view::npos ? 0 : sep + 1;
+  auto end = name.find('.', from);
+  end = std::min(end, name.find(' '));
+  return std::string(name.substr(0, std::min(end, name.size())));
+}
+
+std::optional<BatchLine> parse_batch_line(const std::string& record,
+                                          const platform::RecordPlace& place) {
+  const auto f = platform::read_record(record, "(A60,2F10.2)", place);
+  const std::string text = padded(f.text(0), 60);
+  std::vector<std::size_t> commas;
+  for (std::size_t i = 0; i < text.size() && commas.size() < 4; ++i)
+    if (text[i] == ',') commas.push_back(i);
+  if (commas.size() < 4) return std::nullopt;
+  BatchLine line;
+  line.path = trimmed(text.substr(0, std::min<std::size_t>(commas[0], 20)));
+  std::string field5 = trimmed(text.substr(commas[3] + 1, 40));
+  if (blank(padded(field5, 10))) return std::nullopt;
+  if (field5[0] == '*') {
+    line.list_is_complete = true;
+    field5 = trimmed(field5.substr(1));
+  }
+  line.list = field5;
+  const double first = f.real(1);
+  const double second = f.real(2);
+  line.given_x = second < 0.01 ? -1000.0 : second;
+  line.given_y = first < 0.01 ? -1000.0 : first * 1000.0;
+  return line;
+}
+
+platform::ExitStatus run_quorvex(const std::vector<std::string>& args, platform::Console& console,
+                                 std::ostream& batch_messages) {
+  return Quorvex(console, batch_messages).run(args);
+}
+
+}  // namespace averaging

@@ -1,0 +1,94 @@
+#include "diagram/reactions/linear.hpp"
+
+#include "platform/errors.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace diagram {
+
+namespace {
+constexpr int max_order = 200;  // the pivot list holds 200 steps
+}
+
+InversionOutcome invrt(std::span<double> a, int ld, int n, double tol) {
+  if (ld > max_order || n < 1 || n > ld || a.size() < static_cast<std::size_t>(ld) * n) {
+    throw platform::RunTimeError(
+        "MATRIX PASSED TO INVRT MUST HAVE A DIMENSION LESS THAN OR EQUAL"
+        " TO 200; THE MATRIX PASSED TO INVRT HAS A DIMENSION OF " +
+            std::to_string(ld),
+        "INVRT");
+  }
+  const auto at = [&](int row, int col) -> double& {
+    return a[static_cast<std::size_t>(col) * ld + row];
+  };
+  if (n == 1) {
+    if (std::abs(at(0, 0)) > tol) {
+      at(0, 0) = 1.0 / at(0, 0);
+      return InversionOutcome::inverted;
+    }
+    return InversionOutcome::singular;
+  }
+  std::array<int, max_order> piv{};
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (int i = k + 1; i < n; ++i) {
+      if (std::abs(at(i, k)) > std::abs(at(p, k))) p = i;
+    }
+    if (std::abs(at(p, k)) < tol) return InversionOutcome::singular;
+    piv[k] = p;
+    const double r = 1.0 / at(p, k);
+    at(p, k) = at(k, k);
+    at(k, k) = -1.0;
+    for (int i = 0; i < n; ++i) at(i, k) = -at(i, k) * r;
+    for (int j = 0; j < n; ++j) {
+      if (j == k) continue;
+      const double t = at(p, j);
+      if (p != k) at(p, j) = at(k, j);
+      at(k, j) = t * r;
+      for (int i = 0; i < n; ++i) {
+        if (i != k) at(i, j) += t * at(i, k);
+      }
+    }
+  }
+  for (int k = n - 2; k >= 0; --k) {
+    if (piv[k] == k) continue;
+    for (int i = 0; i < n; ++i) std::swap(at(i, k), at(i, piv[k]));
+  }
+  return InversionOutcome::inverted;
+}
+
+void airc(std::span<double> c, double tol) {
+  // The stopping test's 1.1 is a single-precision constant.
+  const double limit = static_cast<double>(1.1F) * tol;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const double x = c[i];
+    if (std::abs(x) < tol) continue;
+    double a = std::trunc(x);
+    double b = 1.0;
+    double r = x - a;
+    double h1 = 1.0, h2 = 0.0, k1 = 0.0, k2 = 1.0;
+    double k = 1.0;
+    // The expansion reaches x itself within some 40 terms in double precision; the bound only
+    // guards against a value that is not finite.
+    for (int term = 0; term < 100; ++term) {
+      const double h = a * h1 + h2;
+      k = a * k1 + k2;
+      if (std::abs((x - h / k) / x) < limit) break;
+      h2 = h1;
+      h1 = h;
+      k2 = k1;
+      k1 = k;
+      a = std::trunc(b / r);
+      const double next_r = b - a * r;
+      b = r;
+      r = next_r;
+    }
+    if (std::abs(k - 1.0) >= tol) {
+      for (double& v : c) v *= k;
+    }
+  }
+}
+
+}  // namespace diagram

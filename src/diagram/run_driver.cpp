@@ -1,0 +1,281 @@
+#include "diagram/run_driver.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "diagram/batch.hpp"
+#include "diagram/output/restart_records.hpp"
+#include "diagram/output/system_summary.hpp"
+#include "diagram/reactions/enumeration.hpp"
+#include "diagram/reactions/reaction_loop.hpp"
+#include "diagram/run_names.hpp"
+#include "diagram/setup/element_list.hpp"
+#include "diagram/setup/unit_setup.hpp"
+#include "platform/clock.hpp"
+#include "platform/errors.hpp"
+#include "platform/record.hpp"
+#include "thermo/bank/data_bank.hpp"
+#include "thermo/bank/formula.hpp"
+#include "thermo/solutions/rock_file.hpp"
+#include "thermo/text_helpers.hpp"
+
+namespace diagram {
+namespace {
+
+std::string right_trimmed(std::string text) {
+  const auto last = text.find_last_not_of(' ');
+  text.erase(last == std::string::npos ? 0 : last + 1);
+  return text;
+}
+
+/// The reaction loop's host when no front end is shown: warnings as plain lines on the screen,
+/// in the listing and in batch.log.
+class PlainHost final : public ReactionLoopHost {
+ public:
+  PlainHost(platform::Console* console, platform::TextOutput* listing, BatchLog* log)
+      : console_(console), listing_(listing), log_(log) {}
+  void start(const LoopStart&) override {}
+  void clear_step_mode() override {}
+  void update(std::int64_t, const ReactionCounters&, std::optional<std::int64_t>) override {}
+  void poll_keys(const ReactionCounters&) override {}
+  void warn(std::string_view message) override {
+    std::string text(1, ' ');
+    text += message;
+    if (console_) console_->write_record(text);
+    if (listing_) listing_->write(text);
+    if (log_) log_->write(text);
+  }
+  void end_replayed_answers() override {}
+
+ private:
+  platform::Console* console_;
+  platform::TextOutput* listing_;
+  BatchLog* log_;
+};
+
+/// The solid-solution parameters of every phase on the listing.
+void write_solution_table(const thermo::PhaseTable& table, const thermo::SolutionModels& models,
+                          platform::TextOutput& listing) {
+  listing.write(platform::write_record(
+      R"x((/,"       SOLID SOLUTION PARAMETERS (Joules): a+bT+c(P-1)",/,/,30X,"   a                    b                        c              log10(fixed act)"))x",
+      {}));
+  for (const thermo::Phase& phase : table.phases) {
+    if (phase.iss && phase.iend && *phase.iss < models.nss()) {
+      const thermo::SolutionModel& model = models.models[static_cast<std::size_t>(*phase.iss)];
+      const auto end = static_cast<std::size_t>(*phase.iend);
+      const std::string name =
+          thermo::padded(end < model.endmembers.size() ? model.endmembers[end].cmpnam : "", 20);
+      const std::array<double, 3> abc =
+          end < model.exabc.size() ? model.exabc[end] : std::array<double, 3>{};
+      listing.write(platform::write_record(
+          "(1X,A20,1X,4G23.15)", {std::string_view(name), abc[0], abc[1], abc[2], phase.act}));
+    } else {
+      const std::string name = thermo::padded(phase.name, 20);
+      listing.write(
+          platform::write_record("(1X,A20,70X,G23.15)", {std::string_view(name), phase.act}));
+    }
+  }
+}
+
+/// The system of the reacting phases, built on the set-up's basis.
+ReactionSystem reacting_system(const thermo::PhaseTable& table, const RunSetup& setup) {
+  ReactionSystem system;
+  system.ncomp = table.ncomp;
+  for (int p = 0; p < setup.reacting(table); ++p) {
+    system.compos.push_back(table.phases[static_cast<std::size_t>(p)].compos);
+  }
+  system.work = setup.work;
+  return system;
+}
+
+}  // namespace
+
+void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs) {
+  for (int i = 0; i < table.nph(); ++i) {
+    table.phases[static_cast<std::size_t>(i)].data[thermo::slot::gibbs] = gcalcs(i).value_or(0.0);
+  }
+}
+
+RunSummary KoyRun::run(const RunRequest& request) {
+  RunSummary summary;
+  const bool batch = request.batch.bflag;
+  if (!batch && !hooks_.questions) {
+    throw platform::InputFault("This build has no screens: run koy /B with batch.dat");
+  }
+  UnitSetup units = unitss(request.replay, request.batch, hooks_.questions);
+  summary.unitnm = units.unitnm;
+  RunFiles& files = *units.files;
+  const KoyConfig& config = units.config.config;
+  platform::TextOutput& listing = *files.listing;
+  platform::TextOutput& restart = *files.restart;
+  ReplayInput* replay = units.replay && files.answers ? &*files.answers : nullptr;
+  if (units.replay && !replay) {
+    throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+  }
+
+  DiagramSettings settings;
+  settings.diag.idiag = units.idiag.value_or(diagram_type::pt);
+  const AnswerChannel channel{replay, hooks_.questions, &screen_values_, &restart};
+  const QuestResult options = quest(settings, channel, config.runmod, listing);
+
+  // The data bank and the elements of the system.
+  platform::StreamConsole quiet_console(std::cin, std::cout);
+  platform::Console& console = hooks_.console ? *hooks_.console : quiet_console;
+  thermo::ElementTable elements = thermo::bank::pread1(*files.mineral_bank);
+  thermo::PhaseTable table;
+  const FormulaDecoder decoder = [&](const std::string& formula) {
+    return thermo::bank::decode(thermo::padded(formula, 120), elements.elsym,
+                                thermo::bank::HeaderFields::name_formula, console)
+        .elcmp;
+  };
+  elread(options.element_list, replay, settings.diag.idiag, restart, decoder, elements,
+         table.ncomp);
+  thermo::bank::pread2(*files.mineral_bank, &*files.aqueous_bank,
+                       {settings.diag.idiag, settings.eos.kh2o, true}, console, elements, table);
+
+  // The set-up, the head of the listing and the label style.
+  thermo::SolutionModels models;
+  models.solfil = config.solfil;
+  thermo::ReciprocalSolutions recip;
+  AxLab axlab;
+  PlotLabelWriter labels(settings.limits, &*files.plot);
+  RunSetupContext setup_context;
+  setup_context.replay = replay;
+  setup_context.questions = hooks_.questions;
+  setup_context.label_style = options.label_style;
+  setup_context.composition_list = !request.cmplst.empty();
+  setup_context.restart = &restart;
+  setup_context.listing = &listing;
+  setup_context.config_rest = units.config.rest ? &*units.config.rest : nullptr;
+  setup_context.labels = &labels;
+  setup_context.files = &files.claims;
+  std::optional<PlainHost> plain;
+  plain.emplace(&console, &listing, request.log);
+  ReactionLoopHost& host = hooks_.host ? *hooks_.host : *plain;
+  setup_context.warn = [&host](const std::string& w) { host.warn(w); };
+  RunSetup setup = dmod1(setup_context, table, settings.diag, settings.state, axlab, models, recip);
+  units.config.rest.reset();  // the configuration file is closed after the set-up
+
+  if (batch) {
+    if (!blank_columns(units.brstrt, 6)) {
+      listing.write(platform::write_record(R"((/,"**** Restart file = ",A20,/))",
+                                           {thermo::padded(units.brstrt, 20)}));
+    }
+    if (!blank_columns(request.batch.bpath, 6)) {
+      listing.write(platform::write_record(R"((/,"**** Path used = ",A20,/))",
+                                           {thermo::padded(request.batch.bpath, 20)}));
+    }
+  }
+  echo_system(table, table.nph() - setup.naxis_extra, elements, setup.work.cmpsav, settings.eos,
+              listing);
+  write_solution_table(table, models, listing);
+  dmod2(replay, options.label_style, restart, table, settings.diag, axlab);
+
+  std::optional<platform::TextInput> reaction_records;
+  const bool replay_reactions = options.irxrpl != 0;
+  if (replay && replay_reactions) {
+    reaction_records = copy_reaction_records(*replay, setup.reacting(table));
+  }
+  const Trace trace = trace_for(settings.limits);
+
+  // One calculation, or one per composition of the list.
+  const ReactionSystem system = reacting_system(table, setup);
+  ExclusionList exclusions(setup.work, table.ncomp);
+  RxSel selection;
+  selection.iseleq = request.iseleq;
+  std::optional<platform::TextOutput> composition_plot;
+  const auto calculate = [&](platform::TextOutput& plot_out, const std::string& pltfil,
+                             const std::string& composition_file) -> bool {
+    for (thermo::Phase& phase : table.phases) phase.act = phase.saved_act;
+    PlotFileWriter plot(plot_out);
+    labels.set_plot(&plot_out);
+    const PlotTitles titles = plot_titles(settings, axlab);
+    plot.titles(titles.x_title, titles.y_title);
+    for (const std::string& line : titles.listing) listing.write(line);
+    plot.limits(settings.limits);
+    selection.nir = setup.reacting(table) - table.ncomp;
+    labels.pwrite(reactions_label(selection.nir, elements.dbtitl));
+    labels.pwrite(
+        files_label(thermo::padded(units.unitnm[UnitNames::mineral_bank], 20).substr(0, 20),
+                    thermo::padded(models.solfil, 19).substr(0, 19)));
+    if (!composition_file.empty()) {
+      if (thermo::slndef(composition_file, models, labels, &listing, thermo::koy_rock_file,
+                         &files.claims) == thermo::RockFileStatus::cannot_open) {
+        if (request.log)
+          request.log->skipped(" Error opening composition file " + composition_file);
+        return false;
+      }
+      thermo::fixdef(composition_file, table, labels, &files.claims);
+    }
+    if (setup.isln) labels.copy_scratch(plot);
+    exclusions.clear();
+    settings.limits.ncurve = 0;
+    if (!composition_file.empty()) {
+      listing.write(platform::write_record(R"((/,"**** Current plotfile = ",A,/))", {pltfil}));
+    }
+    if (!hooks_.calculator) {
+      throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
+    }
+    CompositionContext context{
+        table,   setup,       settings,   axlab, trace,
+        models,  recip,       exclusions, plot,  config.lstopt.suppressed() ? nullptr : &listing,
+        restart, options.mode};
+    if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
+      store_fixed_gibbs(table, hooks_.gibbs(context));
+    }
+    const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
+    ReactionCounters counters;
+    ReactionLoopContext loop{system,
+                             exclusions,
+                             *calculator,
+                             host,
+                             selection,
+                             nullptr,
+                             [] { return platform::time_of_day(); }};
+    ReactionLoopRequest loop_request;
+    loop_request.irestr = replay != nullptr;
+    loop_request.irxrpl = replay_reactions;
+    loop_request.mode = options.mode;
+    if (reaction_records) {
+      reaction_records->rewind();
+      loop_request.records = &*reaction_records;
+    } else if (replay && replay_reactions) {
+      loop_request.records = &replay->input();
+    }
+    summary.runttl = inreac(loop, loop_request, counters);
+    summary.nexam = counters.nexam;
+    summary.ncalc = static_cast<long>(counters.ncalc);
+    summary.ncurve = settings.limits.ncurve;
+    if (!composition_file.empty() && request.log) {
+      request.log->write("Calculation completed. Plot output written to " + pltfil);
+    }
+    return true;
+  };
+
+  if (request.cmplst.empty() || !request.composition_list || !*request.composition_list) {
+    calculate(*files.plot, units.unitnm[UnitNames::plot], "");
+  } else {
+    platform::TextInput& list = **request.composition_list;
+    while (auto record = list.next()) {
+      const std::string name =
+          right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));
+      const CompositionFiles names =
+          composition_files(request.batch, request.cmplst, name, request.irun);
+      composition_plot = platform::TextOutput::open(names.plot_file, 8, &files.claims);
+      if (!composition_plot) {
+        if (request.log) {
+          request.log->skipped("Error   1 opening plotfile " + names.plot_file);
+        }
+        continue;
+      }
+      calculate(*composition_plot, names.plot_file, names.composition_file);
+      composition_plot->close();
+    }
+  }
+  files.listing->close();
+  files.plot->close();
+  files.restart->close();
+  return summary;
+}
+
+}  // namespace diagram

@@ -1,0 +1,113 @@
+#include "diagram/run_names.hpp"
+
+#include <cmath>
+
+#include "diagram/batch.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/record.hpp"
+
+namespace diagram {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string fixed_width(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+/// A value truncated to an integer and written with I5, from its first non-blank character.
+std::string whole_number(double value) {
+  return trimmed(platform::format_integer(static_cast<long long>(std::trunc(value)), 5));
+}
+
+}  // namespace
+
+CompositionFiles composition_files(const Batch& batch, std::string_view cmplst,
+                                   std::string_view composition, int irun) {
+  const std::string name = trimmed(composition);
+  const std::string path = blank_columns(batch.bpath, 5) ? std::string() : batch_path(batch);
+  CompositionFiles files;
+  if (!cmplst.empty() && cmplst.front() == '*') {
+    const std::string_view list = cmplst.substr(1);
+    const auto slash = list.find_last_of("/\\");
+    files.composition_file =
+        (slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1))) +
+        name;
+  } else {
+    files.composition_file = path + name;
+  }
+  // A blank ends the base as a dot does; the dot is looked for behind the last folder only.
+  const std::string first_word = name.substr(0, name.find(' '));
+  files.plot_file =
+      platform::join_name(path, platform::base_name(first_word), ".p" + std::to_string(irun));
+  return files;
+}
+
+std::string pressure_text(double bar) {
+  return fixed_width(whole_number(bar) + " bar", 9);
+}
+
+std::string temperature_text(double celsius) {
+  return fixed_width(whole_number(celsius) + " C  ", 9);
+}
+
+PlotTitles plot_titles(const DiagramSettings& s, const AxLab& axlab) {
+  const std::string ptext = pressure_text(s.state.p);
+  const std::string ttext = temperature_text(s.state.t);
+  const std::string xlab = trimmed(axlab.xlab);
+  const std::string ylab = trimmed(axlab.ylab);
+  PlotTitles titles;
+  switch (s.diag.idiag) {
+    case diagram_type::pt:
+      titles = {fixed_width("Temperature (C)", 27), fixed_width("Pressure (bar) ", 27), {}};
+      break;
+    case diagram_type::tx:
+      titles = {"Mole fraction CO2 " + ptext, fixed_width("Temperature (C)", 27), {ptext}};
+      break;
+    case diagram_type::px:
+      titles = {"Mole fraction CO2 " + ttext, fixed_width("Pressure (bar) ", 27), {ttext}};
+      break;
+    case diagram_type::at: {
+      const char* coupled[] = {nullptr, "P(sat)", "P(geo)"};
+      const char* listed[] = {nullptr, "Saturation pressure", "Pressure from geotherm"};
+      const bool fixed = s.diag.iptc == coupling::fixed;
+      titles.x_title =
+          " Log a(" + xlab + ")" + " : " + (fixed ? ptext : std::string(coupled[s.diag.iptc]));
+      titles.y_title = "Temperature (C)";
+      titles.listing = {fixed ? ptext : fixed_width(listed[s.diag.iptc], 25)};
+      break;
+    }
+    case diagram_type::ap: {
+      const char* coupled[] = {nullptr, "T(sat)", "T(geo)"};
+      const char* listed[] = {nullptr, "Saturation Temperature", "Temperature from geotherm"};
+      const bool fixed = s.diag.iptc == coupling::fixed;
+      titles.x_title =
+          " Log a(" + xlab + ")" + " : " + (fixed ? ttext : std::string(coupled[s.diag.iptc]));
+      titles.y_title = "Pressure (bars)";
+      titles.listing = {fixed ? ttext : fixed_width(listed[s.diag.iptc], 25)};
+      break;
+    }
+    default:
+      titles.x_title = " Log a(" + xlab + ")" + " : " + ptext;
+      titles.y_title = " Log a(" + ylab + ")" + " : " + ttext;
+      titles.listing = {"", "  Pressure = " + ptext + "  Temperature = " + ttext};
+      break;
+  }
+  return titles;
+}
+
+std::string reactions_label(int nir, std::string_view dbtitl) {
+  return std::to_string(nir) + " IR - " + fixed_width(std::string(dbtitl), 11);
+}
+
+std::string files_label(std::string_view mineral_bank, std::string_view solfil) {
+  return fixed_width(std::string(mineral_bank), 20) + "-" + fixed_width(std::string(solfil), 19);
+}
+
+}  // namespace diagram

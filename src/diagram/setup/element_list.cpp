@@ -1,0 +1,117 @@
+#include "diagram/setup/element_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors.hpp"
+#include "platform/record.hpp"
+
+namespace diagram {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string right_trimmed(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+constexpr std::size_t formula_width = 120;
+constexpr std::size_t scan_end = 100;  // 1-based column below which a symbol's successor must lie
+
+}  // namespace
+
+std::string system_formula(std::string_view element_line) {
+  std::string line(element_line);
+  std::replace(line.begin(), line.end(), ',', ' ');
+  std::string text = "SYSTEM     ";  // the symbols start in column 12
+  std::size_t pos = 0;
+  while (true) {
+    pos = line.find_first_not_of(' ', pos);
+    if (pos == std::string::npos) break;
+    const std::size_t end = std::min(line.find(' ', pos), line.size());
+    text += line.substr(pos, end - pos) + "(1)";
+    if (end + 1 >= scan_end) break;  // the column after the symbol, 1-based end + 1
+    pos = end;
+  }
+  if (text.size() > formula_width) text.resize(formula_width);
+  return text;
+}
+
+void elread(const std::string& element_list, ReplayInput* replay, int idiag,
+            platform::TextOutput& restart, const FormulaDecoder& decode,
+            thermo::ElementTable& elements, int& ncomp) {
+  const bool fluid_axis = idiag == diagram_type::tx || idiag == diagram_type::px;
+  std::string line;
+  if (replay) {
+    do {  // blank records are skipped
+      line = right_trimmed(replay->require("(A)", "elread").text(0));
+    } while (line.empty());
+  } else {
+    line = right_trimmed(element_list);
+    if (line.empty()) throw platform::InputFault("No elements were chosen for the system");
+  }
+  restart.write(line);
+  const std::string full = (fluid_axis ? "H O C " : "") + line;
+
+  elements.elsel = decode(system_formula(full));
+  elements.elsel.resize(elements.elsym.size(), 0.0);
+  const auto selected = [&elements](std::string_view symbol) -> double* {
+    for (std::size_t i = 0; i < elements.elsym.size(); ++i) {
+      if (trimmed(elements.elsym[i]) == symbol) return &elements.elsel[i];
+    }
+    return nullptr;
+  };
+  const double* h = selected("H");
+  const double* o = selected("O");
+  if (!(h && o && *h >= 0.5 && *o >= 0.5)) {
+    if (double* e = selected("E")) *e = 0.0;
+  }
+  ncomp = static_cast<int>(std::count_if(elements.elsel.begin(), elements.elsel.end(),
+                                         [](double v) { return v != 0.0; }));
+  if (ncomp > thermo::max_components) {
+    throw platform::InputFault(std::vector<std::string>{
+        "*******************************************",
+        "YOU CHOSE" + platform::format_integer(ncomp, 4) + " ELEMENTS BUT THE PROGRAM IS",
+        "DIMENSIONED FOR A MAXIMUM OF" + platform::format_integer(thermo::max_components, 4) +
+            ".  EITHER",
+        "CHOSE A SIMPLIER SYSTEM OR RECOMPILE THE   ",
+        "PROGRAM AFTER CHANGING THE MAXCMP PARAMETER",
+        "*******************************************"});
+  }
+}
+
+char dmod2(ReplayInput* replay, char answer, platform::TextOutput& restart,
+           thermo::PhaseTable& phases, const Diag& diag, const AxLab& axlab) {
+  if (replay) {
+    const std::string text = replay->require("(A1)", "dmod2").text(0);
+    answer = text.empty() ? ' ' : text[0];
+  }
+  if (answer != 'Y' && answer != 'N') answer = 'N';
+  restart.write(platform::write_record(
+      "(A1,25X,A20)", {std::string_view(&answer, 1),
+                       answer == 'Y' ? "USE ABBREVIATIONS   " : "USE FULL NAMES      "}));
+  if (answer == 'Y') {
+    for (thermo::Phase& phase : phases.phases) phase.name = right_trimmed(phase.abbr);
+  }
+  if (diag.idiag >= diagram_type::at) {
+    const auto name_axis = [&phases](const thermo::AxisSpecies& species, const std::string& title) {
+      if (species.count <= 1) return;
+      std::string name(1, '(');
+      name += trimmed(title);
+      name += ')';
+      if (name.size() > 20) name.resize(20);
+      phases.phases[static_cast<std::size_t>(species.phase[0])].name = name;
+    };
+    name_axis(diag.axes.x, axlab.xlab);
+    name_axis(diag.axes.y, axlab.ylab);
+  }
+  return answer;
+}
+
+}  // namespace diagram

@@ -1,0 +1,37 @@
+#pragma once
+// The elements of the system and the label style of the run: two answers that each become
+// global state and a record of the restart file.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram/records/run.hpp"
+#include "diagram/setup/answers.hpp"
+#include "platform/text_file.hpp"
+#include "thermo/records/phases.hpp"
+
+namespace diagram {
+
+/// The formula text "SYSTEM     SI(1)AL(1)..." that gives each listed element the amount 1.
+/// Commas and blanks separate the symbols; the scan ends at column 100 and the text keeps 120.
+std::string system_formula(std::string_view element_line);
+
+/// Decodes a phase header of the data bank's form into amounts per data-bank element (`DECODE`).
+using FormulaDecoder = std::function<std::vector<double>(const std::string& formula)>;
+
+/// `ELREAD`: reads (replay) or takes the element list, writes it to the restart file, and sets
+/// `ELSEL` and `NCOMP`. On X(CO2) diagrams H, O and C are always in the system. The charge "E"
+/// counts only when both H and O are in it. More than 15 components is refused.
+void elread(const std::string& element_list, ReplayInput* replay, int idiag,
+            platform::TextOutput& restart, const FormulaDecoder& decode,
+            thermo::ElementTable& elements, int& ncomp);
+
+/// `DMOD2`: the label style ("Y" abbreviations, "N" full names), replayed or answered, written
+/// to the restart file. Abbreviations replace the names from here on; on activity diagrams the
+/// first species of an axis of several species is named after the axis title.
+char dmod2(ReplayInput* replay, char answer, platform::TextOutput& restart,
+           thermo::PhaseTable& phases, const Diag& diag, const AxLab& axlab);
+
+}  // namespace diagram

@@ -1,0 +1,366 @@
+#include "diagram/setup/questionnaire.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "platform/record.hpp"
+
+namespace diagram {
+namespace {
+
+using platform::FieldValue;
+using platform::InputFault;
+
+constexpr const char* bad_input_message = "***ERROR IN INPUT DATA, EXECUTION TERMINATED";
+constexpr const char* end_of_file_message = "***END OF FILE IN INPUT DATA,EXECUTION TERMINATED";
+constexpr double kelvin_offset = 273.15;                      // degrees C of absolute zero, negated
+const double fluid_threshold = static_cast<double>(0.0009F);  // fraction that asks for a routine
+
+bool has_fixed_pressure(int idiag) {
+  return idiag == diagram_type::tx || idiag == diagram_type::at || idiag == diagram_type::aa;
+}
+bool has_fixed_temperature(int idiag) {
+  return idiag == diagram_type::px || idiag == diagram_type::ap;
+}
+bool is_activity(int idiag) {
+  return idiag > 3;
+}
+
+/// Reads one replayed option record; a missing or unreadable one ends the run.
+platform::Fields replayed(ReplayInput& replay, std::string_view layout) {
+  ReplayRecord record = replay.read(layout);
+  if (record.status == ReplayStatus::end_of_file)
+    throw InputFault(end_of_file_message, record.place);
+  if (record.status == ReplayStatus::unreadable) throw InputFault(bad_input_message, record.place);
+  return std::move(record.fields);
+}
+
+/// Listing texts of one diagram type.
+struct AxisTexts {
+  const char* diagram_y;
+  const char* diagram_x;
+  const char* y_name;
+  const char* y_unit;
+  const char* x_name;
+  const char* x_unit;
+};
+
+AxisTexts axis_texts(int idiag) {
+  switch (idiag) {
+    case diagram_type::tx:
+      return {"TEMPERATURE", "MOLE FRACTION (CO2)", "TEMPERATURE",
+              " DEG C",      "   X(CO2)  ",         "      "};
+    case diagram_type::px:
+      return {"   PRESSURE", "MOLE FRACTION (CO2)", "  PRESSURE ",
+              " BARS ",      "   X(CO2)  ",         "      "};
+    case diagram_type::at:
+      return {"TEMPERATURE", "ACTIVITY           ", "TEMPERATURE",
+              " DEG C",      "ACTIVITY   ",         "      "};
+    case diagram_type::ap:
+      return {"   PRESSURE", "ACTIVITY           ", "  PRESSURE ",
+              " BARS ",      "ACTIVITY   ",         "      "};
+    case diagram_type::aa:
+      return {"   ACTIVITY", "ACTIVITY           ", "ACTIVITY   ",
+              "      ",      "ACTIVITY   ",         "      "};
+    default:
+      return {"   PRESSURE", "TEMPERATURE        ", "  PRESSURE ",
+              " BARS ",      "TEMPERATURE",         " DEG C"};
+  }
+}
+
+const char* water_text(int code) {
+  if (code == 2) return "WATER ROUTINE: Kerrick + Jacobs(81)";
+  if (code == 3) return "WATER ROUTINE: Holland + Powell(89)";
+  return "WATER ROUTINE: Haar et al. (1984)  ";
+}
+const char* co2_text(int code) {
+  if (code == 3) return "CO2 ROUTINE: Holland + Powell(89)";
+  if (code == 1) return "CO2 ROUTINE: Mader + Halvik (91) ";
+  return "CO2 ROUTINE: Kerrick + Jacobs (1981)";
+}
+const char* mixing_text(int code) {
+  if (code == 2) return "MIXING ROUTINE: Ideal ";
+  if (code == 3) return "MIXING ROUTINE: Holland + Powell(90)";
+  return "MIXING ROUTINE: Kerrick + Jacobs (1981)";
+}
+
+std::string padded39(std::string_view text) {
+  std::string result(text);
+  result.resize(39, ' ');
+  return result;
+}
+
+/// A routine code, replayed (only its digit counts) or from the screen. A replayed record that
+/// cannot be read keeps the code and ends the run after the questionnaire.
+int routine_code(ReplayInput* replay, int screen_code, int current,
+                 std::optional<platform::RecordPlace>& pending_fault) {
+  if (!replay) return screen_code;
+  ReplayRecord record = replay->read("(I1,10X,A39)");
+  if (record.status == ReplayStatus::end_of_file)
+    throw InputFault(end_of_file_message, record.place);
+  if (record.status == ReplayStatus::unreadable) {
+    if (!pending_fault) pending_fault = record.place;
+    return current;
+  }
+  return static_cast<int>(record.fields.integer(0));
+}
+
+void write(platform::TextOutput& out, std::string_view layout,
+           const std::vector<FieldValue>& values) {
+  out.write(platform::write_record(layout, values));
+}
+
+void refuse(const std::string& message) {
+  throw InputFault(message);
+}
+
+/// The options must describe a diagram before anything is computed.
+void check_settings(const DiagramSettings& s) {
+  const int idiag = s.diag.idiag;
+  const Limits& l = s.limits;
+  if (!(l.xmin < l.xmax)) refuse("The minimum of the X axis must be below its maximum");
+  if (!(l.ymin < l.ymax)) refuse("The minimum of the Y axis must be below its maximum");
+  const bool x_is_t = idiag == diagram_type::pt;
+  const bool y_is_t = idiag == diagram_type::tx || idiag == diagram_type::at;
+  const bool y_is_p =
+      idiag == diagram_type::pt || idiag == diagram_type::px || idiag == diagram_type::ap;
+  const bool x_is_fraction = idiag == diagram_type::tx || idiag == diagram_type::px;
+  if ((x_is_t && l.xmin <= -kelvin_offset) || (y_is_t && l.ymin <= -kelvin_offset)) {
+    refuse("A temperature must lie above absolute zero (-273.15 C)");
+  }
+  if (y_is_p && l.ymin < 0.0) refuse("A pressure may not be negative");
+  if (x_is_fraction && (l.xmin < 0.0 || l.xmax > 1.0)) {
+    refuse("A mole fraction of CO2 must lie between 0 and 1");
+  }
+  const bool coupled = is_activity(idiag) && s.diag.iptc != coupling::fixed;
+  if (has_fixed_pressure(idiag) && !(idiag == diagram_type::at && coupled) && s.state.p < 0.0) {
+    refuse("The fixed pressure may not be negative");
+  }
+  const bool fixed_t = has_fixed_temperature(idiag) || idiag == diagram_type::aa;
+  if (fixed_t && !(idiag == diagram_type::ap && coupled) && s.state.t <= -kelvin_offset) {
+    refuse("The fixed temperature must lie above absolute zero (-273.15 C)");
+  }
+  if (is_activity(idiag) && (s.diag.iptc < 0 || s.diag.iptc > 2)) {
+    refuse("Unknown coupling code " + std::to_string(s.diag.iptc) +
+           " (0 fixed, 1 boiling curve, 2 geotherm)");
+  }
+  for (int k = 0; k < 2; ++k) {
+    const double x = s.state.xfl[static_cast<std::size_t>(k)];
+    if (x < 0.0 || x > 1.0) refuse("A mole fraction of the fluid must lie between 0 and 1");
+  }
+  const auto check_code = [](int code, const char* what) {
+    if (code < 1 || code > 3) {
+      refuse("Unknown " + std::string(what) + " routine code " + std::to_string(code) +
+             " (1 to 3)");
+    }
+  };
+  check_code(s.eos.kh2o, "water");
+  check_code(s.eos.kco2, "CO2");
+  check_code(s.eos.kmix, "mixing");
+}
+
+void write_listing(const DiagramSettings& s, ReactionMode mode, platform::TextOutput& listing) {
+  const AxisTexts texts = axis_texts(s.diag.idiag);
+  write(listing, "(\"PHASE DIAGRAM: \",A11,\"-\",A19)", {texts.diagram_y, texts.diagram_x});
+  const char* range =
+      R"((/," FROM A MINIMUM ",A11," OF ",F8.1,A6,/,"   TO A MAXIMUM ",A11," OF ",F8.1,A6))";
+  write(listing, range,
+        {texts.y_name, s.limits.ymin, texts.y_unit, texts.y_name, s.limits.ymax, texts.y_unit});
+  write(listing, range,
+        {texts.x_name, s.limits.xmin, texts.x_unit, texts.x_name, s.limits.xmax, texts.x_unit});
+  if (s.eos.kh2o == 1) write(listing, R"((/," HAAR EQUATION OF STATE USED FOR WATER "))", {});
+  if (s.eos.kh2o == 3) write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR WATER"))", {});
+  if (s.eos.kco2 == 1) write(listing, R"((/," MADER AND HALVIK (91) USED FOR CO2"))", {});
+  if (s.eos.kco2 == 2)
+    write(listing, R"((/," KERRICK AND JACOBS REDLICH-KWONG USED FOR CO2"))", {});
+  if (s.eos.kco2 == 3) write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR CO2"))", {});
+  if (s.eos.kmix == 2) write(listing, R"((/," IDEAL H2O-CO2 MIXING USED "))", {});
+  if (s.eos.kmix == 1)
+    write(listing, R"((/," KERRICK AND JACOBS H2O-CO2 MIXING RULES USED "))", {});
+  write(listing, R"((/," MOLE FRACTIONS OF H2O-CO2 FLUID: ",2F10.3,/))",
+        {s.state.xfl[0], s.state.xfl[1]});
+  if (mode == ReactionMode::metastable_too) {
+    write(
+        listing,
+        R"((/," ************","META-STABLE PORTIONS OF LINES WILL BE PRINTED"," AND PLOTTED***********************"))",
+        {});
+  }
+}
+
+}  // namespace
+
+std::string format_exact(double value, int width, int decimals) {
+  std::string plain = platform::format_fixed(value, width, decimals);
+  const auto reads_back = [value](const std::string& text, int implied) {
+    const auto back = platform::parse_real_field(text, implied);
+    return back && *back == value;
+  };
+  if (reads_back(plain, decimals)) return plain;
+  // The fewest digits that read back as the value, else as many as the field holds; the
+  // decimal point is always written, so a reader's implied decimals do not apply.
+  std::string best = plain;
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::array<char, 40> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::general, precision);
+    std::string text(buffer.data(), end.ptr);
+    for (char& c : text) {
+      if (c == 'e') c = 'E';
+    }
+    if (text.find('.') == std::string::npos) {
+      const auto exponent = text.find('E');
+      const auto at = exponent == std::string::npos ? text.size() : exponent;
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), '.');
+    }
+    if (static_cast<int>(text.size()) > width) break;
+    best = std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    if (reads_back(best, decimals)) return best;
+  }
+  return best;
+}
+
+QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod& runmod,
+                  platform::TextOutput& listing) {
+  QuestResult result;
+  s.eos = thermo::EosOpt{};
+  s.state.xfl.fill(0.0);
+  s.state.nufl.fill(0.0);
+  ReplayInput* replay = channel.replay;
+  platform::TextOutput& restart = *channel.restart;
+  OptionAnswers screen;
+  std::optional<platform::RecordPlace> pending_fault;
+
+  if (!replay) {
+    screen = channel.questions->option_screen(s.diag.idiag, *channel.screen_values);
+    *channel.screen_values = screen;
+    const int idiag = s.diag.idiag;
+    const auto& pt = screen.pt;
+    const auto& x_row = idiag > 0 ? pt[2] : pt[1];
+    const auto& y_row = (idiag == diagram_type::tx || idiag == diagram_type::at) ? pt[1]
+                        : idiag == diagram_type::aa                              ? pt[3]
+                                                                                 : pt[0];
+    s.limits.xmin = static_cast<double>(x_row[0]);
+    s.limits.xmax = static_cast<double>(x_row[1]);
+    s.limits.ymin = static_cast<double>(y_row[0]);
+    s.limits.ymax = static_cast<double>(y_row[1]);
+    s.limits.xlen = static_cast<double>(screen.xlen);
+    s.limits.ylen = static_cast<double>(screen.ylen);
+    for (std::size_t k = 0; k < screen.xf.size(); ++k)
+      s.state.xfl[k] = static_cast<double>(screen.xf[k]);
+    if (is_activity(idiag)) {
+      s.diag.iptc = screen.iptc;
+      s.geoth = screen.geoth;
+    }
+    result.element_list = screen.element_list;
+  } else {
+    const platform::Fields type = replayed(*replay, "(I1)");
+    const auto idiag = diagram_from_file_code(static_cast<int>(type.integer(0)));
+    if (!idiag) {
+      throw InputFault({bad_input_message, "Unknown diagram type code " +
+                                               std::to_string(type.integer(0)) + " (1 to 6)"},
+                       replay->place());
+    }
+    s.diag.idiag = *idiag;
+  }
+
+  const int idiag = s.diag.idiag;
+  double fixv = 0.0;
+  const auto fixed_value = [&](float screen_value) {
+    return replay ? replayed(*replay, "(F10.3)").real(0) : static_cast<double>(screen_value);
+  };
+  if (has_fixed_pressure(idiag)) {
+    s.state.p = fixed_value(screen.pt[0][0]);
+    fixv = s.state.p;
+  }
+  if (has_fixed_temperature(idiag)) {
+    s.state.t = fixed_value(screen.pt[1][0]);
+    fixv = s.state.t;
+  }
+  if (idiag == diagram_type::aa) s.state.t = fixed_value(screen.pt[1][0]);
+
+  if (replay) {
+    if (is_activity(idiag)) {
+      const platform::Fields c = replayed(*replay, "(I1,1X,2F10.5)");
+      s.diag.iptc = static_cast<int>(c.integer(0));
+      s.geoth = {c.real(1), c.real(2)};
+    }
+    const platform::Fields lim = replayed(*replay, "(6F10.3,I6)");
+    s.limits.xmin = lim.real(0);
+    s.limits.xmax = lim.real(1);
+    s.limits.ymin = lim.real(2);
+    s.limits.ymax = lim.real(3);
+    s.limits.xlen = lim.real(4);
+    s.limits.ylen = lim.real(5);
+    result.irxrpl = static_cast<int>(lim.integer(6));
+    const platform::Fields fractions = replayed(*replay, "(10F12.3)");
+    s.state.xfl[0] = fractions.real(0);
+    s.state.xfl[1] = fractions.real(1);
+  }
+  if (s.limits.xlen < 1.0) s.limits.xlen = 20.0;
+  if (s.limits.ylen < 1.0) s.limits.ylen = 20.0;
+  s.state.xnacl = 0.0;
+  if (idiag == diagram_type::tx || idiag == diagram_type::px) {
+    s.state.xfl[1] = (s.limits.xmin + s.limits.xmax) * 0.5;
+    s.state.xfl[0] = 1.0 - s.state.xfl[1];
+    s.diag.x = s.state.xfl[1];
+  }
+
+  write(restart, R"((I1," DIAGRAM TYPE: 1=PT 2=TX 3=PX 4=TA 5=PA 6=AA"))",
+        {static_cast<long long>(file_code(idiag))});
+  if (idiag != diagram_type::pt) write(restart, "(F10.3)", {fixv});
+  if (idiag == diagram_type::aa) write(restart, "(F10.3)", {s.state.t});
+  if (is_activity(idiag)) {
+    restart.write(platform::format_integer(s.diag.iptc, 1) + " " + format_exact(s.geoth.a, 10, 5) +
+                  format_exact(s.geoth.b, 10, 5) + "     ICRITC, dPdT, dPdT^2");
+  }
+  write(restart, "(6F10.3,I6)",
+        {s.limits.xmin, s.limits.xmax, s.limits.ymin, s.limits.ymax, s.limits.xlen, s.limits.ylen,
+         static_cast<long long>(result.irxrpl) + 1});
+  write(restart, "(10F12.3)", {s.state.xfl[0], s.state.xfl[1]});
+
+  if (s.state.xfl[0] > fluid_threshold) {
+    s.eos.kh2o = routine_code(replay, screen.kh2o, s.eos.kh2o, pending_fault);
+    write(restart, "(I1,10X,A39)",
+          {static_cast<long long>(s.eos.kh2o), padded39(water_text(s.eos.kh2o))});
+  }
+  if (s.state.xfl[1] > fluid_threshold) {
+    s.eos.kco2 = routine_code(replay, screen.kco2, s.eos.kco2, pending_fault);
+    write(restart, "(I1,10X,A39)",
+          {static_cast<long long>(s.eos.kco2), padded39(co2_text(s.eos.kco2))});
+  }
+  if (s.state.xfl[0] > 0.0 && s.state.xfl[1] > 0.0) {
+    s.eos.kmix = routine_code(replay, screen.kmix, s.eos.kmix, pending_fault);
+    if (s.eos.kmix < 2) {
+      // The Kerrick and Jacobs mixing rule holds from 350 C; the restart file keeps the limits
+      // as given.
+      constexpr double kj_lowest = 350.0;
+      if (idiag == diagram_type::pt) s.limits.xmin = std::max(s.limits.xmin, kj_lowest);
+      if (idiag == diagram_type::tx) s.limits.ymin = std::max(s.limits.ymin, kj_lowest);
+      if (idiag == diagram_type::px && s.state.t < kj_lowest) {
+        s.state.t = kj_lowest;
+      }
+    }
+    write(restart, "(I1,10X,A39)",
+          {static_cast<long long>(s.eos.kmix), padded39(mixing_text(s.eos.kmix))});
+  }
+
+  char stable = screen.stable_only;
+  if (replay) {
+    const platform::Fields answer = replayed(*replay, "(A1,10X,A39)");
+    stable = answer.text(0).empty() ? ' ' : answer.text(0)[0];
+    stable = static_cast<char>(std::toupper(static_cast<unsigned char>(stable)));
+    if (runmod.fix()) stable = 'N';
+  }
+  if (stable != 'Y' && stable != 'N') stable = 'Y';
+  result.mode = stable == 'Y' ? ReactionMode::stable_only : ReactionMode::metastable_too;
+  write(restart, "(A1,10X,A39)", {std::string_view(&stable, 1), padded39("ONLY STABL REACT Y/N")});
+  result.label_style = screen.label_style;
+
+  write_listing(s, result.mode, listing);
+  if (pending_fault) throw InputFault(bad_input_message, *pending_fault);
+  check_settings(s);
+  return result;
+}
+
+}  // namespace diagram

@@ -1,0 +1,54 @@
+#pragma once
+// The options of a run: fixed pressure or temperature, limits and plot lengths, the coupling of
+// the variable on no axis, the fluid and its equations of state, and whether metastable
+// reactions are wanted. Asked on the options screen or replayed from a restart file; written to
+// the new restart file as they are fixed, and summarised at the head of the listing.
+
+#include <optional>
+#include <string>
+
+#include "diagram/records/reactions.hpp"
+#include "diagram/records/run.hpp"
+#include "diagram/setup/answers.hpp"
+#include "platform/text_file.hpp"
+#include "thermo/records/state.hpp"
+
+namespace diagram {
+
+/// The diagram and its physical setting, as the questionnaire fixes them.
+struct DiagramSettings {
+  Diag diag;
+  Limits limits;
+  Geoth geoth;
+  thermo::State state;
+  thermo::EosOpt eos;
+};
+
+/// What the questionnaire hands back to the run driver.
+struct QuestResult {
+  ReactionMode mode = ReactionMode::stable_only;
+  int irxrpl = 0;  ///< reaction-replay flag read from the limits record
+  std::string element_list;
+  char label_style = 'Y';  ///< "Y" = abbreviations
+};
+
+/// Where the answers come from and go to.
+struct AnswerChannel {
+  ReplayInput* replay = nullptr;           ///< set when the answers are replayed
+  SetupQuestions* questions = nullptr;     ///< the screens, when they are not
+  OptionAnswers* screen_values = nullptr;  ///< the options screen's values, kept between runs
+  platform::TextOutput* restart = nullptr;
+};
+
+/// `QUEST`. `settings.diag.idiag` holds the type chosen on the unit screen; a replay reads its
+/// own. Throws InputFault for a replayed record that is missing or unreadable and for options
+/// that cannot make a diagram (limits not increasing, a negative pressure, a temperature at or
+/// below absolute zero, a mole fraction outside 0 to 1, an unknown diagram or routine code).
+QuestResult quest(DiagramSettings& settings, const AnswerChannel& channel, const RunMod& runmod,
+                  platform::TextOutput& listing);
+
+/// A real written in a fixed field with `decimals` decimals, or, when those would change it,
+/// with the digits it needs in the same width.
+std::string format_exact(double value, int width, int decimals);
+
+}  // namespace diagram

@@ -1,0 +1,105 @@
+#include "diagram/setup/unit_setup.hpp"
+
+#include <algorithm>
+
+#include "diagram/setup/batch_names.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/errors.hpp"
+#include "platform/record.hpp"
+
+namespace diagram {
+namespace {
+
+std::string trimmed(std::string text) {
+  const auto last = text.find_last_not_of(' ');
+  text.erase(last == std::string::npos ? 0 : last + 1);
+  return text;
+}
+
+/// Opens the seven units; returns the unit number that failed, if any.
+std::optional<int> open_units(const UnitNames& names, RunFiles& files) {
+  const auto name = [&names](UnitNames::Index i) { return trimmed(names[i]); };
+  files.mineral_bank = platform::TextInput::open(name(UnitNames::mineral_bank), 3, &files.claims);
+  if (!files.mineral_bank) return 3;
+  files.aqueous_bank = platform::TextInput::open(name(UnitNames::aqueous_bank), 4, &files.claims);
+  if (!files.aqueous_bank) return 4;
+  files.listing = platform::TextOutput::open(name(UnitNames::listing), 7, &files.claims);
+  if (!files.listing) return 7;
+  files.plot = platform::TextOutput::open(name(UnitNames::plot), 8, &files.claims);
+  if (!files.plot) return 8;
+  files.restart = platform::TextOutput::open(name(UnitNames::restart), 10, &files.claims);
+  if (!files.restart) return 10;
+  if (!platform::is_console_name(name(UnitNames::answers))) {
+    auto answers = platform::TextInput::open(name(UnitNames::answers), 5, &files.claims);
+    if (!answers) return 5;
+    files.answers.emplace(std::move(*answers));
+  }
+  if (!platform::is_console_name(name(UnitNames::screen))) {
+    files.screen = platform::TextOutput::open(name(UnitNames::screen), 6, &files.claims);
+    if (!files.screen) return 6;
+  }
+  return std::nullopt;
+}
+
+void write_assignment(const UnitNames& n, platform::TextOutput& listing) {
+  listing.write(platform::write_record(
+      R"((" UNIT  3 (THERMO DATA)   IS ASSIGNED TO: ",A20,/," UNIT  4 (AQUEOUS DATA)  IS ASSIGNED TO: ",A20,/," UNIT  5 (INTER. INPUT)  IS ASSIGNED TO: ",A20,/," UNIT  6 (INTER. OUTPUT) IS ASSIGNED TO: ",A20,/," UNIT  7 (MASTER OUTPUT) IS ASSIGNED TO: ",A20,/," UNIT  8 (PLOT DATA)     IS ASSIGNED TO: ",A20,/," UNIT 10 (RESTART FILE)  IS ASSIGNED TO: ",A20,/," "))",
+      {std::string(n.names[0]).append(20, ' ').substr(0, 20),
+       std::string(n.names[1]).append(20, ' ').substr(0, 20),
+       std::string(n.names[2]).append(20, ' ').substr(0, 20),
+       std::string(n.names[3]).append(20, ' ').substr(0, 20),
+       std::string(n.names[4]).append(20, ' ').substr(0, 20),
+       std::string(n.names[5]).append(20, ' ').substr(0, 20),
+       std::string(n.names[6]).append(20, ' ').substr(0, 20)}));
+}
+
+}  // namespace
+
+std::string unit_error_message(int unit) {
+  std::string message = "Error opening unit #   : reassign all units";
+  const std::string digits = std::to_string(unit);
+  message.replace(21, digits.size(), digits);
+  return message;
+}
+
+UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
+  UnitSetup setup;
+  setup.replay = replay;
+  setup.config = load_koy_config();
+  const KoyConfig& config = setup.config.config;
+  setup.brstrt = batch.brstrt;
+  std::string message(43, ' ');
+  UnitNames shown = config.unitnm;
+  for (;;) {
+    if (batch.bflag) {
+      BatchNames names = batch_unit_names(batch, config.cfgnam, config.unitnm);
+      setup.unitnm = names.unitnm;
+      setup.brstrt = names.brstrt;
+    } else {
+      UnitScreenAnswer answer = questions->unit_screen(shown, message);
+      setup.unitnm = answer.unitnm;
+      if (answer.idiag) setup.idiag = answer.idiag;
+    }
+    const std::string answers = trimmed(setup.unitnm[UnitNames::answers]);
+    if (answers != "CON:" && answers != "con:") setup.replay = true;
+
+    setup.files = std::make_unique<RunFiles>();
+    const std::optional<int> failed = open_units(setup.unitnm, *setup.files);
+    if (!failed) break;
+    const std::size_t index = static_cast<std::size_t>(
+        std::find(UnitNames::units.begin(), UnitNames::units.end(), *failed) -
+        UnitNames::units.begin());
+    if (batch.bflag) {
+      std::string name = setup.unitnm.names[index];
+      throw platform::InputFault(
+          platform::write_record(R"(("UNIT ",I2,": CANNOT OPEN FILE ",A))",
+                                 {static_cast<long long>(*failed), std::string_view(name)}));
+    }
+    message = unit_error_message(*failed);
+    shown = setup.unitnm;
+  }
+  write_assignment(setup.unitnm, *setup.files->listing);
+  return setup;
+}
+
+}  // namespace diagram

@@ -1,0 +1,95 @@
+#include "diagram/tracing/coordinates.hpp"
+
+#include <cmath>
+
+#include "thermo/fluids/water.hpp"
+
+namespace diagram {
+namespace {
+
+constexpr double single(float v) {
+  return static_cast<double>(v);
+}
+
+constexpr double kelvin_offset = 273.15;
+constexpr int max_bisections = 100;
+
+}  // namespace
+
+double boiling_pressure(double t) {
+  if (t >= single(374.136F)) return single(220.9F) * single(1.005F);
+  return single(1.005F) * thermo::psat2(t + kelvin_offset);
+}
+
+double boiling_temperature(double p) {
+  if (p >= single(220.9F)) return single(374.136F);
+  // Bisection on the saturation curve, K; the last midpoint stands even when 0.01 bar is not met.
+  double lower = 373.0;
+  double upper = 647.0;
+  double mid = lower;
+  for (int i = 0; i < max_bisections; ++i) {
+    mid = (lower + upper) * 0.5;
+    const double ps = thermo::psat2(mid);
+    if (std::abs(ps - p) <= 0.01) break;
+    if (ps >= p) {
+      upper = mid;
+    } else {
+      lower = mid;
+    }
+  }
+  return (mid - kelvin_offset) * 0.995;
+}
+
+void map_point(const Diag& diag, const Geoth& geoth, double x, double y, thermo::State& state,
+               std::span<thermo::Phase> phases) {
+  const auto set_fractions = [&] {
+    state.xfl[1] = x;
+    // The further fraction of the state is always 0.
+    state.xfl[0] = 1.0 - state.xfl[1] - 0.0 - state.xnacl;
+  };
+  const auto set_activity = [&](const thermo::AxisSpecies& axis, double value) {
+    if (axis.count > 0) phases[static_cast<std::size_t>(axis.phase[0])].act = value;
+  };
+  switch (diag.idiag) {
+    case diagram_type::pt:
+      state.t = x;
+      state.p = y;
+      break;
+    case diagram_type::tx:
+      set_fractions();
+      state.t = y;
+      break;
+    case diagram_type::px:
+      set_fractions();
+      state.p = y;
+      break;
+    case diagram_type::at:
+      set_activity(diag.axes.x, x);
+      state.t = y;
+      if (diag.iptc == coupling::boiling_curve) {
+        state.p = boiling_pressure(state.t);
+      } else if (diag.iptc == coupling::geotherm) {
+        const double dt = state.t - 25.0;
+        state.p = 1.0 + geoth.a * dt + geoth.b * dt * dt;
+      }
+      break;
+    case diagram_type::ap:
+      set_activity(diag.axes.x, x);
+      state.p = y;
+      if (diag.iptc == coupling::boiling_curve) {
+        state.t = boiling_temperature(state.p);
+      } else if (diag.iptc == coupling::geotherm) {
+        const double dp = state.p - 1.0;
+        state.t = 25.0 + geoth.a * dp + geoth.b * dp * dp;
+      }
+      break;
+    case diagram_type::aa:
+      set_activity(diag.axes.x, x);
+      set_activity(diag.axes.y, y);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace diagram

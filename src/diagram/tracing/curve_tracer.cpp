@@ -1,0 +1,601 @@
+#include "diagram/tracing/curve_tracer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace diagram {
+namespace {
+
+constexpr double single(float v) {
+  return static_cast<double>(v);
+}
+
+constexpr int max_corner_moves = 5;
+/// Guards of loops that end on their own: moves of the search, steps of one trace call.
+constexpr int max_search_moves = 100000;
+constexpr int max_trace_steps = 200000;
+/// A closed curve: the branch has gone this far (frame units) and its chord passes the start
+/// within `loop_gap`, heading as it left it.
+constexpr double min_loop_path = 0.05;
+constexpr double loop_gap = 0.02;
+constexpr double loop_alignment = 0.7;
+
+double with_sign(double magnitude, double sign) {
+  return std::copysign(std::abs(magnitude), sign);
+}
+
+/// The frame in units of its own ranges, so that closeness means the same along both axes.
+struct Scale {
+  double x = 1.0, y = 1.0;
+  [[nodiscard]] double distance(double dx, double dy) const { return std::hypot(dx / x, dy / y); }
+};
+
+}  // namespace
+
+/// The state of the tracer along one branch.
+struct CurveTracer::Walk {
+  DiagramPoint older, newer;
+  bool newer_stable = false;
+  double prev_margin = 0.0;
+  double dxs = 0.0, dys = 0.0;
+  Line line;
+  bool grow = true;
+  int failures = 0;
+  double xz = 1e9, yz = 1e9;
+  std::optional<CurvePoint> pending;  ///< the last metastable point, not stored
+  double path = 0.0;                  ///< length travelled on this branch, in frame units
+  std::optional<std::array<double, 2>> heading;  ///< the branch's first direction, frame units
+};
+
+namespace {
+
+std::array<double, 2> direction(const DiagramPoint& from, const DiagramPoint& to,
+                                const Scale& scale) {
+  const double dx = (to.x - from.x) / scale.x;
+  const double dy = (to.y - from.y) / scale.y;
+  const double n = std::hypot(dx, dy);
+  if (n == 0.0) return {0.0, 0.0};
+  return {dx / n, dy / n};
+}
+
+/// Whether the last chord passes the start of the branch heading the way the branch left it: a
+/// univariant curve does not cross itself, so it has come round a closed loop.
+bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scale& scale) {
+  const double ax = w.older.x / scale.x, ay = w.older.y / scale.y;
+  const double bx = w.newer.x / scale.x, by = w.newer.y / scale.y;
+  const double px = start.x / scale.x, py = start.y / scale.y;
+  const double dx = bx - ax, dy = by - ay;
+  const double len2 = dx * dx + dy * dy;
+  if (len2 == 0.0 || !w.heading) return false;
+  const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0);
+  const double gap = std::hypot(ax + t * dx - px, ay + t * dy - py);
+  const auto chord = direction(w.older, w.newer, scale);
+  const double along = chord[0] * (*w.heading)[0] + chord[1] * (*w.heading)[1];
+  return gap < loop_gap && along > loop_alignment;
+}
+
+/// Reverses the points of a branch so that a second branch can be appended after its start;
+/// every piece keeps its points: a point is drawn to when its old successor was.
+void reverse_pieces(std::vector<CurvePoint>& points) {
+  const std::size_t n = points.size();
+  if (n == 0) return;
+  std::vector<int> old_codes(n);
+  for (std::size_t j = 0; j < n; ++j) old_codes[j] = points[j].icode;
+  std::reverse(points.begin(), points.end());
+  points[0].icode = pen::move;
+  for (std::size_t j = 1; j < n; ++j) points[j].icode = old_codes[n - j];
+}
+
+}  // namespace
+
+CurveTracer::CurveTracer(PointPhysics& physics, const Limits& limits, const Trace& trace,
+                         TraceDisplay& display, StabilityTest& stability,
+                         std::span<const double> coef, std::span<double> g)
+    : physics_(physics),
+      limits_(limits),
+      trace_(trace),
+      display_(display),
+      stability_(stability),
+      coef_(coef),
+      g_(g) {}
+
+double CurveTracer::clamp_x(double x) const {
+  if (x < limits_.xmin) x = limits_.xmin;
+  if (x > limits_.xmax) x = limits_.xmax;
+  return x;
+}
+double CurveTracer::clamp_y(double y) const {
+  if (y < limits_.ymin) y = limits_.ymin;
+  if (y > limits_.ymax) y = limits_.ymax;
+  return y;
+}
+
+StabilityResult CurveTracer::test_point(double x, double y) {
+  if (const auto early = stability_.prepare(coef_)) return *early;
+  physics_.phase_energies(x, y, g_, stability_.wanted());
+  return stability_.evaluate(g_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-point search
+
+SearchResult CurveTracer::where() {
+  const Limits& l = limits_;
+  display_.begin_search();
+  std::array<double, 2> step = {-(l.xmax - l.xmin) / 10.0, (l.ymax - l.ymin) / 10.0};
+  DiagramPoint current{l.xmin + (l.xmax - l.xmin) * 0.5 + 1e-6,
+                       l.ymin + (l.ymax - l.ymin) * 0.5 + 1e-6, 0.0};
+  display_.search_point(current.x, current.y);
+  current.g = physics_.delg(current.x, current.y);
+  double last = current.g;
+  int corners = 0;
+
+  const auto is_corner = [&](const DiagramPoint& p) {
+    return (p.x == l.xmin || p.x == l.xmax) && (p.y == l.ymin || p.y == l.ymax);
+  };
+  bool give_up = false;
+  for (int move = 0, axis = 0; move < max_search_moves && !give_up; ++move, axis = 1 - axis) {
+    int tries = 0;
+    bool improved = false;
+    while (tries < 2 && !improved) {
+      DiagramPoint trial = current;
+      if (axis == 0) {
+        trial.x = clamp_x(current.x + step[0]);
+      } else {
+        trial.y = clamp_y(current.y + step[1]);
+      }
+      if (trial.x == current.x && trial.y == current.y) {
+        step[static_cast<std::size_t>(axis)] = -step[static_cast<std::size_t>(axis)];
+        ++tries;
+        continue;
+      }
+      display_.search_point(trial.x, trial.y);
+      trial.g = physics_.delg(trial.x, trial.y);
+      last = trial.g;
+      if (trial.g * current.g < 0.0) return {StartBracket{current, trial}, last};
+      if (std::abs(current.g) - std::abs(trial.g) > 0.0) {
+        current = trial;
+        step[static_cast<std::size_t>(axis)] *= 2.0;
+        improved = true;
+        if (is_corner(current)) {
+          if (corners < max_corner_moves) {
+            ++corners;
+          } else {
+            give_up = true;
+          }
+        }
+      } else {
+        step[static_cast<std::size_t>(axis)] = -step[static_cast<std::size_t>(axis)];
+        ++tries;
+      }
+    }
+    if (!improved) {
+      step[static_cast<std::size_t>(axis)] *= 0.5;
+      if (std::abs(step[0]) < trace_.tolx && std::abs(step[1]) < trace_.toly) give_up = true;
+    }
+  }
+  if (auto bracket = corner_bracket(current)) return {bracket, last};
+  return {std::nullopt, last};
+}
+
+std::optional<StartBracket> CurveTracer::corner_bracket(const DiagramPoint& best) {
+  // A curve that the descent missed, such as one close to a corner, still shows as a corner of
+  // the other sign: bracket it along X to that corner's edge, then along the edge.
+  const Limits& l = limits_;
+  const std::array<std::array<double, 2>, 4> corners = {
+      {{l.xmin, l.ymin}, {l.xmax, l.ymin}, {l.xmax, l.ymax}, {l.xmin, l.ymax}}};
+  for (const auto& [cx, cy] : corners) {
+    display_.search_point(cx, cy);
+    const DiagramPoint corner{cx, cy, physics_.delg(cx, cy)};
+    if (corner.g * best.g >= 0.0) continue;
+    if (best.x != cx) {
+      display_.search_point(cx, best.y);
+      const DiagramPoint edge{cx, best.y, physics_.delg(cx, best.y)};
+      if (edge.g * best.g <= 0.0) return StartBracket{best, edge};
+      if (edge.y != cy) return StartBracket{edge, corner};
+    } else {
+      return StartBracket{best, corner};
+    }
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curve tracer
+
+std::optional<CurveTracer::Line> CurveTracer::line_through(double xo, double yo, double xn,
+                                                           double yn) const {
+  const double dx = xn - xo;
+  const double dy = yn - yo;
+  const double eps = single(1e-8F);
+  const bool dy_ok = std::abs(dy) >= trace_.toly * eps;
+  const bool dx_ok = std::abs(dx) >= trace_.tolx * eps;
+  Line line;
+  if (dy_ok && dx_ok) {
+    line.s = dx / dy;
+    line.si = dy / dx;
+  } else if (dy_ok) {
+    line.s = dx / dy;
+    line.si = with_sign(1.0 / (trace_.toly * eps), line.s);
+  } else if (dx_ok) {
+    line.si = dy / dx;
+    line.s = with_sign(1.0 / (trace_.tolx * eps), line.si);
+  } else {
+    return std::nullopt;
+  }
+  const double dxw = std::abs(limits_.xmax - limits_.xmin) / 200.0;
+  const double dyw = std::abs(limits_.ymax - limits_.ymin) / 200.0;
+  line.step_y = std::abs(line.si * dxw / dyw) > std::abs(line.s * dyw / dxw);
+  line.b1 = xn - line.s * yn;
+  line.b2 = yn - line.si * xn;
+  return line;
+}
+
+std::optional<DiagramPoint> CurveTracer::correct(Walk& w, int& tries) {
+  const Limits& l = limits_;
+  const double dxw = std::abs(l.xmax - l.xmin) / 200.0;
+  const double dyw = std::abs(l.ymax - l.ymin) / 200.0;
+  bool step_y = w.line.step_y;
+  Bracket b;
+  for (;;) {
+    if (++tries > 3) return std::nullopt;
+    if (!step_y) {
+      const double xp = clamp_x(w.newer.x + w.dxs);
+      const double yc = w.line.si * xp + w.line.b2;
+      if (yc - dyw > l.ymax || yc + dyw < l.ymin) {
+        step_y = true;
+        continue;
+      }
+      b.x1 = b.x2 = xp;
+      b.y1 = clamp_y(yc - dyw);
+      b.y2 = clamp_y(yc + dyw);
+    } else {
+      const double yp = clamp_y(w.newer.y + w.dys);
+      const double xc = w.line.s * yp + w.line.b1;
+      if (xc - dxw > l.xmax || xc + dxw < l.xmin) {
+        step_y = false;
+        continue;
+      }
+      b.y1 = b.y2 = yp;
+      b.x1 = clamp_x(xc - dxw);
+      b.x2 = clamp_x(xc + dxw);
+    }
+    break;
+  }
+  const RootResult r = calcu(physics_, limits_, trace_, b, {true, true});
+  if (r.outcome != RootOutcome::root) return std::nullopt;
+  return r.point;
+}
+
+DiagramPoint CurveTracer::ahalf(DiagramPoint a, DiagramPoint b) {
+  const Limits& l = limits_;
+  const double hx = 100.0 * trace_.tolx;
+  const double hy = 100.0 * trace_.toly;
+  for (int i = 0; i < trace_.nhalf; ++i) {
+    const double xm = (a.x + b.x) * 0.5;
+    const double ym = (a.y + b.y) * 0.5;
+    Bracket br;
+    if (std::abs(b.y - a.y) >= std::abs(b.x - a.x)) {
+      br.y1 = br.y2 = clamp_y(ym);
+      br.x1 = clamp_x(xm - hx);
+      br.x2 = clamp_x(xm + hx);
+    } else {
+      br.x1 = br.x2 = clamp_x(xm);
+      br.y1 = clamp_y(ym - hy);
+      br.y2 = clamp_y(ym + hy);
+    }
+    const DiagramPoint p = calcu(physics_, l, trace_, br, {true, false}).point;
+    if (test_point(p.x, p.y).outcome == Stability::stable) {
+      b = p;
+    } else {
+      a = p;
+    }
+    if (std::abs(a.x - b.x) < trace_.tolx / 10.0 && std::abs(a.y - b.y) < trace_.toly / 10.0) {
+      break;
+    }
+  }
+  return b;
+}
+
+void CurveTracer::extrapolate(Walk& w, double mc) const {
+  const double mp = w.prev_margin;
+  if (mc * mp < 0.0 || std::abs(mc) >= std::abs(mp)) return;
+  // The margin falls towards a switch: the distance to the zero of its line through the last two
+  // points limits the next step.
+  const auto distance = [&](double co, double cn, double eps) {
+    const double slope = (mc - mp) / (cn - co);
+    double z = (cn - mc / slope) - cn;
+    if (std::abs(z) < std::abs(eps)) z = with_sign(eps, z);
+    return z * 1.00101;
+  };
+  if (w.newer.x != w.older.x) w.xz = distance(w.older.x, w.newer.x, trace_.tolx * 1e-5);
+  if (w.newer.y != w.older.y) w.yz = distance(w.older.y, w.newer.y, trace_.toly * 1e-5);
+}
+
+bool CurveTracer::on_border(const DiagramPoint& p, BorderTable& border, int& edge) const {
+  // Edges in the order left, bottom, right, top.
+  const std::array<std::pair<int, bool>, 4> order = {{{3, p.x == limits_.xmin},
+                                                      {0, p.y == limits_.ymin},
+                                                      {1, p.x == limits_.xmax},
+                                                      {2, p.y == limits_.ymax}}};
+  for (const auto& [e, hit] : order) {
+    if (!hit) continue;
+    const auto ue = static_cast<std::size_t>(e);
+    ++border.count[ue];
+    border.coordinate[ue] = (e == 0 || e == 2) ? p.x : p.y;
+    edge = e;
+    return true;
+  }
+  return false;
+}
+
+FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode mode,
+                                 ReactionTrace& reaction, const ReactionCounters& counters) {
+  const Limits& l = limits_;
+  const bool testing = mode == ReactionMode::stable_only;
+  auto& points = reaction.curve.points;
+  const Scale scale{std::abs(l.xmax - l.xmin), std::abs(l.ymax - l.ymin)};
+  const double dxw = scale.x / 200.0;
+  const double dyw = scale.y / 200.0;
+
+  // The start point closes the bracket without evaluating its ends again.
+  Bracket b{start_bracket.first.x,  start_bracket.first.y,  start_bracket.first.g,
+            start_bracket.second.x, start_bracket.second.y, start_bracket.second.g};
+  const DiagramPoint start = calcu(physics_, l, trace_, b, {false, true}).point;
+
+  Walk w;
+  w.older = w.newer = start;
+  bool start_stable = true;
+  double start_margin = 0.0;
+  if (testing) {
+    const StabilityResult r = test_point(start.x, start.y);
+    if (r.outcome == Stability::failure) return FollowStatus::test_failed;
+    start_stable = r.outcome == Stability::stable;
+    start_margin = r.margin;
+  }
+  const std::size_t start_index = points.size();
+  if (start_stable) {
+    points.push_back({start.x, start.y, pen::draw});
+  } else {
+    w.pending = CurvePoint{start.x, start.y, pen::draw};
+  }
+  w.newer_stable = start_stable;
+  w.prev_margin = start_margin;
+
+  // Every edge that the start lies on is recorded.
+  const std::array<std::pair<int, bool>, 4> start_edges = {{{3, start.x == l.xmin},
+                                                            {0, start.y == l.ymin},
+                                                            {1, start.x == l.xmax},
+                                                            {2, start.y == l.ymax}}};
+  for (const auto& [e, hit] : start_edges) {
+    if (!hit) continue;
+    reaction.border_ends = 1;
+    if (start_stable) points.back().icode = pen::move;
+    const auto ue = static_cast<std::size_t>(e);
+    ++reaction.border.count[ue];
+    reaction.border.coordinate[ue] = (e == 0 || e == 2) ? start.x : start.y;
+  }
+  if (testing && !stability_.built()) return FollowStatus::test_failed;
+
+  // The initial direction: a short segment beside the start, above or below, then left or right.
+  std::optional<DiagramPoint> second;
+  for (const double f : {1.0, -1.0}) {
+    double y = start.y + f * dyw / 2.0;
+    if (!((y > l.ymax && start.y == l.ymax) || (y < l.ymin && start.y == l.ymin))) {
+      Bracket h{clamp_x(start.x - dxw / 2.0), clamp_y(y), 0.0,
+                clamp_x(start.x + dxw / 2.0), clamp_y(y), 0.0};
+      const RootResult r = calcu(physics_, l, trace_, h, {true, true});
+      if (r.outcome == RootOutcome::root) {
+        second = r.point;
+        break;
+      }
+    }
+    double x = start.x + f * dxw / 2.0;
+    if (!((x > l.xmax && start.x == l.xmax) || (x < l.xmin && start.x == l.xmin))) {
+      Bracket v{clamp_x(x), clamp_y(start.y - dyw / 2.0), 0.0,
+                clamp_x(x), clamp_y(start.y + dyw / 2.0), 0.0};
+      const RootResult r = calcu(physics_, l, trace_, v, {true, true});
+      if (r.outcome == RootOutcome::root) {
+        second = r.point;
+        break;
+      }
+    }
+  }
+  if (!second) return FollowStatus::no_direction;
+
+  const auto first_line = line_through(start.x, start.y, second->x, second->y);
+  const double first_dxs =
+      with_sign((l.xmax - l.xmin) / 1000.0, second->x - start.x < 0.0 ? -1 : 1);
+  const double first_dys =
+      with_sign((l.ymax - l.ymin) / 1000.0, second->y - start.y < 0.0 ? -1 : 1);
+  w.dxs = first_dxs;
+  w.dys = first_dys;
+  w.grow = true;
+  bool branch_over = !first_line.has_value();
+  if (first_line) w.line = *first_line;
+  if (branch_over) ++reaction.border_ends;
+
+  for (int steps = 0;; ++steps) {
+    if (steps >= max_trace_steps && !branch_over) {
+      ++reaction.border_ends;
+      branch_over = true;
+    }
+    if (branch_over) {
+      if (reaction.border_ends > 1 || reaction.call != 1 || !first_line)
+        return FollowStatus::traced;
+      // The second branch leaves the start the other way; the first is reversed in front of it,
+      // each piece keeping its points.
+      reverse_pieces(points);
+      w.failures = 0;
+      w.dxs = -first_dxs;
+      w.dys = -first_dys;
+      w.line = *first_line;
+      w.newer = start;
+      w.newer_stable = start_stable;
+      w.prev_margin = start_margin;
+      w.pending.reset();
+      if (!start_stable) w.pending = CurvePoint{start.x, start.y, pen::draw};
+      w.path = 0.0;
+      w.heading.reset();
+      branch_over = false;
+    }
+
+    display_.poll_keys(counters);
+    int tries = 0;
+    std::optional<DiagramPoint> root = correct(w, tries);
+    if (!root) {
+      w.dxs *= single(0.5F);
+      w.dys *= single(0.5F);
+      w.grow = false;
+      if (std::abs(w.dxs) < trace_.tolx && std::abs(w.dys) < trace_.toly) {
+        ++w.failures;
+        if (w.failures >= 2) {
+          ++reaction.border_ends;
+          branch_over = true;
+        } else {
+          w.line.step_y = !w.line.step_y;
+          w.dxs = with_sign(1.5 * trace_.tolx, w.dxs);
+          w.dys = with_sign(1.5 * trace_.toly, w.dys);
+        }
+      }
+      continue;
+    }
+
+    w.failures = 0;
+    w.older = w.newer;
+    w.newer = *root;
+    w.xz = w.yz = 1e9;
+    w.path += scale.distance(w.newer.x - w.older.x, w.newer.y - w.older.y);
+    if (!w.heading) w.heading = direction(w.older, w.newer, scale);
+
+    StabilityResult r{Stability::stable, 0.0};
+    if (testing) {
+      r = test_point(root->x, root->y);
+      if (r.outcome == Stability::failure) return FollowStatus::test_failed;
+    }
+    if (r.outcome == Stability::stable) {
+      if (w.newer_stable) {
+        extrapolate(w, r.margin);
+      } else {
+        const DiagramPoint a{w.pending->x, w.pending->y, 0.0};
+        const DiagramPoint s = ahalf(a, *root);
+        points.push_back({s.x, s.y, pen::move});
+        w.pending.reset();
+      }
+      points.push_back({root->x, root->y, pen::draw});
+      w.prev_margin = r.margin;
+      if (points.size() >= 2) {
+        const CurvePoint& p0 = points[points.size() - 2];
+        display_.stable_segment(p0.x, p0.y, root->x, root->y);
+      }
+      w.newer_stable = true;
+    } else {
+      if (r.margin != 0.0) extrapolate(w, r.margin);
+      if (w.newer_stable) {
+        const CurvePoint& last = points.back();
+        const DiagramPoint s = ahalf(*root, DiagramPoint{last.x, last.y, 0.0});
+        points.push_back({s.x, s.y, pen::draw});
+        display_.stable_segment(last.x, last.y, s.x, s.y);
+      }
+      w.pending = CurvePoint{root->x, root->y, pen::draw};
+      w.prev_margin = r.margin;
+      display_.metastable_point(root->x, root->y);
+      w.newer_stable = false;
+    }
+
+    int edge = 0;
+    if (on_border(w.newer, reaction.border, edge)) {
+      ++reaction.border_ends;
+      branch_over = true;
+      continue;
+    }
+    // A closed curve comes back to its start: the loop is closed and the call ends.
+    if (w.path > min_loop_path && closes_on(w, start, scale)) {
+      if (start_stable) {
+        points[start_index].icode = pen::move;
+        if (w.newer_stable) points.push_back({start.x, start.y, pen::draw});
+      }
+      return FollowStatus::traced;
+    }
+    const auto line = line_through(w.older.x, w.older.y, w.newer.x, w.newer.y);
+    if (!line) {
+      ++reaction.border_ends;
+      branch_over = true;
+      continue;
+    }
+    w.line = *line;
+    w.dxs = w.newer.x - w.older.x;
+    w.dys = w.newer.y - w.older.y;
+    if (w.grow) {
+      w.dxs *= 4.0;
+      w.dys *= 4.0;
+      if (std::abs(w.dxs) > (l.xmax - l.xmin) / 6.0)
+        w.dxs = with_sign((l.xmax - l.xmin) / 6.0, w.dxs);
+      if (std::abs(w.dys) > (l.ymax - l.ymin) / 6.0)
+        w.dys = with_sign((l.ymax - l.ymin) / 6.0, w.dys);
+    }
+    w.grow = true;
+    if (std::abs(w.dxs) > std::abs(w.xz)) w.dxs = with_sign(w.xz, w.dxs);
+    if (std::abs(w.dys) > std::abs(w.yz)) w.dys = with_sign(w.yz, w.dys);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Border crossings
+
+std::optional<StartBracket> CurveTracer::axchec(ReactionTrace& reaction) {
+  const Limits& l = limits_;
+  const std::array<std::array<double, 2>, 4> corners = {
+      {{l.xmin, l.ymin}, {l.xmax, l.ymin}, {l.xmax, l.ymax}, {l.xmin, l.ymax}}};
+  if (reaction.call <= 1) {
+    for (std::size_t k = 0; k < 4; ++k) corner_g_[k] = physics_.delg(corners[k][0], corners[k][1]);
+  }
+  stability_.reset();
+  reaction.border_ends = 0;
+
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t k2 = (k + 1) % 4;
+    const DiagramPoint ck{corners[k][0], corners[k][1], corner_g_[k]};
+    const DiagramPoint ck2{corners[k2][0], corners[k2][1], corner_g_[k2]};
+    const int count = reaction.border.count[k];
+    if (count == 0) {
+      if (ck.g * ck2.g <= 0.0) return StartBracket{ck, ck2};
+      continue;
+    }
+    if (count >= 2) continue;
+    // One crossing recorded: a second one on either side of it, ten tolerances away.
+    const bool horizontal = k == 0 || k == 2;
+    const double tol = 10.0 * (horizontal ? trace_.tolx : trace_.toly);
+    const double c = reaction.border.coordinate[k];
+    for (const DiagramPoint* corner : {&ck, &ck2}) {
+      const double along = horizontal ? corner->x : corner->y;
+      const double t = c - with_sign(tol, c - along);
+      DiagramPoint p = *corner;
+      if (horizontal) {
+        p.x = clamp_x(t);
+      } else {
+        p.y = clamp_y(t);
+      }
+      p.g = physics_.delg(p.x, p.y);
+      if (p.g * corner->g <= 0.0) return StartBracket{*corner, p};
+    }
+  }
+  return std::nullopt;
+}
+
+bool trace_reaction(CurveTracer& tracer, const StartBracket& start, ReactionMode mode, Curve& curve,
+                    const ReactionCounters& counters) {
+  BorderTable border;
+  ReactionTrace reaction{curve, border, 0, 0};
+  StartBracket next = start;
+  for (int traces = 0; traces < max_traces; ++traces) {
+    ++reaction.call;
+    if (tracer.follow(next, mode, reaction, counters) != FollowStatus::traced) return false;
+    const auto entry = tracer.axchec(reaction);
+    if (!entry) break;
+    next = *entry;
+  }
+  return true;
+}
+
+}  // namespace diagram

@@ -1,0 +1,114 @@
+#pragma once
+// The search for a first point of a reaction's curve, the tracing of the curve with the
+// stability of every point, and the search for further entries of the curve at the border.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "diagram/records/reactions.hpp"
+#include "diagram/records/run.hpp"
+#include "diagram/tracing/coordinates.hpp"
+#include "diagram/tracing/root_finder.hpp"
+#include "diagram/tracing/stability_test.hpp"
+#include "diagram/tracing/trace_display.hpp"
+
+namespace diagram {
+
+/// Edges of the frame: 0 bottom (Y = YMIN), 1 right (X = XMAX), 2 top (Y = YMAX), 3 left
+/// (X = XMIN). Per edge the coordinate along it of the last crossing recorded there (X on the
+/// bottom and top, Y on the sides) and the number of crossings recorded.
+struct BorderTable {
+  std::array<double, 4> coordinate{};
+  std::array<int, 4> count{};
+};
+
+/// Two points of opposite ΔG that bracket the curve: where a trace starts.
+struct StartBracket {
+  DiagramPoint first;
+  DiagramPoint second;
+};
+
+/// The outcome of the start-point search.
+struct SearchResult {
+  std::optional<StartBracket> bracket;  ///< empty: ΔG has one sign over the whole diagram
+  double last_delg = 0.0;               ///< ΔG of the last point the search evaluated, J
+};
+
+enum class FollowStatus {
+  traced,
+  test_failed,   ///< the stability test failed, or did not build its basis at the start
+  no_direction,  ///< no second point of the curve near the start
+};
+
+/// What one call of the tracer shares with the per-reaction driver.
+struct ReactionTrace {
+  Curve& curve;
+  BorderTable& border;
+  int call = 1;         ///< 1 for the trace from the start-point search, then 2, 3, ...
+  int border_ends = 0;  ///< branch ends counted in this call (1 at once for a start on the border)
+};
+
+class CurveTracer {
+ public:
+  /// `coef` and `g` are the reaction's coefficients and a buffer of one Gibbs energy per phase
+  /// compared by `stability`.
+  CurveTracer(PointPhysics& physics, const Limits& limits, const Trace& trace,
+              TraceDisplay& display, StabilityTest& stability, std::span<const double> coef,
+              std::span<double> g);
+
+  /// `WHERE`: a coordinate descent on |ΔG| from the centre of the frame until two neighbouring
+  /// points differ in sign. Before it gives up it looks at the four corners: a corner of the
+  /// other sign gives a bracket on the way to it.
+  SearchResult where();
+
+  /// `FOLLOW`: traces the curve from the bracket, appending the points of its stable pieces (all
+  /// points with `metastable_too`) to the reaction's curve, and records its border crossings.
+  FollowStatus follow(const StartBracket& start, ReactionMode mode, ReactionTrace& reaction,
+                      const ReactionCounters& counters);
+
+  /// `AXCHEC`: an untraced crossing of the border as a new bracket; also clears the stability
+  /// test's basis and the reaction's branch ends for the next trace. The corners' ΔG are taken
+  /// once per reaction, at call 1.
+  std::optional<StartBracket> axchec(ReactionTrace& reaction);
+
+ public:
+  struct Walk;
+
+ private:
+  struct Line {
+    double s = 0.0, si = 0.0, b1 = 0.0, b2 = 0.0;
+    bool step_y = false;
+  };
+
+  std::optional<StartBracket> corner_bracket(const DiagramPoint& best);
+  StabilityResult test_point(double x, double y);
+  std::optional<Line> line_through(double xo, double yo, double xn, double yn) const;
+  std::optional<DiagramPoint> correct(Walk& w, int& tries);
+  DiagramPoint ahalf(DiagramPoint metastable, DiagramPoint stable);
+  void extrapolate(Walk& w, double mc) const;
+  bool on_border(const DiagramPoint& p, BorderTable& border, int& edge) const;
+  [[nodiscard]] double clamp_x(double x) const;
+  [[nodiscard]] double clamp_y(double y) const;
+
+  PointPhysics& physics_;
+  const Limits& limits_;
+  const Trace& trace_;
+  TraceDisplay& display_;
+  StabilityTest& stability_;
+  std::span<const double> coef_;
+  std::span<double> g_;
+  std::array<double, 4> corner_g_{};
+};
+
+/// The most traces of one reaction (the first and the border entries). Each entry found adds a
+/// crossing on its edge and an edge is looked at with at most one, so no curve needs more.
+inline constexpr int max_traces = 64;
+
+/// The traces of one reaction: from the start bracket, then from every untraced border entry,
+/// all into `curve`. False when a trace failed and the reaction is abandoned.
+bool trace_reaction(CurveTracer& tracer, const StartBracket& start, ReactionMode mode, Curve& curve,
+                    const ReactionCounters& counters);
+
+}  // namespace diagram

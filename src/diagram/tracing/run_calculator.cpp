@@ -1,0 +1,77 @@
+#include "diagram/tracing/run_calculator.hpp"
+
+#include "diagram/output/curve_output.hpp"
+#include "diagram/tracing/reaction_driver.hpp"
+#include "diagram/tracing/run_physics.hpp"
+#include "thermo/fluids/dispatcher.hpp"
+#include "thermo/gibbs/calculator.hpp"
+#include "thermo/gibbs/dispatcher_fluids.hpp"
+#include "thermo/gibbs/rock_solutions.hpp"
+
+namespace diagram {
+namespace {
+
+/// The Gibbs energies of a composition's phases with the fluids and solutions they read.
+struct GibbsParts {
+  GibbsParts(CompositionContext& c)
+      : dispatcher(c.settings.eos),
+        fluids(dispatcher),
+        solutions(c.models, c.recip),
+        gibbs(c.table, c.settings.diag.axes, fluids, solutions) {}
+  thermo::FluidDispatcher dispatcher;
+  thermo::gibbs::DispatcherFluids fluids;
+  thermo::gibbs::RockSolutions solutions;
+  thermo::gibbs::GibbsCalculator gibbs;
+};
+
+ReactionContext reaction_context(CompositionContext& c) {
+  ReactionContext r;
+  r.phases = c.table.phases;
+  r.nph = c.setup.reacting(c.table);
+  r.ncomp = c.table.ncomp;
+  r.iproj = c.setup.work.iproj;
+  r.axes = c.settings.diag.axes;
+  return r;
+}
+
+class RunCalculator final : public ReactionCalculator {
+ public:
+  RunCalculator(CompositionContext& c, TraceDisplay& display)
+      : parts_(c),
+        nt_(c.setup.reacting(c.table) + c.table.nphx),
+        physics_(c.settings.diag, c.settings.geoth, c.settings.state, c.table, parts_.gibbs, nt_),
+        output_(c.plot, c.listing, c.settings, c.axlab),
+        driver_(ReactionDriverParts{c.table, c.settings.state, reaction_context(c), nt_,
+                                    c.setup.work.ialway, c.setup.cmpflg, c.setup.cmpflg_ncomp,
+                                    physics_, physics_, c.settings.limits, c.trace, c.exclusions,
+                                    c.restart, output_, c.listing, display}) {}
+
+  void ptcalc(std::span<const double> coef, ReactionMode mode,
+              ReactionCounters& counters) override {
+    driver_.ptcalc(coef, mode, counters);
+  }
+
+ private:
+  GibbsParts parts_;
+  int nt_;
+  RunPhysics physics_;
+  CurveOutput output_;
+  ReactionDriver driver_;
+};
+
+}  // namespace
+
+CalculatorFactory tracing_calculator(TraceDisplay& display) {
+  return [&display](CompositionContext& c) -> std::unique_ptr<ReactionCalculator> {
+    return std::make_unique<RunCalculator>(c, display);
+  };
+}
+
+std::function<PhaseGibbs(CompositionContext& context)> fixed_point_gibbs() {
+  return [](CompositionContext& c) -> PhaseGibbs {
+    auto parts = std::make_shared<GibbsParts>(c);
+    return [parts, &c](int index) { return parts->gibbs.gcalcs(index, c.settings.state); };
+  };
+}
+
+}  // namespace diagram

@@ -1,0 +1,142 @@
+#include "diagram/tracing/run_physics.hpp"
+
+#include <cmath>
+
+#include "thermo/fluids/water.hpp"
+
+namespace diagram {
+namespace {
+
+constexpr double kelvin_offset = 273.15;
+constexpr double ln10_r = 2.302585093 * 8.3143;  ///< ln 10 times the gas constant, J/(mol K)
+/// The same in the precision of the log a-log a routine.
+constexpr double ln10_r_formation = 19.144383238729898;
+
+bool pyrrhotite_name(const std::string& name) {
+  return name.starts_with("Po") || name.starts_with("PYRR");
+}
+
+}  // namespace
+
+RunPhysics::RunPhysics(Diag& diag, const Geoth& geoth, thermo::State& state,
+                       thermo::PhaseTable& table, thermo::gibbs::GibbsCalculator& gibbs, int nt)
+    : diag_(diag),
+      geoth_(geoth),
+      state_(state),
+      table_(table),
+      gibbs_(gibbs),
+      nt_(nt),
+      axis_g_(table.phases.size(), 0.0) {
+  members_.reserve(table.phases.size());
+}
+
+void RunPhysics::begin_reaction() {
+  members_.clear();
+  for (int i = 0; i < table_.nph(); ++i) {
+    if (table_.phases[static_cast<std::size_t>(i)].coef != 0.0) members_.push_back(i);
+  }
+}
+
+void RunPhysics::map(double x, double y) {
+  diag_.x = x;
+  diag_.y = y;
+  map_point(diag_, geoth_, x, y, state_, table_.phases);
+}
+
+double RunPhysics::delg(double x, double y) {
+  map(x, y);
+  switch (diag_.idiag) {
+    case diagram_type::pt:
+    case diagram_type::tx:
+    case diagram_type::px:
+      state_.delg = gibbs_.dehyd(state_, members_);
+      break;
+    case diagram_type::at:
+    case diagram_type::ap:
+      state_.delg = gibbs_.dehyd1(state_);
+      break;
+    case diagram_type::aa:
+      state_.delg = gibbs_.dehyd2(state_);
+      break;
+    default:
+      break;
+  }
+  return state_.delg;
+}
+
+double RunPhysics::phase_gibbs(int index, double tk, double current) {
+  if (diag_.idiag != diagram_type::aa) return gibbs_.gcalcs(index, state_).value_or(current);
+  const thermo::Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  double g = phase.data[thermo::slot::gibbs];
+  if (pyrrhotite_name(phase.name)) {
+    g += gibbs_.soln(thermo::gibbs::SpecialLabel::pyrrhotite, state_.p, tk);
+  }
+  return g;
+}
+
+double RunPhysics::axis_gibbs(const thermo::AxisSpecies& axis, double tk) {
+  double sum = 0.0;
+  for (int j = 0; j < axis.count; ++j) {
+    const int s = axis.phase[static_cast<std::size_t>(j)];
+    const auto us = static_cast<std::size_t>(s);
+    const double act = table_.phases[us].act;
+    double gj = 0.0;
+    if (j == 0) {
+      gj = axis_g_[us];
+      if (diag_.idiag == diagram_type::aa) gj += ln10_r_formation * tk * act;
+    } else {
+      axis_g_[us] = phase_gibbs(s, tk, axis_g_[us]);
+      gj = axis_g_[us] - ln10_r * tk * act;
+    }
+    sum += axis.factor[static_cast<std::size_t>(j)] * gj;
+  }
+  return sum;
+}
+
+void RunPhysics::phase_energies(double x, double y, std::span<double> g,
+                                std::span<const char> wanted) {
+  map(x, y);
+  const double tk = state_.t + kelvin_offset;
+  const auto leads = [&](int i) { return diag_.axes.x.leads(i) || diag_.axes.y.leads(i); };
+  for (int i = 0; i < nt_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    if (wanted[ui] == 0) continue;
+    if (leads(i)) {
+      axis_g_[ui] = phase_gibbs(i, tk, axis_g_[ui]);
+      g[ui] = axis_g_[ui];
+    } else {
+      g[ui] = phase_gibbs(i, tk, g[ui]);
+    }
+  }
+  // The first species of an activity axis stands for the axis combination.
+  for (const thermo::AxisSpecies* axis : {&diag_.axes.x, &diag_.axes.y}) {
+    if (axis->count > 0 && axis->phase[0] < nt_ &&
+        wanted[static_cast<std::size_t>(axis->phase[0])] != 0) {
+      const auto lead = static_cast<std::size_t>(axis->phase[0]);
+      g[lead] = axis_gibbs(*axis, tk);
+    }
+  }
+}
+
+double RunPhysics::coupled_value(double y) {
+  if (diag_.idiag == diagram_type::at) {
+    if (diag_.iptc == coupling::boiling_curve) return boiling_pressure(y);
+    if (diag_.iptc == coupling::geotherm) {
+      const double dt = y - 25.0;
+      return 1.0 + geoth_.a * dt + geoth_.b * dt * dt;
+    }
+    return state_.p;
+  }
+  if (diag_.iptc == coupling::boiling_curve) return boiling_temperature(y);
+  if (diag_.iptc == coupling::geotherm) {
+    const double dp = y - 1.0;
+    return 25.0 + geoth_.a * dp + geoth_.b * dp * dp;
+  }
+  return state_.t;
+}
+
+double RunPhysics::psat(double celsius) {
+  return thermo::psat1(celsius);
+}
+
+}  // namespace diagram

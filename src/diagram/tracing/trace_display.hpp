@@ -1,0 +1,48 @@
+#pragma once
+// What the engine tells a display while it searches and traces a curve: the live graph and the
+// calculation status screen. The engine knows no screen; a batch run uses the plain display,
+// which shows nothing.
+
+#include <cstdint>
+#include <string_view>
+
+#include "diagram/records/reactions.hpp"
+
+namespace diagram {
+
+class TraceDisplay {
+ public:
+  virtual ~TraceDisplay() = default;
+  /// Whether the live graph is on the screen (the status screen is then hidden).
+  [[nodiscard]] virtual bool graph_shown() const { return false; }
+  /// `PAUSE`: pending display and key requests, between reactions.
+  virtual void pause(const ReactionCounters& /*counters*/) {}
+  /// Whether the display shows each reaction as it is computed; the text of a reaction is made
+  /// only when someone reads it.
+  [[nodiscard]] virtual bool shows_reactions() const { return false; }
+  /// `PAUSE2`: the reaction about to be computed.
+  virtual void show_reaction(std::string_view /*rxtext*/) {}
+  /// `KEY`: the keyboard is polled at every step of the tracer.
+  virtual void poll_keys(const ReactionCounters& /*counters*/) {}
+  /// `GRAPH`: the graph is set up for a search.
+  virtual void begin_search() {}
+  /// `GRAPH5`: a point of the start-point search.
+  virtual void search_point(double /*x*/, double /*y*/) {}
+  /// `GRAPH1`: a drawn segment of a stable piece.
+  virtual void stable_segment(double /*x0*/, double /*y0*/, double /*x1*/, double /*y1*/) {}
+  /// `GRAPH2`: a metastable point, shown dotted; the display buffers these.
+  virtual void metastable_point(double /*x*/, double /*y*/) {}
+  /// `GRAPH3`: the buffered search points are drawn.
+  virtual void flush_search() {}
+  /// `GRAPH4`: the buffered metastable points are drawn.
+  virtual void flush_metastable() {}
+  /// `WCONCQ`: the conclusion on the reaction (51 characters) on the status screen.
+  virtual void conclusion(std::string_view /*text*/) {}
+  /// `UPDATE`: the counters and the number of curves written.
+  virtual void update(const ReactionCounters& /*counters*/, long /*ncurve*/) {}
+};
+
+/// The display of a batch run.
+class PlainTraceDisplay final : public TraceDisplay {};
+
+}  // namespace diagram

@@ -1,0 +1,115 @@
+#pragma once
+// The screen, keyboard, speaker and graphics primitives of the front end, on the adapter in
+// memory. Each asks the video services for the current mode on every call, and reports a
+// refused argument by its status; a refused call changes nothing on the screen.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frontend/screen/hercules.hpp"
+#include "platform/video/adapter.hpp"
+
+namespace frontend::screen {
+
+enum class CursetStatus { done = 0, outside_screen = 1, page_above_last = 2 };
+enum class CurgetStatus { done = 0, bad_page = 1 };
+enum class SetvidStatus {
+  done = 0,
+  bad_class = 1,
+  bad_colour_flag = 2,
+  bad_width = 3,
+  bad_page = 4
+};
+enum class PutStatus { done = 0, bad_page = 1, bad_foreground = 2, bad_background = 3 };
+enum class InkeyStatus { no_key = 0, ordinary = 1, extended = 2 };
+enum class PlotpxStatus { done = 0, text_mode = 1, bad_position = 2, bad_colour = 3, bad_page = 4 };
+enum class DrlineStatus { done = 0, text_mode = 1, bad_colour = 2, bad_kind = 3, bad_page = 4 };
+enum class EllipsStatus { done = 0, text_mode = 1, bad_colour = 2, bad_radius = 3, bad_page = 4 };
+
+enum class LineKind { line = 0, outline = 1, filled = 2 };
+
+struct CursorPlace {
+  int row = 0;     ///< 1-based
+  int column = 0;  ///< 1-based
+  CurgetStatus status = CurgetStatus::done;
+};
+
+struct KeyPress {
+  std::uint8_t character = 0;
+  std::uint8_t scan = 0;
+  InkeyStatus status = InkeyStatus::no_key;
+};
+
+/// Sizes and counts of a video mode as the range checks see them.
+struct ModeLimits {
+  int width = 0, height = 0, colours = 0, pages = 0;
+};
+
+class Primitives {
+ public:
+  explicit Primitives(platform::video::Adapter& adapter);
+  /// Takes the emulation out of the vector if it is still there.
+  ~Primitives();
+  Primitives(const Primitives&) = delete;
+  Primitives& operator=(const Primitives&) = delete;
+
+  void scrclr();
+  void curshp(int start_line, int end_line);
+  CursetStatus curset(int row, int column, int page);
+  [[nodiscard]] CursorPlace curget(int page);
+  SetvidStatus setvid(int display_class, int colour_flag, int width, int page);
+  PutStatus putcha(int page, std::uint8_t character, int foreground, int background, int blink);
+  PutStatus puttxt(int page, std::string_view text, int length, int foreground, int background,
+                   int blink);
+  /// Reads a line with echo at the cursor into `buffer` (blank-padded to `max_length`); returns
+  /// the number of characters typed.
+  int kbline(std::string& buffer, int max_length, int colour);
+  /// Returns at once: the waiting key, or status no_key.
+  KeyPress inkey();
+  /// Waits, without using the processor, for the next key; for screens that would otherwise
+  /// poll `inkey` in a loop.
+  KeyPress wait_key();
+  void beep();
+  [[nodiscard]] static int bitand_(int value, int mask) { return value & mask; }
+  [[nodiscard]] static int bitshr(int value, int count) {
+    return static_cast<int>(static_cast<std::uint16_t>(value) >> (count & 15));
+  }
+
+  PlotpxStatus plotpx(int page, int row, int column, int colour, int exclusive_or);
+  DrlineStatus drline(int page, int x1, int y1, int x2, int y2, int colour, int kind,
+                      int exclusive_or, int pattern_length, std::span<const std::uint8_t> pattern);
+  EllipsStatus ellips(int page, int centre_column, int centre_row, int radius, int colour,
+                      int exclusive_or, std::int32_t aspect);
+
+  /// The Hercules emulation: install, remove, installed?
+  void hgcon();
+  void hgcoff();
+  [[nodiscard]] bool hgctst() const;
+
+  /// The limits of a BIOS mode for the range checks (mode 6 is the Hercules page while the
+  /// emulation is installed).
+  [[nodiscard]] ModeLimits limits(int mode) const;
+  struct VideoState {
+    int mode = 0, columns = 0, page = 0;
+  };
+  [[nodiscard]] VideoState current_mode();
+
+ private:
+  void write_at_cursor(int page, std::uint8_t character, std::uint8_t attribute);
+  void set_cursor(int page, int row, int column);
+  void set_mode(int mode);
+  void select_page(int page);
+  void pixel(int page, int x, int y, int colour);
+  void run(int page, int x1, int y1, int x2, int y2, int colour, int pattern_length,
+           std::span<const std::uint8_t> pattern);
+  void click();
+  bool ega_present();
+
+  platform::video::Adapter& adapter_;
+  HerculesEmulation emulation_;
+  int pattern_counter_ = 0;  // DRLINE: pixels drawn since the pattern last started
+};
+
+}  // namespace frontend::screen

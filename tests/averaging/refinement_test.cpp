@@ -1,0 +1,248 @@
+// The weights, the average and its refinement, the outliers and the verdicts, worked by hand on
+// straight lines.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "averaging/geometry.hpp"
+#include "averaging/intersections.hpp"
+#include "averaging/refinement.hpp"
+#include "averaging_fixtures.hpp"
+
+namespace {
+
+using averaging::Equilibrium;
+using averaging::RxPhase;
+using averaging_test::equilibrium;
+using averaging_test::line;
+using averaging_test::simple_mineral;
+
+/// Phases whose entropies and volumes differ by whole numbers: a reaction "I = J" has
+/// ΔS = S(I) − S(J) and ΔV = V(I) − V(J).
+thermo::PhaseTable bank() {
+  thermo::PhaseTable t;
+  t.phases = {simple_mineral("AA", "Aa", 10, 1), simple_mineral("BB", "Bb", 11, 2),
+              simple_mineral("CC", "Cc", 12, 3), simple_mineral("DD", "Dd", 13, 4),
+              simple_mineral("ZZ", "Zz", 14, 5)};
+  return t;
+}
+
+std::vector<RxPhase> reaction(int left, int right) {
+  return {{left, 1.0}, {right, -1.0}};
+}
+
+averaging::PlotContents plot_on_square() {
+  averaging::PlotContents plot;
+  plot.title1 = "X value";
+  plot.title2 = "Y value";
+  plot.box = {0, 1000, 0, 1000};
+  plot.xspread = 0.1;
+  plot.yspread = 25;
+  return plot;
+}
+
+/// Four curves through (500, 500) and two that pass well away from it, sharing the phase ZZ.
+averaging::PlotContents four_good_two_outlying() {
+  auto plot = plot_on_square();
+  const std::vector<double> whole{0, 250, 500, 750, 1000};
+  const std::vector<double> steep{340, 420, 500, 580, 660};
+  plot.equilibria = {
+      equilibrium(line(1, 0, whole), reaction(0, 1), "AA", "BB"),
+      equilibrium(line(-1, 1000, whole), reaction(2, 3), "CC", "DD"),
+      equilibrium(line(3, -1000, steep), reaction(0, 2), "AA", "CC"),
+      equilibrium(line(-3, 2000, steep), reaction(4, 3), "ZZ", "DD"),
+      equilibrium(line(0.25, 700, whole), reaction(4, 0), "ZZ", "AA"),
+      equilibrium(line(-0.25, 950, whole), reaction(4, 1), "ZZ", "BB"),
+  };
+  // A large R ln K makes the two outlying curves weigh little.
+  plot.equilibria[4].rlnk = 100.0;
+  plot.equilibria[5].rlnk = 100.0;
+  plot.distinct = {0, 1, 2, 3, 4};
+  return plot;
+}
+
+TEST(Weights, AreTheProductOfEntropyAndVolumeChangesOverRlnKTimesTheAngle) {
+  const auto table = bank();
+  auto plot = plot_on_square();
+  // y = x at 45 degrees and y = 1000 - x at -45, i.e. 135: they meet at a right angle.
+  plot.equilibria = {equilibrium(line(1, 0, {0, 500, 1000}), reaction(0, 3)),
+                     equilibrium(line(-1, 1000, {0, 500, 1000}), reaction(1, 3))};
+  plot.equilibria[0].rlnk = 2.0;
+  plot.equilibria[1].rlnk = -4.0;
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  const auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
+  ASSERT_EQ(set.points.size(), 1U);
+  // ΔS = -3, ΔV = -3 for AA = DD; ΔS = -2, ΔV = -2 for BB = DD.
+  // The angles are in degrees by the factor 57.29582276: 45.00003 and 180 - 45.00003.
+  const double right_angle = 180.0 - 2.0 * std::atan(1.0) * averaging::degrees_per_radian;
+  EXPECT_NEAR(set.points[0].w, 9.0 * 4.0 / 8.0 * right_angle, 1e-4);
+  EXPECT_NEAR(set.points[0].y, 500.0, 1e-3);
+  EXPECT_NEAR(set.points[0].x, 500.0, 1e-3);
+  EXPECT_NE(screen.text().find("PT INTERSECTION:   1  2   500.00   500.00"), std::string::npos);
+}
+
+TEST(Weights, CurvesCloserInSlopeThanTheLimitAreParallel) {
+  const auto table = bank();
+  auto plot = plot_on_square();
+  // 45 degrees and atan(1.5) = 56.3 degrees cross at (0, 0)... inside; and two truly parallel
+  // lines, which have no crossing at all.
+  plot.equilibria = {equilibrium(line(1, 0, {0, 500, 1000}), reaction(0, 3)),
+                     equilibrium(line(1.5, -100, {100, 400, 700}), reaction(1, 3)),
+                     equilibrium(line(1, 100, {0, 450, 900}), reaction(2, 3))};
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  const auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
+  EXPECT_TRUE(set.points.empty());
+  EXPECT_EQ(set.parallel, 3);
+  // Curves at +89 and -89 degrees are not parallel by the test: they meet at 2 degrees.
+  auto steep = plot_on_square();
+  steep.equilibria = {
+      equilibrium(line(std::tan(89.0 / 57.29582276), -28145.0, {495, 500, 505}), reaction(0, 3)),
+      equilibrium(line(-std::tan(89.0 / 57.29582276), 29145.0, {495, 500, 505}), reaction(1, 3))};
+  const auto cross = averaging::intersect_all(steep, std::nullopt, table, 20.0, report);
+  ASSERT_EQ(cross.points.size(), 1U);
+  EXPECT_NEAR(cross.points[0].w / (9.0 * 4.0), 2.0, 1e-3);
+}
+
+TEST(Refinement, LeavesOutTheOutliersAndReturnsToTheCommonPoint) {
+  const auto table = bank();
+  auto plot = four_good_two_outlying();
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
+  ASSERT_EQ(set.points.size(), 15U);
+  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
+  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  ASSERT_TRUE(result);
+
+  // The fifteen crossings worked out from the six lines, each weighted by
+  // |ΔS_i ΔV_i ΔS_j ΔV_j / (R ln K_i R ln K_j)| times the angle between the lines.
+  const std::array<double, 6> slope{1, -1, 3, -3, 0.25, -0.25};
+  const std::array<double, 6> change{1, 1, 2, 1, 4, 3};  // |ΔS| = |ΔV|
+  const std::array<double, 6> rlnk{1, 1, 1, 1, 100, 100};
+  struct Crossing {
+    int i, j;
+    double y, x;
+  };
+  const std::vector<Crossing> crossings{{0, 1, 500, 500},
+                                        {0, 2, 500, 500},
+                                        {0, 3, 500, 500},
+                                        {0, 4, 2800. / 3, 2800. / 3},
+                                        {0, 5, 760, 760},
+                                        {1, 2, 500, 500},
+                                        {1, 3, 500, 500},
+                                        {1, 4, 760, 240},
+                                        {1, 5, 2800. / 3, 200. / 3},
+                                        {2, 3, 500, 500},
+                                        {2, 4, 9400. / 11, 6800. / 11},
+                                        {2, 5, 800, 600},
+                                        {3, 4, 800, 400},
+                                        {3, 5, 9400. / 11, 4200. / 11},
+                                        {4, 5, 825, 500}};
+  double w = 0, wy = 0, wx = 0;
+  for (const auto& c : crossings) {
+    auto angle = [&](int n) {
+      const double a =
+          std::atan(slope[static_cast<std::size_t>(n)]) * averaging::degrees_per_radian;
+      return a < 0 ? a + 180 : a;
+    };
+    double between = std::abs(angle(c.i) - angle(c.j));
+    if (between > 90) between = 180 - between;
+    const auto i = static_cast<std::size_t>(c.i), j = static_cast<std::size_t>(c.j);
+    const double weight =
+        change[i] * change[i] * change[j] * change[j] / (rlnk[i] * rlnk[j]) * between;
+    w += weight;
+    wy += weight * c.y;
+    wx += weight * c.x;
+  }
+  EXPECT_NEAR(result->first.ym, wy / w, 0.01);
+  EXPECT_NEAR(result->first.xm, wx / w, 0.01);
+  EXPECT_EQ(result->first.used, 15);
+
+  // Two passes name 5 and 6 as outliers; the third uses only the crossings at (500, 500).
+  EXPECT_EQ(result->passes, 3);
+  EXPECT_NEAR(result->retained.ym, 500.0, 1e-3);
+  EXPECT_NEAR(result->retained.xm, 500.0, 1e-3);
+  EXPECT_EQ(result->retained.yd, 0.0);
+  EXPECT_EQ(result->retained.used, 6);
+  EXPECT_EQ(result->outliers, (std::vector<int>{4, 5}));
+  const std::string text = screen.text();
+  EXPECT_NE(text.find(" Outlier: Eqm #   5: ZZ = AA"), std::string::npos);
+  EXPECT_NE(text.find(" Outlier: Eqm #   6: ZZ = BB"), std::string::npos);
+  EXPECT_NE(text.find("   Zz         1.000\n                             5          1.0\n"
+                      "                             6          1.0"),
+            std::string::npos);
+  // Without ZZ only the crossings at the point remain; the reference's spread is below the
+  // minimum spreads, so no pass gets a verdict.
+  EXPECT_NE(text.find("    15       3     500.00     0.00    500.00      0.00 excluding Zz"),
+            std::string::npos);
+  EXPECT_EQ(text.find("sigma of average"), std::string::npos);
+}
+
+TEST(Refinement, KeepsThePrecedingAverageWhenAPhaseIsNoLongerCovered) {
+  const auto table = bank();
+  auto plot = four_good_two_outlying();
+  // ZZ now only in the outlying curves: once they are left out, ZZ is missing.
+  plot.equilibria[3].phases = reaction(2, 1);
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
+  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
+  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  ASSERT_TRUE(result);
+  EXPECT_NE(screen.text().find("** Last average not based on maximum number of independent "
+                               "reactions **  Preceding average retained"),
+            std::string::npos);
+  EXPECT_GT(result->retained.yd, 0.0);
+}
+
+TEST(Refinement, WeightsThatSumToZeroGiveAMessageNotAnAverage) {
+  const auto table = bank();
+  auto plot = plot_on_square();
+  // AA = AA: no entropy or volume change, so every weight is zero.
+  plot.equilibria = {equilibrium(line(1, 0, {0, 500, 1000}), reaction(0, 0)),
+                     equilibrium(line(-1, 1000, {0, 500, 1000}), reaction(1, 3))};
+  plot.distinct = {0, 1, 3};
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
+  ASSERT_EQ(set.points.size(), 1U);
+  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
+  EXPECT_FALSE(averaging::average_and_refine(plot, set, inputs, report));
+  EXPECT_NE(screen.text().find("sum to zero"), std::string::npos);
+}
+
+TEST(Verdicts, JudgeEachExclusionPassAgainstTheReference) {
+  auto plot = plot_on_square();  // resolutions 1000/200 = 5; minimum spreads 0.1 and 25
+  const averaging::Average reference{500, 100, 500, 100, 10, 1};
+  struct Case {
+    averaging::Average pass;
+    averaging::Verdict verdict;
+  };
+  using V = averaging::Verdict;
+  const std::vector<Case> cases{
+      {{510, 90, 505, 90, 5, 1}, V::agrees},
+      {{750, 90, 500, 90, 5, 1}, V::outside},           // beyond 2 sigma in Y, tight
+      {{750, 250, 500, 90, 5, 1}, V::outside_scatter},  // beyond 2 sigma, scattered
+      {{520, 40, 490, 40, 5, 1}, V::tighter},           // under half the deviations
+      {{520, 2, 490, 2, 5, 1}, V::none},                // below the resolution of the diagram
+  };
+  for (const auto& c : cases) EXPECT_EQ(averaging::judge(c.pass, reference, plot), c.verdict);
+  const averaging::Average settled{500, 10, 500, 0.05, 10, 1};  // below the minimum spreads
+  EXPECT_EQ(averaging::judge({750, 90, 500, 90, 5, 1}, settled, plot), V::none);
+}
+
+TEST(Controlling, AboveThreeTimesTheMeanUse) {
+  const std::vector<int> none{12, 2, 2, 2};                       // mean 4.5: 12 is not above 13.5
+  const std::vector<int> single{20, 2, 2, 2};                     // mean 6.5: 20 is above 19.5
+  const std::vector<int> shared{20, 11, 3, 3, 3, 3, 3, 3, 3, 3};  // mean 5.5
+  EXPECT_TRUE(averaging::controlling_equilibria(none).empty());
+  EXPECT_EQ(averaging::controlling_equilibria(single), (std::vector<int>{0}));
+  // 11 is above half of 20: then the single one does not control.
+  EXPECT_TRUE(averaging::controlling_equilibria(shared).empty());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "diagram/reactions/linear.hpp"
+#include "platform/errors.hpp"
+
+namespace diagram {
+namespace {
+
+TEST(Invrt, InvertsWithRowPivoting) {
+  // (0 1; 1 0) needs the pivot of row 2 and is its own inverse.
+  std::vector<double> swap{0, 1, 1, 0};
+  ASSERT_EQ(invrt(swap, 2, 2, 1e-6), InversionOutcome::inverted);
+  EXPECT_EQ(swap, (std::vector<double>{0, 1, 1, 0}));
+
+  // A 3 x 3 matrix inside a leading dimension of 4: A times its inverse is the unit matrix.
+  const std::vector<double> a{2, 1, 0, 99, 1, 3, 1, 99, 0, 1, 4, 99, 99, 99, 99, 99};
+  std::vector<double> inverse = a;
+  ASSERT_EQ(invrt(inverse, 4, 3, 1e-6), InversionOutcome::inverted);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      double s = 0;
+      for (int k = 0; k < 3; ++k)
+        s += a[static_cast<std::size_t>(k * 4 + i)] * inverse[static_cast<std::size_t>(j * 4 + k)];
+      EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12) << i << "," << j;
+    }
+  }
+  EXPECT_EQ(inverse[15], 99) << "outside the order nothing changes";
+}
+
+TEST(Invrt, SingularAndTolerance) {
+  std::vector<double> rank_one{1, 2, 2, 4};
+  EXPECT_EQ(invrt(rank_one, 2, 2, 1e-6), InversionOutcome::singular);
+
+  std::vector<double> tiny{1e-9};
+  EXPECT_EQ(invrt(tiny, 1, 1, 1e-8), InversionOutcome::singular);
+  EXPECT_EQ(tiny[0], 1e-9);
+
+  // A pivot equal to the tolerance is accepted for order 2 and up, not for order 1.
+  std::vector<double> at_tol{1e-6, 0, 0, 1};
+  EXPECT_EQ(invrt(at_tol, 2, 2, 1e-6), InversionOutcome::inverted);
+  std::vector<double> one_at_tol{1e-6};
+  EXPECT_EQ(invrt(one_at_tol, 1, 1, 1e-6), InversionOutcome::singular);
+
+  std::vector<double> too_large(201 * 201, 1.0);
+  EXPECT_THROW(invrt(too_large, 201, 2, 1e-6), platform::RunTimeError);
+}
+
+TEST(Airc, WholeNumberRatios) {
+  struct Case {
+    std::vector<double> in;
+    std::vector<double> out;
+  };
+  const std::vector<Case> cases{
+      {{-1, 0.5, 0.25}, {-4, 2, 1}},
+      {{1, 0.333333}, {3, 0.999999}},  // 1/3 within 1.1e-5: the
+                                       // factor is 3
+      {{0, 0, 0}, {0, 0, 0}},
+      {{2, -3, 0}, {2, -3, 0}},
+      {{0.2, -0.6, 1.4}, {1, -3, 7}},
+      {{-0.5, 1}, {1, -2}},  // a negative factor writes the reaction in reverse
+  };
+  for (const Case& c : cases) {
+    std::vector<double> v = c.in;
+    airc(v, 1e-5);
+    ASSERT_EQ(v.size(), c.out.size());
+    for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], c.out[i], 1e-9) << i;
+  }
+}
+
+}  // namespace
+}  // namespace diagram

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "diagram/output/restart_records.hpp"
+#include "diagram/reactions/reaction_loop.hpp"
+#include "diagram/setup/element_list.hpp"
+#include "platform/errors.hpp"
+#include "temp_folder.hpp"
+
+namespace diagram {
+namespace {
+
+using diagram::testing::TempFolder;
+
+/// A decoder over a small bank: every symbol followed by "(1)" gets the amount 1.
+struct FakeBank {
+  std::vector<std::string> symbols{"SI", "AL", "CA", "H",  "O",  "C", "E",  "K", "NA",
+                                   "MG", "FE", "MN", "TI", "CR", "S", "CL", "F", "P"};
+  std::vector<std::string> seen;
+  thermo::ElementTable table() const {
+    thermo::ElementTable t;
+    t.elsym = symbols;
+    t.nel = static_cast<int>(symbols.size());
+    return t;
+  }
+  FormulaDecoder decoder() {
+    return [this](const std::string& formula) {
+      seen.push_back(formula);
+      std::vector<double> amounts(symbols.size(), 0.0);
+      for (std::size_t pos = 11; pos < formula.size();) {
+        const auto end = formula.find("(1)", pos);
+        if (end == std::string::npos) break;
+        const std::string symbol = formula.substr(pos, end - pos);
+        const auto it = std::find(symbols.begin(), symbols.end(), symbol);
+        if (it != symbols.end()) amounts[static_cast<std::size_t>(it - symbols.begin())] = 1.0;
+        pos = end + 3;
+      }
+      return amounts;
+    };
+  }
+};
+
+TEST(ElementList, FormulaText) {
+  EXPECT_EQ(system_formula("SI AL CA"), "SYSTEM     SI(1)AL(1)CA(1)");
+  EXPECT_EQ(system_formula("SI,AL CA"), system_formula("SI AL CA"));
+  EXPECT_EQ(system_formula(""), "SYSTEM     ");
+}
+
+TEST(ElementList, FluidDiagramsAddHydrogenOxygenAndCarbon) {
+  TempFolder dir;
+  FakeBank bank;
+  thermo::ElementTable elements = bank.table();
+  int ncomp = 0;
+  {
+    auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+    elread("SI AL CA", nullptr, diagram_type::tx, *restart, bank.decoder(), elements, ncomp);
+  }
+  EXPECT_EQ(ncomp, 6);
+  EXPECT_EQ(bank.seen.back(), "SYSTEM     H(1)O(1)C(1)SI(1)AL(1)CA(1)");
+  EXPECT_EQ(dir.records("r.lrs"), std::vector<std::string>{"SI AL CA"});
+}
+
+TEST(ElementList, ChargeNeedsHydrogenAndOxygen) {
+  TempFolder dir;
+  FakeBank bank;
+  auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+  thermo::ElementTable with = bank.table();
+  int ncomp = 0;
+  elread("K AL SI O H E", nullptr, diagram_type::aa, *restart, bank.decoder(), with, ncomp);
+  EXPECT_EQ(ncomp, 6);
+  thermo::ElementTable without = bank.table();
+  elread("K AL SI E", nullptr, diagram_type::pt, *restart, bank.decoder(), without, ncomp);
+  EXPECT_EQ(ncomp, 3);
+}
+
+TEST(ElementList, ReplaySkipsBlankRecordsAndRefusesSixteenElements) {
+  TempFolder dir;
+  FakeBank bank;
+  auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+  thermo::ElementTable elements = bank.table();
+  int ncomp = 0;
+  ReplayInput replay(platform::TextInput::from_text("\r\n   \r\nMG SI O H\r\n", "x.res", 5));
+  elread("", &replay, diagram_type::pt, *restart, bank.decoder(), elements, ncomp);
+  EXPECT_EQ(ncomp, 4);
+
+  const std::string sixteen = "SI AL CA H O C K NA MG FE MN TI CR S CL F";
+  EXPECT_THROW(
+      elread(sixteen, nullptr, diagram_type::pt, *restart, bank.decoder(), elements, ncomp),
+      platform::InputFault);
+}
+
+TEST(LabelStyle, AbbreviationsAndAxisNames) {
+  TempFolder dir;
+  thermo::PhaseTable phases;
+  phases.phases.resize(3);
+  phases.phases[0].name = "CARBON DIOXIDE";
+  phases.phases[0].abbr = "CO2";
+  phases.phases[1].name = "NA+";
+  phases.phases[1].abbr = "Na+";
+  phases.phases[2].name = "H+";
+  phases.phases[2].abbr = "H+";
+  Diag diag;
+  diag.idiag = diagram_type::aa;
+  diag.axes.x = {2, {1, 2}, {1, -1}};
+  AxLab axlab{"  NA+ H+  ", "SIO2_AQ"};
+  {
+    auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+    ReplayInput replay(platform::TextInput::from_text("Y                         USE\r\n", "x", 5));
+    EXPECT_EQ(dmod2(&replay, 'N', *restart, phases, diag, axlab), 'Y');
+    EXPECT_EQ(dmod2(nullptr, '?', *restart, phases, diag, axlab), 'N');
+  }
+  EXPECT_EQ(phases.phases[0].name, "CO2");
+  EXPECT_EQ(phases.phases[1].name, "(NA+ H+)");
+  EXPECT_EQ(dir.records("r.lrs"),
+            (std::vector<std::string>{"Y                         USE ABBREVIATIONS   ",
+                                      "N                         USE FULL NAMES      "}));
+}
+
+TEST(RestartRecords, ReactionRecordsOfTwentyPhasesTakeTwoLines) {
+  TempFolder dir;
+  std::vector<double> coef(20, 0.0);
+  coef[0] = -1.0;
+  coef[17] = 2.0;
+  {
+    auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+    write_reaction_record(*restart, coef);
+    write_reaction_record(*restart, coef);
+    write_phase_answer(*restart, {0, 0.5, {}}, "QUARTZ");
+  }
+  const auto lines = dir.records("r.lrs");
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[0].substr(0, 16), "    -1.0     0.0");
+  EXPECT_EQ(lines[1], "     0.0     2.0     0.0     0.0");
+  EXPECT_EQ(lines[4], "0 0.50000D+00     QUARTZ              ");
+
+  std::string text;
+  for (int k = 0; k < 4; ++k) text += lines[static_cast<std::size_t>(k)] + "\r\n";
+  ReplayInput replay(platform::TextInput::from_text(text, "r.lrs", 5));
+  platform::TextInput copy = copy_reaction_records(replay, 20);
+  for (int pass = 0; pass < 2; ++pass) {  // every composition reads them again from the start
+    copy.rewind();
+    EXPECT_EQ(read_reaction_record(copy, 20), coef);
+    EXPECT_EQ(read_reaction_record(copy, 20), coef);
+    EXPECT_FALSE(read_reaction_record(copy, 20).has_value());
+  }
+
+  ReplayInput logs(platform::TextInput::from_text("0-0.30103D+00     X\r\n", "r", 5));
+  const PhaseAnswer logged = read_phase_answer(logs);
+  EXPECT_NEAR(logged.act, 0.5, 1e-5);
+  EXPECT_EQ(logged.name, "X");
+  EXPECT_THROW(read_phase_answer(logs), platform::RunTimeError);
+}
+
+}  // namespace
+}  // namespace diagram
