@@ -15,11 +15,10 @@
 //   D  the whole of plotdxf: a first line with the command tail, four lines with the answers
 //      after the plot file's name, then the plot file; the plot file must come out unchanged
 //      and every drawing file written must hold finite values only
-//   f  koy's configuration file, with its line 13, and quorvex's reading of it
+//   f  the configuration file as koy reads it, with its line 13, and as quorvex reads it
 //   x  koy's batch file, each line split and its unit names derived
 //   Q  quorvex's plot file, against the sample data bank
 //   y  quorvex's batch file, each line split
-//   g  quorvex's configuration reading of its own
 //   k  the terminal's bytes into keys: each control byte gives, in its low four bits, how many
 //      bytes follow that arrive together and, in its high four bits, the pause after them in
 //      steps of 4 ms (so that a pause may outlast the wait after an Escape or not)
@@ -75,13 +74,10 @@
 
 #if __has_include("averaging/plot_file.hpp")
 #if __has_include("averaging/program.hpp")
-#if __has_include("averaging/configuration.hpp")
-#include "averaging/configuration.hpp"
 #include "averaging/plot_file.hpp"
 #include "averaging/program.hpp"
 #include "averaging/report.hpp"
 #define KOY_FUZZ_QUORVEX 1
-#endif
 #endif
 #endif
 
@@ -385,12 +381,6 @@ void quorvex_batch(std::string text) {
     (void)averaging::parse_batch_line(record.text, record.place);
   }
 }
-
-void quorvex_configuration(std::string text) {
-  auto input = platform::TextInput::from_text(std::move(text), "KELMCON.FIG", 2);
-  const averaging::AveragingConfiguration config = averaging::read_configuration(input);
-  if (!std::isfinite(config.slope_limit)) fault("a slope limit that is not finite");
-}
 #endif
 
 #ifdef KOY_FUZZ_KEYS
@@ -537,9 +527,6 @@ void run_reader(char reader, std::string text) {
       break;
     case 'y':
       quorvex_batch(std::move(text));
-      break;
-    case 'g':
-      quorvex_configuration(std::move(text));
       break;
 #endif
 #ifdef KOY_FUZZ_KEYS
