@@ -74,7 +74,9 @@ class SetupQuestions {
   /// Reads the rock-composition file named on the solution-model screen (the models'
   /// compositions, then the fixed activities); false when the file does not open.
   using RockReader = std::function<bool(const std::string& name)>;
-  /// The run set-up hands the reader over before it shows the solution-model screen.
+  /// The run set-up hands the reader over before it shows the solution-model screen; a front
+  /// end that shows that screen keeps it (taken by value, as a sink).
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void set_rock_reader(RockReader /*reader*/) {}
 };
 
