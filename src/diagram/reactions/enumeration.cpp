@@ -279,8 +279,10 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   std::vector<int> idx;
   first_selection(idx, k);
   std::vector<int> sub(static_cast<std::size_t>(k));
-  std::vector<int> cidx;
-  cidx.reserve(static_cast<std::size_t>(ncomp_));
+  std::vector<int> cidx(static_cast<std::size_t>(k - 1));
+  std::vector<int> pos;  // positions of the chosen components among those available
+  pos.reserve(static_cast<std::size_t>(ncomp_));
+  std::array<int, thermo::max_components> avail{};
   bool more = true;
   while (more) {
     rows_.clear();
@@ -321,10 +323,25 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
       if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
     }
 
-    first_selection(cidx, k - 1);
+    // A chosen component that none of the first k - 1 phases holds makes the system singular,
+    // so only choices among the components they hold are tried, in the same order.
+    int navail = 0;
+    std::uint32_t covered = 0;
+    for (int i = 0; i + 1 < k; ++i)
+      covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+    for (int m = 0; m < ncomp_; ++m) {
+      if (context_.full_inversion || (covered & (1U << m)) != 0) {
+        avail[static_cast<std::size_t>(navail++)] = m;
+      }
+    }
     bool next_phase_subset = false;
-    bool more_components = true;
+    bool more_components = navail >= k - 1;
+    if (more_components) first_selection(pos, k - 1);
     while (more_components && !next_phase_subset) {
+      for (int i = 0; i + 1 < k; ++i) {
+        cidx[static_cast<std::size_t>(i)] =
+            avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
+      }
       const Candidate outcome = propose_with_components(sub, cidx, absent, counters);
       if (outcome != Candidate::skipped) {
         update(counters, done);
@@ -332,7 +349,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
         // k phases that react among themselves give one reaction, whatever the components.
         if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
       }
-      if (!next_phase_subset) more_components = advance(cidx, k - 1, ncomp_);
+      if (!next_phase_subset) more_components = advance(pos, k - 1, navail);
     }
     more = advance(idx, k, n);
   }
@@ -343,38 +360,42 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
   // full system hold one -1 each, which gives the amount of that basis phase afterwards. So the
   // system is regular exactly when this minor of order k - 1 is.
   const int order = static_cast<int>(cidx.size());
-  constexpr std::size_t stride = thermo::max_components + 1;
-  std::array<double, thermo::max_components * stride> a;  // only the part in use is filled
-  const auto at = [&](int r, int c) -> double& {
-    return a[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)];
-  };
+  // The augmented rows, swapped by pointer while pivoting; only the part in use is filled.
+  std::array<std::array<double, thermo::max_components + 1>, thermo::max_components> store;
+  std::array<double*, thermo::max_components> rows{};
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
+    double* row = store[static_cast<std::size_t>(r)].data();
+    rows[static_cast<std::size_t>(r)] = row;
     const auto m = static_cast<std::size_t>(cidx[static_cast<std::size_t>(r)]);
     for (int i = 0; i < order; ++i) {
-      at(r, i) = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
+      row[i] = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
     }
-    at(r, order) = last[m];
+    row[order] = last[m];
   }
   for (int col = 0; col < order; ++col) {
     int pivot = col;
     for (int r = col + 1; r < order; ++r) {
-      if (std::abs(at(r, col)) > std::abs(at(pivot, col))) pivot = r;
+      if (std::abs(rows[static_cast<std::size_t>(r)][col]) >
+          std::abs(rows[static_cast<std::size_t>(pivot)][col])) {
+        pivot = r;
+      }
     }
-    if (std::abs(at(pivot, col)) < tolp) return false;
-    if (pivot != col) {
-      for (int c = col; c <= order; ++c) std::swap(at(pivot, c), at(col, c));
-    }
+    if (std::abs(rows[static_cast<std::size_t>(pivot)][col]) < tolp) return false;
+    std::swap(rows[static_cast<std::size_t>(pivot)], rows[static_cast<std::size_t>(col)]);
+    const double* top = rows[static_cast<std::size_t>(col)];
     for (int r = col + 1; r < order; ++r) {
-      const double f = at(r, col) / at(col, col);
+      double* row = rows[static_cast<std::size_t>(r)];
+      const double f = row[col] / top[col];
       if (f == 0.0) continue;
-      for (int c = col; c <= order; ++c) at(r, c) -= f * at(col, c);
+      for (int c = col + 1; c <= order; ++c) row[c] -= f * top[c];
     }
   }
   for (int r = order - 1; r >= 0; --r) {
-    double s = at(r, order);
-    for (int c = r + 1; c < order; ++c) s -= at(r, c) * x_[static_cast<std::size_t>(c)];
-    x_[static_cast<std::size_t>(r)] = s / at(r, r);
+    const double* row = rows[static_cast<std::size_t>(r)];
+    double s = row[order];
+    for (int c = r + 1; c < order; ++c) s -= row[c] * x_[static_cast<std::size_t>(c)];
+    x_[static_cast<std::size_t>(r)] = s / row[r];
   }
   return true;
 }
@@ -391,6 +412,24 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     covered |= h;
   }
   if ((covered & chosen) != chosen) return false;
+  // The system falls apart into blocks of phases that share chosen components. A phase outside
+  // the block of the last phase gets a coefficient of zero, when the system is regular at all:
+  // such a choice gives no reaction of all k phases.
+  std::uint32_t reach = holds_[static_cast<std::size_t>(sub.back())] & chosen;
+  std::uint32_t linked = 0;  // bit i: phase i of the subset is in that block
+  const std::uint32_t all = (1U << (k - 1)) - 1;
+  for (bool grew = true; grew && linked != all;) {
+    grew = false;
+    for (int i = 0; i + 1 < k; ++i) {
+      const std::uint32_t h = holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+      if ((linked & (1U << i)) == 0 && (h & reach) != 0) {
+        linked |= 1U << i;
+        reach |= h & chosen;
+        grew = true;
+      }
+    }
+  }
+  if (linked != all) return false;
   if (!solve_minor(sub, cidx)) return false;
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {

@@ -43,8 +43,9 @@ std::string system_formula(std::string_view element_line) {
   return text;
 }
 
-void elread(std::string element_list, ReplayInput* replay, int idiag, platform::TextOutput& restart,
-            const FormulaDecoder& decode, thermo::ElementTable& elements, int& ncomp) {
+void elread(const std::string& element_list, ReplayInput* replay, int idiag,
+            platform::TextOutput& restart, const FormulaDecoder& decode,
+            thermo::ElementTable& elements, int& ncomp) {
   const bool fluid_axis = idiag == diagram_type::tx || idiag == diagram_type::px;
   std::string line;
   if (replay) {

@@ -24,8 +24,9 @@ using FormulaDecoder = std::function<std::vector<double>(const std::string& form
 /// `ELREAD`: reads (replay) or takes the element list, writes it to the restart file, and sets
 /// `ELSEL` and `NCOMP`. On X(CO2) diagrams H, O and C are always in the system. The charge "E"
 /// counts only when both H and O are in it. More than 15 components is refused.
-void elread(std::string element_list, ReplayInput* replay, int idiag, platform::TextOutput& restart,
-            const FormulaDecoder& decode, thermo::ElementTable& elements, int& ncomp);
+void elread(const std::string& element_list, ReplayInput* replay, int idiag,
+            platform::TextOutput& restart, const FormulaDecoder& decode,
+            thermo::ElementTable& elements, int& ncomp);
 
 /// `DMOD2`: the label style ("Y" abbreviations, "N" full names), replayed or answered, written
 /// to the restart file. Abbreviations replace the names from here on; on activity diagrams the

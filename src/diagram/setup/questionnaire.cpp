@@ -191,7 +191,7 @@ void write_listing(const DiagramSettings& s, ReactionMode mode, platform::TextOu
 }  // namespace
 
 std::string format_exact(double value, int width, int decimals) {
-  const std::string plain = platform::format_fixed(value, width, decimals);
+  std::string plain = platform::format_fixed(value, width, decimals);
   const auto reads_back = [value](const std::string& text, int implied) {
     const auto back = platform::parse_real_field(text, implied);
     return back && *back == value;
@@ -339,7 +339,6 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
       if (idiag == diagram_type::tx) s.limits.ymin = std::max(s.limits.ymin, kj_lowest);
       if (idiag == diagram_type::px && s.state.t < kj_lowest) {
         s.state.t = kj_lowest;
-        fixv = kj_lowest;
       }
     }
     write(restart, "(I1,10X,A39)",
