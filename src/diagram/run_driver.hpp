@@ -18,6 +18,7 @@
 #include "diagram/setup/questionnaire.hpp"
 #include "diagram/setup/run_setup.hpp"
 #include "platform/console.hpp"
+#include "platform/text_file.hpp"
 #include "thermo/records/phases.hpp"
 #include "thermo/records/solutions.hpp"
 
@@ -72,6 +73,8 @@ class KoyRun final : public Run {
  private:
   KoyRunHooks hooks_;
   OptionAnswers screen_values_;  ///< the options screen's values, kept between runs
+  /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
+  std::optional<platform::TextOutput> rxtn_list_;
 };
 
 }  // namespace diagram
