@@ -457,4 +457,200 @@ TEST_F(KoyFolder, FullNamesLabelTheCurvesAndTheListingWithTheBankNames) {
   EXPECT_NE(file("names.sum").find("WOLLASTONITE"), std::string::npos);
 }
 
+/// The polymorphs' restart file with the record of the phase `name` given code and activity.
+std::string polymorphs_with(const std::string& name, const std::string& code_and_activity) {
+  std::vector<std::string> res = polymorphs();
+  for (std::string& line : res) {
+    if (line.size() > 18 && trimmed(line.substr(18)) == name) {
+      line.replace(0, 13, code_and_activity);
+    }
+  }
+  return joined(res);
+}
+
+/// Each end of curve `a` within 0.2 % of the axis ranges of an end of `b`.
+bool same_ends(const PlotCurve& a, const PlotCurve& b) {
+  const auto near = [](const PlotPoint& p, const PlotPoint& q) {
+    return std::abs(p.x - q.x) <= 1.2 && std::abs(p.y - q.y) <= 20.0;  // 0.2 % of 600 C, 10 kbar
+  };
+  return near(a.points.front(), b.points.front()) && near(a.points.back(), b.points.back());
+}
+
+/// The pressure of a P-T curve at `t` degrees C, where it crosses it first.
+double pressure_at(const PlotCurve& curve, double t) {
+  const std::vector<PlotPoint> at = crossings(curve, [t](double ct, double) { return ct - t; });
+  return at.empty() ? std::nan("") : at.front().y;
+}
+
+TEST_F(KoyFolder, TestPhasesAndFixedActivitiesChangeWhereTheCurvesAreStable) {
+  write("test-phase.res", polymorphs_with("SILLIMANITE", "4 0.10000D+01"));
+  write("activity.res", polymorphs_with("ANDALUSITE", "0 0.90000D+00"));
+  write("log-activity.res", polymorphs_with("ANDALUSITE", "0-0.45757D-01"));
+  ASSERT_EQ(koy(",polymorphs.res,,,\r\n,test-phase.res,,,\r\n,activity.res,,,\r\n"
+                ",log-activity.res,,,\r\n"),
+            0)
+      << file("batch.log");
+  const Plot plain = plot_file("polymorphs.plt");
+  const PlotCurve* and_ky = plain.find({"And", "Ky"});
+  ASSERT_NE(and_ky, nullptr);
+
+  // Sillimanite only tests: And = Ky alone is computed, and it stops at the triple point as in
+  // the full diagram.
+  const Plot tested = plot_file("test-phase.plt");
+  ASSERT_EQ(tested.drawn(), 1);
+  ASSERT_NE(tested.find({"And", "Ky"}), nullptr);
+  EXPECT_TRUE(same_ends(*tested.find({"And", "Ky"}), *and_ky));
+  EXPECT_NE(file("test-phase.lrs").find("4 0.10000D+01     SILLIMANITE"), std::string::npos);
+
+  // a(And) = 0.9 widens the andalusite field: And = Ky moves up by RT ln(0.9) / dV, with
+  // dV = V(Ky) - V(And) = -0.739 J/bar (Holland and Powell 2011), about 700 bar at 320 C.
+  const Plot diluted = plot_file("activity.plt");
+  const PlotCurve* shifted = diluted.find({"And", "Ky"});
+  ASSERT_NE(shifted, nullptr);
+  for (const double t : {320.0, 400.0}) {
+    const double expected = 8.3144 * (t + 273.15) * std::log(0.9) / -0.739;
+    EXPECT_NEAR(pressure_at(*shifted, t) - pressure_at(*and_ky, t), expected, 0.05 * expected)
+        << "at " << t << " C";
+  }
+  // A negative activity in the restart file is its logarithm: the same curves, written back
+  // as the activity.
+  const Plot logged = plot_file("log-activity.plt");
+  ASSERT_EQ(logged.drawn(), diluted.drawn());
+  for (const PlotCurve& c : diluted.curves) {
+    if (c.nlab == 0) continue;
+    const PlotCurve* same = logged.find(c.sides());
+    ASSERT_NE(same, nullptr);
+    EXPECT_TRUE(same_ends(*same, c));
+  }
+  EXPECT_NE(file("log-activity.lrs").find("0 0.90000D+00     ANDALUSITE"), std::string::npos);
+}
+
+TEST_F(KoyFolder, RunModeFixPlotsMetastableCurvesAndListingSwitchNoKeepsTheCurvesOffTheListing) {
+  ASSERT_EQ(koy(",polymorphs.res,,,\r\n"), 0);
+  const Plot plain = plot_file("polymorphs.plt");
+  const std::string plain_listing = file("polymorphs.sum");
+  EXPECT_NE(plain_listing.find(" THIS CURVE IS NUMBER"), std::string::npos);
+
+  std::vector<std::string> config = lines_of(file("KELMCON.FIG"));
+  ASSERT_GE(config.size(), 12U);
+  config[11] = "NO";
+  write("KELMCON.FIG", joined(config));
+  ASSERT_EQ(koy(",polymorphs.res,,,\r\n"), 0);
+  EXPECT_EQ(file("polymorphs.sum").find(" THIS CURVE IS NUMBER"), std::string::npos);
+  const Plot quiet = plot_file("polymorphs.plt");
+  EXPECT_EQ(quiet.lines, plain.lines);
+
+  config[10] = "FIX";
+  config[11] = "YES";
+  write("KELMCON.FIG", joined(config));
+  ASSERT_EQ(koy(",polymorphs.res,,,\r\n"), 0);
+  EXPECT_NE(file("polymorphs.lrs").find("N          ONLY STABL REACT Y/N"), std::string::npos);
+  EXPECT_NE(file("polymorphs.sum").find(" META-STABLE PORTIONS OF CURVES ARE OUTPUT"),
+            std::string::npos);
+  // The metastable parts run through the triple point to the borders: And = Ky now spans
+  // the whole temperature range.
+  const Plot metastable = plot_file("polymorphs.plt");
+  const PlotCurve* and_ky = metastable.find({"And", "Ky"});
+  ASSERT_NE(and_ky, nullptr);
+  double lowest = 1e9;
+  double highest = -1e9;
+  for (const PlotPoint& p : and_ky->points) {
+    lowest = std::min(lowest, p.x);
+    highest = std::max(highest, p.x);
+  }
+  EXPECT_LT(lowest, 301.0);
+  EXPECT_GT(highest, 700.0);
+}
+
+TEST_F(KoyFolder, BatchPathsStarFieldsAndCompositionListsWithFixedActivities) {
+  // Two copies of the rocks under different folders: the list named with "*" reads its rocks
+  // from its own folder, where the gneiss fixes another activity of andalusite.
+  write("data/polymorphs.res", file("polymorphs.res"));
+  write("data/rocks.lst", "gneiss.cmp\r\nschist\r\n");
+  write("data/gneiss.cmp",
+        "Andalusite in a solid solution\r\nFIXE\r\nANDALUSITE=0.9\r\nENDFIX\r\n");
+  write("data/schist", "No fixed activities\r\n");
+  write("lists/rocks.lst", "gneiss.cmp\r\nschist\r\n");
+  write("lists/gneiss.cmp", "FIXE\r\nANDALUSITE=0.8\r\nENDFIX\r\n");
+  write("lists/schist", "No fixed activities\r\n");
+  write("activity.res", polymorphs_with("ANDALUSITE", "0 0.90000D+00"));
+  ASSERT_EQ(koy("data/,polymorphs.res,*minerals.dat,*aqueous.dat,rocks.lst\r\n"
+                "data/,polymorphs.res,*minerals.dat,*aqueous.dat,*lists/rocks.lst\r\n"
+                ",polymorphs.res,,,\r\n,activity.res,,,\r\n"),
+            0)
+      << file("batch.log");
+  const std::string log = file("batch.log");
+  for (const char* plot :
+       {"data/gneiss.p1", "data/schist.p1", "data/gneiss.p2", "data/schist.p2"}) {
+    EXPECT_NE(log.find(std::string("Calculation completed. Plot output written to ") + plot),
+              std::string::npos)
+        << plot;
+  }
+  EXPECT_NE(file("data/polymorphs.sum").find("**** Path used = data/"), std::string::npos);
+  EXPECT_NE(file("data/polymorphs.sum").find("**CMP FILE BEGINS**"), std::string::npos);
+
+  const Plot plain_plot = plot_file("polymorphs.plt");
+  const Plot fixed_plot = plot_file("activity.plt");
+  const PlotCurve* plain = plain_plot.find({"And", "Ky"});
+  const PlotCurve* fixed = fixed_plot.find({"And", "Ky"});
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(fixed, nullptr);
+  const auto and_ky = [&](const char* name) {
+    const Plot plot = plot_file(name);
+    const PlotCurve* c = plot.find({"And", "Ky"});
+    return c ? std::optional<PlotCurve>(*c) : std::nullopt;
+  };
+  // The block of the gneiss fixes a(And) = 0.9 as the restart file does; the schist after it
+  // starts again from the activities of the restart file.
+  ASSERT_TRUE(and_ky("data/gneiss.p1"));
+  EXPECT_TRUE(same_ends(*and_ky("data/gneiss.p1"), *fixed));
+  ASSERT_TRUE(and_ky("data/schist.p1"));
+  EXPECT_TRUE(same_ends(*and_ky("data/schist.p1"), *plain));
+  ASSERT_TRUE(and_ky("data/schist.p2"));
+  EXPECT_TRUE(same_ends(*and_ky("data/schist.p2"), *plain));
+  // a(And) = 0.8 lies above 0.9 in pressure.
+  ASSERT_TRUE(and_ky("data/gneiss.p2"));
+  EXPECT_GT(pressure_at(*and_ky("data/gneiss.p2"), 350.0), pressure_at(*fixed, 350.0) + 200.0);
+}
+
+TEST_F(KoyFolder, SelectionOfEquilibriaTakesItsAnswersFromStandardInput) {
+  struct Case {
+    const char* answers;
+    int listings;  ///< headings written to rxtn.lst
+    int curves;
+  };
+  // "2 3" computes two of the listed equilibria, "r" lists again before "1" computes one, and
+  // "e" ends the program without computing.
+  const Case cases[] = {{"2 3\n", 1, 2}, {"r\n1\n", 2, 1}, {"e\n", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    fs::remove(dir / "rxtn.lst");
+    fs::remove(dir / "polymorphs.plt");
+    ASSERT_EQ(koy(",polymorphs.res,,,\r\n", c.answers, "/S /B"), 0) << file("err.txt");
+    const std::vector<std::string> list = lines_of(file("rxtn.lst"));
+    std::vector<std::set<std::string>> listed;  // by number, from the first listing
+    int headings = 0;
+    for (const std::string& line : list) {
+      if (line.find("Independent Equilibria: Select which ones to compute") != std::string::npos) {
+        ++headings;
+      } else if (headings == 1 && line.size() > 37 && line[3] == ':') {
+        const std::string text = trimmed(line.substr(37));
+        const auto eq = text.find(" = ");
+        ASSERT_NE(eq, std::string::npos) << line;
+        listed.push_back({text.substr(0, eq), text.substr(eq + 3)});
+      }
+    }
+    EXPECT_EQ(headings, c.listings);
+    ASSERT_GE(listed.size(), 3U);
+    const Plot plot = plot_file("polymorphs.plt");
+    EXPECT_EQ(plot.drawn(), c.curves);
+    if (c.curves == 2) {
+      EXPECT_NE(plot.find(listed[1]), nullptr);
+      EXPECT_NE(plot.find(listed[2]), nullptr);
+    } else if (c.curves == 1) {
+      EXPECT_NE(plot.find(listed[0]), nullptr);
+    }
+  }
+}
+
 }  // namespace
