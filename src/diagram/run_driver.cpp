@@ -217,10 +217,19 @@ RunSummary KoyRun::run(const RunRequest& request) {
     if (!hooks_.calculator) {
       throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
     }
-    CompositionContext context{
-        table,   setup,       settings,   axlab, trace,
-        models,  recip,       exclusions, plot,  config.lstopt.suppressed() ? nullptr : &listing,
-        restart, options.mode};
+    CompositionContext context{table,
+                               setup,
+                               settings,
+                               axlab,
+                               trace,
+                               models,
+                               recip,
+                               exclusions,
+                               plot,
+                               config.lstopt.suppressed() ? nullptr : &listing,
+                               restart,
+                               options.mode,
+                               setup.activity_table ? &*setup.activity_table : nullptr};
     if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
       store_fixed_gibbs(table, hooks_.gibbs(context));
     }

@@ -38,6 +38,7 @@ struct CompositionContext {
   platform::TextOutput* listing;  ///< null when the listing switch suppresses the curves
   platform::TextOutput& restart;
   ReactionMode mode;
+  platform::TextOutput* activity_table = nullptr;  ///< "scr", when the print option asks for it
 };
 
 /// Builds the per-reaction driver (tracer, stability test, curve output) of a composition.

@@ -653,4 +653,40 @@ TEST_F(KoyFolder, SelectionOfEquilibriaTakesItsAnswersFromStandardInput) {
   }
 }
 
+TEST_F(KoyFolder, PrintOptionWritesTheActivityTableOfTheSolutionEndMembers) {
+  for (const char* name : {"schist.res", "rocks.lst", "gm1.cmp", "gm2.cmp"}) {
+    fs::copy_file(fs::path(KOY_EXAMPLES_DIR) / name, dir / name);
+  }
+  ASSERT_EQ(koy(",schist.res,,,rocks.lst\r\n"), 0) << file("batch.log");
+  EXPECT_FALSE(fs::exists(dir / "scr"));
+
+  std::vector<std::string> config = lines_of(file("KELMCON.FIG"));
+  ASSERT_GE(config.size(), 13U);
+  config[12] = "PRIN";
+  write("KELMCON.FIG", joined(config));
+  ASSERT_EQ(koy(",schist.res,,,rocks.lst\r\n"), 0) << file("batch.log");
+  const std::vector<std::string> table = lines_of(file("scr"));
+  ASSERT_GE(table.size(), 2U);
+  EXPECT_EQ(table[0], "Phase Component           P(bars)  T(C)    Gamma    Act     X");
+  // Each row at a point of the diagram (400-900 C, 2000-12000 bar). Almandine mixes ideally
+  // on the garnet's three X sites: a = x(Fe)^3 = 0.745^3 in both rocks.
+  int almandine = 0;
+  for (std::size_t k = 1; k < table.size(); ++k) {
+    const std::string& row = table[k];
+    ASSERT_GE(row.size(), 57U) << row;
+    const double p = std::stod(row.substr(25, 7));
+    const double t = std::stod(row.substr(32, 7));
+    const double gamma = std::stod(row.substr(39, 9));
+    const double a = std::stod(row.substr(48, 9));
+    EXPECT_TRUE(p >= 2000.0 && p <= 12000.0 && t >= 400.0 && t <= 900.0) << row;
+    EXPECT_GT(gamma, 0.0) << row;
+    EXPECT_TRUE(a > 0.0 && a <= 1.0) << row;
+    if (row.substr(0, 25) == "GARN ALMANDINE           ") {
+      ++almandine;
+      EXPECT_NEAR(a, 0.745 * 0.745 * 0.745, 1e-5) << row;
+    }
+  }
+  EXPECT_GT(almandine, 0);
+}
+
 }  // namespace
