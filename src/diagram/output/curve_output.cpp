@@ -255,7 +255,7 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
   write(out, R"((/," THIS CURVE IS NUMBER ",I6))", {static_cast<long long>(ncurve)});
 }
 
-void CurveOutput::write_activities(const Curve& curve, const ReactionDescription& reaction) {
+void CurveOutput::write_activities(const Curve& curve, std::span<const double> coef) {
   const ActivityTable& table = activity_table_;
   if (table.scr == nullptr || table.models == nullptr || curve.points.empty()) return;
   // The last point of the curve; the coordinate that is not pressure or temperature leaves the
@@ -269,10 +269,10 @@ void CurveOutput::write_activities(const Curve& curve, const ReactionDescription
   }
   if (idiag == diagram_type::pt) t = point.x;
   if (idiag == diagram_type::tx || idiag == diagram_type::at) t = point.y;
-  const std::size_t n = std::min(reaction.coef.size(), table.phases.size());
+  const std::size_t n = std::min(coef.size(), table.phases.size());
   for (std::size_t i = 0; i < n; ++i) {
     const thermo::Phase& phase = table.phases[i];
-    if (phase.itype != thermo::phase_type::mineral || reaction.coef[i] == 0.0 || phase.isoln == 0 ||
+    if (phase.itype != thermo::phase_type::mineral || coef[i] == 0.0 || phase.isoln == 0 ||
         !phase.iss || !phase.iend) {
       continue;
     }
@@ -281,8 +281,8 @@ void CurveOutput::write_activities(const Curve& curve, const ReactionDescription
 }
 
 long CurveOutput::output(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
-                         CurvePhysics& physics, Limits& limits) {
-  write_activities(curve, reaction);
+                         CurvePhysics& physics, Limits& limits, std::span<const double> coef) {
+  write_activities(curve, coef);
   if (curve.npts() <= 1) return limits.ncurve;
   try {
     return write_curve(curve, reaction, mode, physics, limits);

@@ -36,7 +36,6 @@ class CurvePhysics {
 struct ReactionDescription {
   std::string rxtext;  ///< the reaction text, "left = right" (120 columns)
   thermo::ReactionSums sums;
-  std::span<const double> coef;  ///< `COEF` of the reacting phases, for the activity table
 };
 
 /// The activity table "scr": one row per solid-solution end-member of each written curve.
@@ -81,14 +80,15 @@ class CurveOutput {
 
   /// Writes the curve and returns the number of curves written so far (`NCURVE`). A value that
   /// cannot be written (NaN, infinity) is a run-time error naming the curve's first point.
+  /// `coef` (the reacting phases' coefficients) serves the activity table only.
   long output(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
-              CurvePhysics& physics, Limits& limits);
+              CurvePhysics& physics, Limits& limits, std::span<const double> coef = {});
 
   /// Asks for the activity table (print option "PRIN").
   void set_activity_table(const ActivityTable& table) { activity_table_ = table; }
 
  private:
-  void write_activities(const Curve& curve, const ReactionDescription& reaction);
+  void write_activities(const Curve& curve, std::span<const double> coef);
   long write_curve(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
                    CurvePhysics& physics, Limits& limits);
   void listing_head(const ReactionDescription& reaction);
