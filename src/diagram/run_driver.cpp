@@ -8,6 +8,7 @@
 #include "diagram/output/system_summary.hpp"
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
+#include "diagram/reactions/selection.hpp"
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "diagram/setup/unit_setup.hpp"
@@ -216,22 +217,42 @@ RunSummary KoyRun::run(const RunRequest& request) {
     if (!hooks_.calculator) {
       throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
     }
-    CompositionContext context{
-        table,   setup,       settings,   axlab, trace,
-        models,  recip,       exclusions, plot,  config.lstopt.suppressed() ? nullptr : &listing,
-        restart, options.mode};
+    CompositionContext context{table,
+                               setup,
+                               settings,
+                               axlab,
+                               trace,
+                               models,
+                               recip,
+                               exclusions,
+                               plot,
+                               config.lstopt.suppressed() ? nullptr : &listing,
+                               restart,
+                               options.mode,
+                               setup.activity_table ? &*setup.activity_table : nullptr};
     if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
       store_fixed_gibbs(table, hooks_.gibbs(context));
     }
     const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
     ReactionCounters counters;
-    ReactionLoopContext loop{system,
-                             exclusions,
-                             *calculator,
-                             host,
-                             selection,
-                             nullptr,
-                             [] { return platform::time_of_day(); }};
+    // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
+    // answers come from the console (standard input in batch mode).
+    std::optional<SelectionDialog> dialog;
+    ReactionContext dialog_reactions;
+    if (selection.iseleq) {
+      dialog_reactions.phases = table.phases;
+      dialog_reactions.nph = setup.reacting(table);
+      dialog_reactions.ncomp = table.ncomp;
+      dialog_reactions.iproj = setup.work.iproj;
+      dialog_reactions.axes = settings.diag.axes;
+      if (!rxtn_list_) rxtn_list_ = platform::TextOutput::open("rxtn.lst", 66);
+      if (!rxtn_list_) throw platform::RunTimeError("cannot write rxtn.lst", "SELRX");
+      dialog.emplace(selection, dialog_reactions, *calculator, console, *rxtn_list_);
+    }
+    ReactionLoopContext loop{
+        system, exclusions, *calculator, host, selection, dialog ? &*dialog : nullptr, [] {
+          return platform::time_of_day();
+        }};
     ReactionLoopRequest loop_request;
     loop_request.irestr = replay != nullptr;
     loop_request.irxrpl = replay_reactions;

@@ -18,6 +18,7 @@
 #include "diagram/setup/questionnaire.hpp"
 #include "diagram/setup/run_setup.hpp"
 #include "platform/console.hpp"
+#include "platform/text_file.hpp"
 #include "thermo/records/phases.hpp"
 #include "thermo/records/solutions.hpp"
 
@@ -37,6 +38,7 @@ struct CompositionContext {
   platform::TextOutput* listing;  ///< null when the listing switch suppresses the curves
   platform::TextOutput& restart;
   ReactionMode mode;
+  platform::TextOutput* activity_table = nullptr;  ///< "scr", when the print option asks for it
 };
 
 /// Builds the per-reaction driver (tracer, stability test, curve output) of a composition.
@@ -72,6 +74,8 @@ class KoyRun final : public Run {
  private:
   KoyRunHooks hooks_;
   OptionAnswers screen_values_;  ///< the options screen's values, kept between runs
+  /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
+  std::optional<platform::TextOutput> rxtn_list_;
 };
 
 }  // namespace diagram

@@ -6,6 +6,7 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/solutions/activity.hpp"
 
 namespace diagram {
 namespace {
@@ -254,8 +255,34 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
   write(out, R"((/," THIS CURVE IS NUMBER ",I6))", {static_cast<long long>(ncurve)});
 }
 
+void CurveOutput::write_activities(const Curve& curve, std::span<const double> coef) {
+  const ActivityTable& table = activity_table_;
+  if (table.scr == nullptr || table.models == nullptr || curve.points.empty()) return;
+  // The last point of the curve; the coordinate that is not pressure or temperature leaves the
+  // current state.
+  const CurvePoint& point = curve.points.back();
+  const int idiag = settings_.diag.idiag;
+  double p = settings_.state.p;
+  double t = settings_.state.t;
+  if (idiag == diagram_type::pt || idiag == diagram_type::px || idiag == diagram_type::ap) {
+    p = point.y;
+  }
+  if (idiag == diagram_type::pt) t = point.x;
+  if (idiag == diagram_type::tx || idiag == diagram_type::at) t = point.y;
+  const std::size_t n = std::min(coef.size(), table.phases.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const thermo::Phase& phase = table.phases[i];
+    if (phase.itype != thermo::phase_type::mineral || coef[i] == 0.0 || phase.isoln == 0 ||
+        !phase.iss || !phase.iend) {
+      continue;
+    }
+    thermo::write_activity_row(*table.scr, *table.models, p, t + 273.15, *phase.iss, *phase.iend);
+  }
+}
+
 long CurveOutput::output(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
-                         CurvePhysics& physics, Limits& limits) {
+                         CurvePhysics& physics, Limits& limits, std::span<const double> coef) {
+  write_activities(curve, coef);
   if (curve.npts() <= 1) return limits.ncurve;
   try {
     return write_curve(curve, reaction, mode, physics, limits);

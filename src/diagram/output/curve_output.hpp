@@ -4,6 +4,7 @@
 // label on the side of the curve where its assemblage is stable; after the first curve of a P-T
 // diagram, the boiling curve of water.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "diagram/records/run.hpp"
 #include "diagram/setup/questionnaire.hpp"
 #include "platform/text_file.hpp"
+#include "thermo/records/phases.hpp"
+#include "thermo/records/solutions.hpp"
 #include "thermo/records/state.hpp"
 
 namespace diagram {
@@ -33,6 +36,13 @@ class CurvePhysics {
 struct ReactionDescription {
   std::string rxtext;  ///< the reaction text, "left = right" (120 columns)
   thermo::ReactionSums sums;
+};
+
+/// The activity table "scr": one row per solid-solution end-member of each written curve.
+struct ActivityTable {
+  platform::TextOutput* scr = nullptr;
+  const thermo::SolutionModels* models = nullptr;
+  std::span<const thermo::Phase> phases;
 };
 
 /// The two sides of a reaction text with their lengths as written: each ends with one blank.
@@ -70,10 +80,15 @@ class CurveOutput {
 
   /// Writes the curve and returns the number of curves written so far (`NCURVE`). A value that
   /// cannot be written (NaN, infinity) is a run-time error naming the curve's first point.
+  /// `coef` (the reacting phases' coefficients) serves the activity table only.
   long output(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
-              CurvePhysics& physics, Limits& limits);
+              CurvePhysics& physics, Limits& limits, std::span<const double> coef = {});
+
+  /// Asks for the activity table (print option "PRIN").
+  void set_activity_table(const ActivityTable& table) { activity_table_ = table; }
 
  private:
+  void write_activities(const Curve& curve, std::span<const double> coef);
   long write_curve(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
                    CurvePhysics& physics, Limits& limits);
   void listing_head(const ReactionDescription& reaction);
@@ -85,6 +100,7 @@ class CurveOutput {
   platform::TextOutput* listing_;
   const DiagramSettings& settings_;
   const AxLab& axlab_;
+  ActivityTable activity_table_;
 };
 
 }  // namespace diagram

@@ -492,7 +492,7 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
     } else {
       if (r.margin != 0.0) extrapolate(w, r.margin);
       if (w.newer_stable) {
-        const CurvePoint& last = points.back();
+        const CurvePoint last = points.back();  // a copy: the push below may move the list
         const DiagramPoint s = ahalf(*root, DiagramPoint{last.x, last.y, 0.0});
         points.push_back({s.x, s.y, pen::draw});
         display_.stable_segment(last.x, last.y, s.x, s.y);

@@ -112,8 +112,8 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
   }
   // A curve of one point or none writes nothing; its text is not made.
   if (curve_.npts() > 1) {
-    parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics,
-                         parts_.limits);
+    parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics, parts_.limits,
+                         coef);
     set_key(coef);
     drawn_.insert(key_);
   }

@@ -44,7 +44,9 @@ class RunCalculator final : public ReactionCalculator {
         driver_(ReactionDriverParts{c.table, c.settings.state, reaction_context(c), nt_,
                                     c.setup.work.ialway, c.setup.cmpflg, c.setup.cmpflg_ncomp,
                                     physics_, physics_, c.settings.limits, c.trace, c.exclusions,
-                                    c.restart, output_, c.listing, display}) {}
+                                    c.restart, output_, c.listing, display}) {
+    if (c.activity_table) output_.set_activity_table({c.activity_table, &c.models, c.table.phases});
+  }
 
   void ptcalc(std::span<const double> coef, ReactionMode mode,
               ReactionCounters& counters) override {
