@@ -296,8 +296,13 @@ WaterIncrement wdh78(double kelvin, double bar) {
 }
 
 WaterGibbs water_gibbs(double bar, double kelvin) {
+  return water_gibbs(haar_isotherm(kelvin), bar);
+}
+
+WaterGibbs water_gibbs(const HaarIsotherm& isotherm, double bar) {
+  const double kelvin = isotherm.kelvin;
   const double p = fluid_bar(bar);
-  const WaterState haar = whaar(std::min(p, haar_cap_bar), kelvin);
+  const WaterState haar = whaar(isotherm, std::min(p, haar_cap_bar));
   WaterGibbs out;
   out.g = haar.g + water_ref1 + water_ref2;
   out.v = haar.v;

@@ -75,4 +75,7 @@ struct WaterGibbs {
 
 WaterGibbs water_gibbs(double bar, double kelvin);
 
+/// The same on an isotherm computed before (`isotherm.kelvin` is the temperature).
+WaterGibbs water_gibbs(const HaarIsotherm& isotherm, double bar);
+
 }  // namespace thermo
