@@ -59,9 +59,15 @@ Reaction parse_reaction(const std::string& text) {
   return reaction;
 }
 
+struct PlottedCurve {
+  Reaction reaction;
+  std::vector<Point> points;
+};
+
 struct PlotCurves {
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   std::map<Reaction, std::pair<Point, Point>> ends;  ///< first and last point of each curve
+  std::vector<PlottedCurve> curves;                  ///< every curve, in the file's order
   int count = 0;
 };
 
@@ -106,6 +112,7 @@ PlotCurves read_plot(const fs::path& file) {
       const std::string text =
           trimmed(lines[i].substr(45)) + " = " + trimmed(lines[i + 1].substr(45));
       plot.ends[parse_reaction(text)] = {points.front(), points.back()};
+      plot.curves.push_back({parse_reaction(text), points});
       ++plot.count;
     }
     i += static_cast<std::size_t>(nlab);
@@ -196,31 +203,85 @@ std::string contents(const fs::path& file) {
   return text.str();
 }
 
-TEST_F(SampleRuns, ReplayingTheWrittenRestartFileGivesTheSameCurves) {
-  const fs::path again = dir / "again";
-  fs::create_directories(again);
-  for (const char* name : {"KELMCON.FIG", "minerals.dat", "aqueous.dat", "solid.sln"}) {
-    fs::copy_file(dir / name, again / name);
-  }
-  for (const char* run : {"polymorphs", "marble-px", "leaching"}) {
-    fs::copy_file(dir / (std::string(run) + ".lrs"), again / (std::string(run) + ".res"));
-  }
-  std::ofstream(again / "batch.dat", std::ios::binary)
-      << ",polymorphs.res,,,\r\n,marble-px.res,,,\r\n,leaching.res,,,\r\n";
-  const std::string command = "cd '" + again.string() +
+/// The eight runs of batch.dat: the name of each restart file and its plot files.
+struct SampleRun {
+  const char* name;
+  std::vector<const char*> plots;
+};
+const std::vector<SampleRun> sample_runs = {
+    {"schist", {"gm1.p1", "gm2.p1"}}, {"polymorphs", {"polymorphs.plt"}},
+    {"kash", {"kash.plt"}},           {"marble-tx", {"marble-tx.plt"}},
+    {"marble-px", {"marble-px.plt"}}, {"silica-t", {"silica-t.plt"}},
+    {"silica-p", {"silica-p.plt"}},   {"leaching", {"leaching.plt"}}};
+
+/// Runs koy /B in `folder`; returns its exit status.
+int run_batch(const fs::path& folder) {
+  const std::string command = "cd '" + folder.string() +
                               "' && '" KOY_BINARY_DIR
                               "/apps/koy' /B < /dev/null > out.txt 2> err.txt";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* run : {"polymorphs", "marble-px", "leaching"}) {
-    expect_curves(run, again / (std::string(run) + ".plt"));
-    // The replay computes the recorded reactions and records them again; only its own
-    // reaction-replay flag is one higher.
-    std::istringstream first(contents(dir / (std::string(run) + ".lrs")));
-    std::istringstream second(contents(again / (std::string(run) + ".lrs")));
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+/// Every curve of `first` has one in `second` with the same reaction and as many points, each
+/// within the tracer's tolerance (a thousandth of the axis range, at most 1), and none is left
+/// over. A replay reads the coefficients back from the one decimal of the reaction records,
+/// where the enumeration had them from a matrix inversion, so its points may move within the
+/// tolerance but no further.
+void expect_same_curves(const PlotCurves& first, const PlotCurves& second,
+                        const std::string& what) {
+  const double tx = std::min(1.0, std::abs(first.xmax - first.xmin) / 1000.0);
+  const double ty = std::min(1.0, std::abs(first.ymax - first.ymin) / 1000.0);
+  const auto same = [&](const PlottedCurve& a, const PlottedCurve& b) {
+    if (a.reaction != b.reaction || a.points.size() != b.points.size()) return false;
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+      if (std::abs(a.points[i].x - b.points[i].x) > tx ||
+          std::abs(a.points[i].y - b.points[i].y) > ty) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::vector<bool> used(second.curves.size(), false);
+  for (const PlottedCurve& a : first.curves) {
+    bool found = false;
+    for (std::size_t j = 0; j < second.curves.size() && !found; ++j) {
+      if (!used[j] && same(a, second.curves[j])) used[j] = found = true;
+    }
+    EXPECT_TRUE(found) << what << ": a curve with " << a.points.size()
+                       << " points is missing or moved, the one from (" << a.points.front().x
+                       << ", " << a.points.front().y << ")";
+  }
+  EXPECT_EQ(first.curves.size(), second.curves.size()) << what << ": curves written";
+  EXPECT_FALSE(first.curves.empty()) << what;
+}
+
+TEST_F(SampleRuns, ReplayingTheWrittenRestartFileGivesTheSameCurves) {
+  ASSERT_EQ(status, 0);
+  const fs::path again = dir / "again";
+  fs::create_directories(again);
+  for (const char* name : {"KELMCON.FIG", "minerals.dat", "aqueous.dat", "solid.sln", "rocks.lst",
+                           "gm1.cmp", "gm2.cmp", "batch.dat"}) {
+    fs::copy_file(dir / name, again / name);
+  }
+  // The same batch lines, each now replaying the restart file that its run wrote, with its
+  // reaction records.
+  for (const SampleRun& run : sample_runs) {
+    fs::copy_file(dir / (std::string(run.name) + ".lrs"), again / (std::string(run.name) + ".res"));
+  }
+  ASSERT_EQ(run_batch(again), 0);
+  for (const SampleRun& run : sample_runs) {
+    for (const char* plot : run.plots) {
+      expect_same_curves(read_plot(dir / plot), read_plot(again / plot),
+                         std::string(run.name) + " " + plot);
+    }
+    // The replay computes the recorded reactions and records them again.
+    std::istringstream first(contents(dir / (std::string(run.name) + ".lrs")));
+    std::istringstream second(contents(again / (std::string(run.name) + ".lrs")));
     std::string a, b;
     int line = 0;
     while (std::getline(first, a)) {
-      ASSERT_TRUE(std::getline(second, b)) << run;
+      ASSERT_TRUE(std::getline(second, b)) << run.name;
       ++line;
       if (a == b) continue;
       // Only the limits record may differ: its reaction-replay flag is one higher.
@@ -228,10 +289,32 @@ TEST_F(SampleRuns, ReplayingTheWrittenRestartFileGivesTheSameCurves) {
                                  a.substr(0, 60) == b.substr(0, 60) &&
                                  b.substr(60, 6) == raised_flag(a.substr(60, 6), 1);
       if (limits_record) continue;
-      EXPECT_EQ(a, b) << run << " line " << line;
+      EXPECT_EQ(a, b) << run.name << " line " << line;
     }
-    EXPECT_FALSE(std::getline(second, b)) << run;
+    EXPECT_FALSE(std::getline(second, b)) << run.name;
   }
+  expect_curves("polymorphs", again / "polymorphs.plt");
+  expect_curves("marble-tx", again / "marble-tx.plt");
+  expect_curves("schist", again / "gm1.p1");
+}
+
+TEST_F(SampleRuns, TheSameRunTwiceWritesTheSameBytes) {
+  ASSERT_EQ(status, 0);
+  const fs::path twice = dir / "twice";
+  fs::create_directories(twice);
+  for (const auto& entry : fs::directory_iterator(KOY_EXAMPLES_DIR)) {
+    fs::copy_file(entry.path(), twice / entry.path().filename());
+  }
+  ASSERT_EQ(run_batch(twice), 0);
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(twice)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || fs::exists(fs::path(KOY_EXAMPLES_DIR) / name)) continue;
+    EXPECT_TRUE(contents(dir / name) == contents(entry.path())) << name;
+    ++compared;
+  }
+  // Listing, plot and restart file of the eight lines, the second plot file of the list.
+  EXPECT_GE(compared, 8 * 3 + 1);
 }
 
 }  // namespace

@@ -39,6 +39,20 @@ void ReactionDriver::set_reaction(std::span<const double> coef, const ReactionTe
   parts_.point_physics.begin_reaction();
 }
 
+void ReactionDriver::set_key(std::span<const double> coef) {
+  key_.assign(coef.begin(), coef.end());
+  const auto first = std::find_if(key_.begin(), key_.end(), [](double c) { return c != 0.0; });
+  if (first != key_.end() && *first < 0.0) {
+    for (double& c : key_) c = -c;
+  }
+}
+
+bool ReactionDriver::already_drawn(std::span<const double> coef) {
+  if (drawn_.empty()) return false;
+  set_key(coef);
+  return drawn_.contains(key_);
+}
+
 void ReactionDriver::prune(double delg, std::span<const double> coef) {
   parts_.exclusions.exclu(delg, coef);
   if (delg < 0.0) conclude(reactants_pruned);
@@ -53,6 +67,10 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     display.flush_metastable();
     display.update(counters, parts_.limits.ncurve);
   };
+  if (already_drawn(coef)) {
+    finish();
+    return;
+  }
   const auto terms = reaction_terms(coef, parts_.context);
   if (!terms) {
     finish();
@@ -96,6 +114,8 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
   if (curve_.npts() > 1) {
     parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics,
                          parts_.limits);
+    set_key(coef);
+    drawn_.insert(key_);
   }
   if (mode == ReactionMode::stable_only) {
     excluded_.assign(coef.begin(), coef.end());
