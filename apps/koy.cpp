@@ -2,15 +2,68 @@
 
 #include <iostream>
 
+#include <memory>
+
+#include "diagram/batch.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
 #include "diagram/tracing/run_calculator.hpp"
+#include "frontend/front_end.hpp"
+#include "frontend/primitives_display.hpp"
+#include "frontend/trace_screens.hpp"
+#include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
+#include "platform/video/screen_console.hpp"
+#include "platform/video/terminal.hpp"
+
+namespace {
+
+// Warnings of an interactive run, shown in the shell once the terminal is back.
+struct ShownAfterwards {
+  std::vector<std::string> lines;
+  ~ShownAfterwards() {
+    for (const std::string& line : lines) std::cerr << line << '\n';
+  }
+};
+
+void run_on_screens(const std::string& tail) {
+  if (!platform::video::Terminal::available()) {
+    throw platform::InputFault("koy needs a terminal for its screens; koy /B runs batch.dat");
+  }
+  ShownAfterwards warnings;
+  platform::video::Adapter adapter;
+  platform::video::TerminalScreen terminal(adapter);
+  frontend::screen::Primitives primitives(adapter);
+  frontend::PrimitivesDisplay display(primitives);
+  platform::video::ScreenConsole console(adapter);
+  frontend::ScreenFrontEnd screens(display, [] { return platform::time_of_day(); });
+  screens.keep_warnings_in(&warnings.lines);
+  frontend::TraceScreens trace(screens);
+  diagram::KoyRunHooks hooks;
+  hooks.console = &console;
+  hooks.questions = &screens;
+  hooks.host = &screens;
+  hooks.calculator =
+      [&trace, traced = diagram::tracing_calculator(trace)](diagram::CompositionContext& context) {
+        trace.set_limits(&context.settings.limits);
+        return traced(context);
+      };
+  hooks.gibbs = diagram::fixed_point_gibbs();
+  diagram::KoyRun run(hooks);
+  diagram::kelmsystem(tail, run, screens, console);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   return platform::run_program([&] {
+    const std::string tail = platform::command_tail(argc, argv);
+    if (!diagram::parse_command_tail(tail).batch) {
+      run_on_screens(tail);
+      return;
+    }
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
@@ -19,6 +72,6 @@ int main(int argc, char** argv) {
     hooks.gibbs = diagram::fixed_point_gibbs();
     diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
-    diagram::kelmsystem(platform::command_tail(argc, argv), run, completion, console);
+    diagram::kelmsystem(tail, run, completion, console);
   });
 }

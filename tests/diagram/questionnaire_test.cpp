@@ -176,9 +176,10 @@ TEST(Questionnaire, ScreenRowsGiveTheAxesOfEachDiagram) {
   };
   // Rows: pressure 500-9000, temperature 300-700, X variable 0.1-0.9, Y log activity -6 to -1.
   const Case cases[] = {
-      {diagram_type::pt, 300, 700, 500, 9000},   {diagram_type::tx, 0.1F, 0.9F, 300, 700},
-      {diagram_type::px, 0.1F, 0.9F, 500, 9000}, {diagram_type::at, 0.1F, 0.9F, 300, 700},
-      {diagram_type::ap, 0.1F, 0.9F, 500, 9000}, {diagram_type::aa, 0.1F, 0.9F, -6, -1}};
+      // The screen's single-precision values are taken as the restart file records them.
+      {diagram_type::pt, 300, 700, 500, 9000}, {diagram_type::tx, 0.1, 0.9, 300, 700},
+      {diagram_type::px, 0.1, 0.9, 500, 9000}, {diagram_type::at, 0.1, 0.9, 300, 700},
+      {diagram_type::ap, 0.1, 0.9, 500, 9000}, {diagram_type::aa, 0.1, 0.9, -6, -1}};
   for (const Case& c : cases) {
     TempFolder dir;
     FakeScreens screens;

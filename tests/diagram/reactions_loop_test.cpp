@@ -75,18 +75,21 @@ TEST(ReactionLoop, ReplaysTheRecordedReactions) {
       records_of({reaction(nph, {{0, -1}, {19, 1}}),
                   reaction(nph, {}),                  // no phase: warned and skipped
                   reaction(nph, {{2, -1}, {3, 2}}),   // does not balance: warned and skipped
-                  reaction(nph, {{19, -1}, {0, 1}}),  // excluded by the first one
+                  reaction(nph, {{19, -1}, {0, 1}}),  // computed although the first excludes it
                   reaction(nph, {{4, -2}, {5, 2}})}),
       "RESTART.RES", 5);
   ReactionLoopRequest request{true, true, ReactionMode::stable_only, &records};
   EXPECT_EQ(loop.run(request), "Starting time = 12:34:56.78");
   EXPECT_EQ(loop.host.started.nph, nph);
-  ASSERT_EQ(loop.calculator.reactions.size(), 2U);
+  // Replayed reactions are not tested against the exclusion sets that the replay grows: the run
+  // that wrote them drew each one.
+  ASSERT_EQ(loop.calculator.reactions.size(), 3U);
   EXPECT_EQ(loop.calculator.reactions[0], reaction(nph, {{0, -1}, {19, 1}}));
-  EXPECT_EQ(loop.calculator.reactions[1], reaction(nph, {{4, -2}, {5, 2}}));
+  EXPECT_EQ(loop.calculator.reactions[1], reaction(nph, {{19, -1}, {0, 1}}));
+  EXPECT_EQ(loop.calculator.reactions[2], reaction(nph, {{4, -2}, {5, 2}}));
   EXPECT_EQ(loop.counters.nexam, 3);
-  EXPECT_EQ(loop.counters.npass, 2);
-  EXPECT_EQ(loop.host.last_npass, 2);
+  EXPECT_EQ(loop.counters.npass, 3);
+  EXPECT_EQ(loop.host.last_npass, 3);
   ASSERT_EQ(loop.host.warnings.size(), 2U);
   EXPECT_NE(loop.host.warnings[0].find("record 3 of RESTART.RES"), std::string::npos)
       << loop.host.warnings[0];

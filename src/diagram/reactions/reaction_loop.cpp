@@ -40,10 +40,12 @@ void replay(const ReactionLoopContext& context, const ReactionLoopRequest& reque
       continue;
     }
     ++counters.nexam;
-    if (!context.exclusions.extest(*coef)) {
-      context.calculator.ptcalc(*coef, request.mode, counters);
-      ++counters.npass;
-    }
+    // A replayed reaction is computed whatever the exclusion sets hold: the run that wrote it
+    // drew its curve, and the stability test still decides what of it is stable. Testing it
+    // against the sets that the replay grows would drop curves that the full run kept, since
+    // the full run had replaced many of those sets by then.
+    context.calculator.ptcalc(*coef, request.mode, counters);
+    ++counters.npass;
     context.host.update(100, counters, counters.npass);
   }
 }

@@ -4,6 +4,7 @@
 // interfaces, and a batch run needs none of them.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,11 @@ class SetupQuestions {
   /// model is switched on.
   virtual bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
                                platform::TextOutput& restart) = 0;
+  /// Reads the rock-composition file named on the solution-model screen (the models'
+  /// compositions, then the fixed activities); false when the file does not open.
+  using RockReader = std::function<bool(const std::string& name)>;
+  /// The run set-up hands the reader over before it shows the solution-model screen.
+  virtual void set_rock_reader(RockReader /*reader*/) {}
 };
 
 /// How a replayed record was read.

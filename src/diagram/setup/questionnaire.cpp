@@ -220,6 +220,18 @@ std::string format_exact(double value, int width, int decimals) {
   return best;
 }
 
+namespace {
+
+/// A value of the options screen (single precision, three decimals as typed) as the restart
+/// file records it in a field of `width` columns, so that a replay computes with the same
+/// numbers as the run that wrote it.
+double as_recorded(float value, int width) {
+  const std::string field = platform::format_fixed(static_cast<double>(value), width, 3);
+  return platform::parse_real_field(field, 3).value_or(static_cast<double>(value));
+}
+
+}  // namespace
+
 QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod& runmod,
                   platform::TextOutput& listing) {
   QuestResult result;
@@ -240,14 +252,14 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
     const auto& y_row = (idiag == diagram_type::tx || idiag == diagram_type::at) ? pt[1]
                         : idiag == diagram_type::aa                              ? pt[3]
                                                                                  : pt[0];
-    s.limits.xmin = static_cast<double>(x_row[0]);
-    s.limits.xmax = static_cast<double>(x_row[1]);
-    s.limits.ymin = static_cast<double>(y_row[0]);
-    s.limits.ymax = static_cast<double>(y_row[1]);
-    s.limits.xlen = static_cast<double>(screen.xlen);
-    s.limits.ylen = static_cast<double>(screen.ylen);
+    s.limits.xmin = as_recorded(x_row[0], 10);
+    s.limits.xmax = as_recorded(x_row[1], 10);
+    s.limits.ymin = as_recorded(y_row[0], 10);
+    s.limits.ymax = as_recorded(y_row[1], 10);
+    s.limits.xlen = as_recorded(screen.xlen, 10);
+    s.limits.ylen = as_recorded(screen.ylen, 10);
     for (std::size_t k = 0; k < screen.xf.size(); ++k)
-      s.state.xfl[k] = static_cast<double>(screen.xf[k]);
+      s.state.xfl[k] = as_recorded(screen.xf[k], 12);
     if (is_activity(idiag)) {
       s.diag.iptc = screen.iptc;
       s.geoth = screen.geoth;
@@ -267,7 +279,7 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
   const int idiag = s.diag.idiag;
   double fixv = 0.0;
   const auto fixed_value = [&](float screen_value) {
-    return replay ? replayed(*replay, "(F10.3)").real(0) : static_cast<double>(screen_value);
+    return replay ? replayed(*replay, "(F10.3)").real(0) : as_recorded(screen_value, 10);
   };
   if (has_fixed_pressure(idiag)) {
     s.state.p = fixed_value(screen.pt[0][0]);

@@ -384,6 +384,14 @@ RunSetup dmod1(const RunSetupContext& ctx, thermo::PhaseTable& table, Diag& diag
           thermo::fixdef(name, table, *ctx.labels, ctx.files);
         }
       } else {
+        ctx.questions->set_rock_reader([&](const std::string& name) {
+          if (thermo::slndef(name, models, *ctx.labels, ctx.listing, thermo::koy_rock_file,
+                             ctx.files) == thermo::RockFileStatus::cannot_open) {
+            return false;
+          }
+          thermo::fixdef(name, table, *ctx.labels, ctx.files);
+          return true;
+        });
         setup.isln = ctx.questions->solution_models(models, table, restart);
       }
     }

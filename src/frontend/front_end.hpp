@@ -1,0 +1,69 @@
+#pragma once
+// The interactive front end of koy: the set-up questions answered on the screens, the status
+// screen and the keys while the reactions are computed, and the completion screen.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagram/main_program.hpp"
+#include "diagram/reactions/reaction_calculator.hpp"
+#include "diagram/setup/answers.hpp"
+#include "frontend/display.hpp"
+#include "frontend/options_screen.hpp"
+#include "frontend/run_screens.hpp"
+#include "frontend/unit_screen.hpp"
+
+namespace frontend {
+
+class ScreenFrontEnd final : public diagram::SetupQuestions,
+                             public diagram::ReactionLoopHost,
+                             public diagram::CompletionScreen {
+ public:
+  using TimeOfDay = std::function<std::string()>;
+
+  ScreenFrontEnd(Display& display, TimeOfDay time_of_day);
+
+  // SetupQuestions
+  diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,
+                                        std::string_view message) override;
+  diagram::OptionAnswers option_screen(int idiag, const diagram::OptionAnswers& last) override;
+  diagram::PhaseSelectionAnswer select_phases(const thermo::PhaseTable& phases, int idiag) override;
+  bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
+                       platform::TextOutput& restart) override;
+  void set_rock_reader(RockReader reader) override { rock_reader_ = std::move(reader); }
+
+  // ReactionLoopHost
+  void start(const diagram::LoopStart& start) override;
+  void clear_step_mode() override;
+  void update(std::int64_t ipcrem, const diagram::ReactionCounters& counters,
+              std::optional<std::int64_t> npass) override;
+  void poll_keys(const diagram::ReactionCounters& counters) override;
+  void warn(std::string_view message) override;
+  void end_replayed_answers() override {}
+
+  // CompletionScreen
+  void show(const diagram::RunSummary& last, bool batch) override;
+
+  /// The screens of the running calculation, once the reaction loop has started.
+  [[nodiscard]] RunScreens* run_screens() { return run_.get(); }
+  /// Where the warnings of the run are kept, to be shown again once the terminal is back.
+  void keep_warnings_in(std::vector<std::string>* sink) { warnings_ = sink; }
+
+ private:
+  Display& display_;
+  TimeOfDay time_of_day_;
+  UnitScreen units_;
+  std::optional<OptionsScreen> options_;
+  Disply disply_;
+  diagram::RunMod runmod_;
+  GraphTitles titles_;
+  RockReader rock_reader_;
+  std::unique_ptr<RunScreens> run_;
+  long long ipcrem_ = 100;
+  std::vector<std::string>* warnings_ = nullptr;
+};
+
+}  // namespace frontend

@@ -1,0 +1,513 @@
+#include "frontend/run_screens.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "frontend/text_screen.hpp"
+#include "platform/errors.hpp"
+#include "platform/record.hpp"
+
+namespace frontend {
+
+namespace {
+
+constexpr int polls_per_pause = 5;
+constexpr int left_margin = 40;  // pixels
+constexpr int circle_radius = 3;
+constexpr int circle_aspect = 600;  // thousandths
+constexpr int marker_row = 24;
+constexpr int marker_column = 78;
+
+// A pixel coordinate from a diagram distance, truncated toward zero. Points far outside the
+// frame are held to a range that no screen reaches, so that the conversion stays defined.
+int truncate_pixel(double value) {
+  constexpr double reach = 1.0e6;
+  if (!(value == value)) return 0;  // NaN
+  return static_cast<int>(std::clamp(value, -reach, reach));
+}
+
+}  // namespace
+
+std::string integer_field(long long value, int width) {
+  return platform::format_integer(value, width);
+}
+
+RunScreens::RunScreens(Display& display, Disply disply, GraphTitles titles, TimeOfDay time_of_day)
+    : display_(display),
+      disply_(std::move(disply)),
+      titles_(std::move(titles)),
+      time_of_day_(std::move(time_of_day)) {}
+
+// ---- status screen ----
+
+void RunScreens::draw_status() {
+  display_.clear_screen();
+  display_.set_video(display_class::text80, true, 80, 0);
+  draw_box(display_, 1, 1, 25, 80, colour::frame, FrameStyle::double_line);
+  put_string(display_, 3, 30, "CALCULATION SUMMARY", colour::white, colour::black);
+  draw_box(display_, 5, 6, 8, 75, colour::frame, FrameStyle::single);
+  put_string(display_, 6, 11, " phases composed of    components :            possible rxtns", 61,
+             colour::grey, colour::black);
+  put_string(display_, 6, 8, integer_field(progrs_.nph, 3), colour::grey, colour::black);
+  put_string(display_, 6, 30, integer_field(progrs_.ncomp, 3), colour::grey, colour::black);
+  put_string(display_, 6, 47, integer_field(progrs_.nrxpos, 10), colour::grey, colour::black);
+  put_string(display_, 7, 27, progrs_.runttl, 27, colour::grey, colour::black);
+  draw_box(display_, 11, 6, 16, 75, colour::frame, FrameStyle::single);
+  put_string(display_, 12, 8, "Current Reaction: ", colour::grey, colour::black);
+  put_string(display_, 15, 8, "Conclusion: ", colour::grey, colour::black);
+  draw_box(display_, 18, 19, 23, 61, colour::frame, FrameStyle::single);
+  put_string(display_, 19, 23, "Number of Reactions Examined: ", colour::grey, colour::black);
+  put_string(display_, 20, 21, "Number of Reactions Calculated: ", colour::grey, colour::black);
+  put_string(display_, 21, 24, "Number of Reactions Plotted: ", colour::grey, colour::black);
+  put_string(display_, 22, 28, "Approximate % Remaining: ", colour::grey, colour::black);
+  put_string(display_, 24, 6,
+             "CTRL-P(pause)  CTRL-Q(quit)  CTRL-T(text)  CTRL-G(graph)  CTRL-S(step)", 70,
+             colour::white, colour::black);
+}
+
+bool RunScreens::draw_due() {
+  if (draw_pace_.count() == 0) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_draw_ < draw_pace_) return false;
+  last_draw_ = now;
+  return true;
+}
+
+void RunScreens::update(long long ipcrem, const Counters& counters) {
+  if (!draw_due()) {
+    pending_ = {ipcrem, counters};
+    return;
+  }
+  if (reaction_pending_) {
+    reaction_pending_ = false;
+    draw_reaction(pending_reaction_);
+  }
+  pending_.reset();
+  draw_counters(ipcrem, counters);
+}
+
+void RunScreens::draw_pending() {
+  if (reaction_pending_) {
+    reaction_pending_ = false;
+    draw_reaction(pending_reaction_);
+  }
+  if (!pending_) return;
+  const auto [ipcrem, counters] = *pending_;
+  pending_.reset();
+  draw_counters(ipcrem, counters);
+}
+
+void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
+  if (!on_graph()) {
+    put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
+    put_string(display_, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
+    if (counters.nplot >= 0) {
+      put_string(display_, 21, 54, integer_field(counters.nplot, 6), colour::grey, colour::black);
+    }
+    put_string(display_, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
+    return;
+  }
+  display_.set_cursor(24, 1);
+  const std::string percent = integer_field(ipcrem, 6).substr(3) + "% remains";
+  put_string(display_, 24, 1, percent, 12, grbuf_.igcol, colour::black);
+}
+
+void RunScreens::conclusion(std::string_view text) {
+  put_string(display_, 15, 20, text, 51, colour::grey, colour::black);
+}
+
+// ---- keys during the computation ----
+
+void RunScreens::igraf1(bool graph_flag, int graph_row, int graph_column, std::string_view text,
+                        int length, int colour, int text_row, int text_column) {
+  if (graph_flag) {
+    put_string(display_, graph_row, graph_column, text, length, colour, colour::black);
+  } else {
+    put_string(display_, text_row, text_column, text, length, colour::grey, colour::black);
+  }
+}
+
+void RunScreens::marker(std::string_view letter) {
+  igraf1(on_graph(), marker_row, marker_column, letter, 1, grbuf_.igcol, marker_row, marker_column);
+}
+
+void RunScreens::key(const Counters& counters) {
+  if (key_pace_.count() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_poll_ < key_pace_) return;
+    last_poll_ = now;
+  }
+  const std::optional<Key> pressed = display_.poll_key();
+  if (pressed && pressed->ordinary()) waitup(counters, pressed->code);
+}
+
+void RunScreens::waitup(const Counters& counters, int key) {
+  draw_pending();
+  switch (key) {
+    case keycode::ctrl_q: {
+      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
+      const Key answer = display_.wait_key();
+      if (answer.is('Y') || answer.is('y')) quit(counters);
+      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
+      break;
+    }
+    case keycode::ctrl_s:
+      disply_.istep = disply_.istep == 1 ? 0 : 1;
+      marker(disply_.istep == 1 ? "S" : " ");
+      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
+      break;
+    case keycode::ctrl_t:
+      disply_.itxreq = 1;
+      disply_.ichreq = 1;
+      disply_.igrreq = 0;
+      disply_.istep = 0;
+      marker("T");
+      break;
+    case keycode::ctrl_p:
+      disply_.istep = 0;
+      marker("P");
+      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
+      display_.wait_key();
+      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
+      break;
+    case keycode::ctrl_g:
+      disply_.istep = 0;
+      disply_.igrreq = 1;
+      disply_.ichreq = 1;
+      disply_.itxreq = 0;
+      marker("G");
+      break;
+    default:
+      break;
+  }
+}
+
+void RunScreens::leave_hercules() {
+  display_.hercules_off();
+  display_.set_video(display_class::monochrome, false, 80, 0);
+  display_.set_video(display_class::text80, false, 80, 0);
+  display_.clear_screen();
+}
+
+void RunScreens::quit(const Counters& counters) {
+  disply_.istep = 0;
+  marker("Q");
+  if (disply_.hercules()) leave_hercules();
+  grbuf_.igshow = 0;
+  disply_.itxreq = 0;
+  draw_status();
+  put_string(display_, 24, 6, std::string(22, ' ') + "TOUCH ANY KEY TO QUIT", 70, colour::white,
+             colour::black);
+  pending_.reset();
+  draw_counters(progrs_.ipcrem, counters);
+  display_.wait_key();
+  display_.clear_screen();
+  throw platform::ProgramStop{platform::ExitStatus::normal};
+}
+
+// ---- between curves ----
+
+void RunScreens::pause(const Counters& counters) {
+  draw_pending();
+  if (key_pace_.count() > 0) {
+    // Between curves that come faster than the pace, with nothing pending, the keys wait in
+    // the queue for the next pause.
+    const auto now = std::chrono::steady_clock::now();
+    const bool pending = disply_.scrmod == "GRAPH" || disply_.ichreq == 1 || disply_.istep == 1;
+    if (!pending && now - last_poll_ < key_pace_) return;
+    last_poll_ = now;
+  }
+  for (int poll = 0; poll < polls_per_pause; ++poll) {
+    std::optional<Key> pressed = display_.poll_key();
+    const bool graph_first = disply_.scrmod == "GRAPH";
+    if (graph_first || disply_.ichreq == 1) {
+      if (!pressed) pressed = Key{Key::Kind::ordinary, '0'};
+      disply_.ichreq = 0;
+    }
+    if (!pressed || !pressed->ordinary()) continue;
+    const int code = pressed->code;
+    if (code == keycode::ctrl_q) {
+      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
+      const Key answer = display_.wait_key();
+      if (answer.is('Y') || answer.is('y')) quit(counters);
+      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
+    } else if (code == keycode::ctrl_p) {
+      disply_.istep = 0;
+      marker("P");
+      disply_.itxreq = disply_.igrreq = 0;
+      display_.wait_key();
+      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
+    } else if (code == keycode::ctrl_s) {
+      disply_.istep = disply_.istep == 1 ? 0 : 1;
+      marker(disply_.istep == 1 ? "S" : " ");
+      disply_.igrreq = disply_.ichreq = disply_.itxreq = 0;
+    } else if (code == keycode::ctrl_g || disply_.scrmod == "GRAPH" || disply_.igrreq == 1) {
+      switch_to_graph();
+    } else if (code == keycode::ctrl_t || disply_.itxreq == 1) {
+      switch_to_text();
+    }
+  }
+  if (disply_.istep != 1) return;
+  const Key next = display_.wait_key();
+  if (next.is(keycode::ctrl_s)) {
+    disply_.istep = 0;
+    marker(" ");
+    disply_.igrreq = disply_.ichreq = disply_.itxreq = 0;
+  }
+}
+
+void RunScreens::switch_to_graph() {
+  disply_.istep = 0;
+  marker(" ");
+  grbuf_.igshow = 1;
+  disply_.igrreq = disply_.itxreq = 0;
+  disply_.scrmod = "TEXT";
+
+  grbuf_.igcol = 2;
+  const std::size_t comma = disply_.collin.find(',');
+  if (disply_.collin.rfind("COLOR", 0) == 0 && !disply_.hercules() && comma != std::string::npos) {
+    const std::string digits = pad(std::string_view(disply_.collin).substr(comma + 1), 2);
+    if (const auto n = platform::parse_integer_field(digits.substr(0, 2))) {
+      grbuf_.igcol = static_cast<int>(*n) + 1;
+    }
+  }
+  if (disply_.hercules()) grbuf_.igcol = 1;
+
+  if (disply_.ega()) {
+    grbuf_.igwid = 640;
+    grbuf_.ighgt = 350;
+    display_.set_video(display_class::ega, true, 80, 0);
+  } else if (disply_.hercules()) {
+    grbuf_.igwid = 720;
+    grbuf_.ighgt = 350;
+    display_.set_video(display_class::monochrome, false, 80, 0);
+    display_.clear_screen();
+    display_.hercules_on();
+    display_.set_video(display_class::two_colour, false, 80, 0);
+    display_.clear_screen();
+  } else {
+    grbuf_.igwid = 640;
+    grbuf_.ighgt = 200;
+    display_.set_video(grbuf_.igcol > 1 ? display_class::cga16 : display_class::two_colour, true,
+                       80, 0);
+  }
+  draw_frame();
+
+  const int idiag = titles_.idiag;
+  using namespace diagram::diagram_type;
+  std::string ytitle;
+  if (idiag == pt || idiag == px || idiag == ap) ytitle = "Pressure(bars)";
+  if (idiag == tx || idiag == at) ytitle = "Temperature(C)";
+  if (idiag == aa) ytitle = "Act " + pad(titles_.ylab, 10);
+  ytitle = pad(ytitle, 14);
+  for (int k = 0; k < 14; ++k) {
+    display_.set_cursor(7 + k, 1);
+    display_.put_text(ytitle.substr(static_cast<std::size_t>(k), 1), grbuf_.igcol, colour::black,
+                      false);
+  }
+  std::string xtitle = "Temperature(C)";
+  if (idiag == tx || idiag == px) xtitle = "X (CO2)";
+  if (idiag == at || idiag == ap || idiag == aa) xtitle = "Act " + pad(titles_.xlab, 11);
+  put_string(display_, 25, 34, xtitle, 15, grbuf_.igcol, colour::black);
+  put_string(display_, 24, 15, titles_.pltfil, 40, grbuf_.igcol, colour::black);
+  put_string(display_, 25, 1, integer_field(progrs_.nrxpos, 6) + " rxtns", 12, grbuf_.igcol,
+             colour::black);
+}
+
+void RunScreens::draw_frame() {
+  const int top = grbuf_.ighgt / 20;
+  const int bottom = grbuf_.ighgt - grbuf_.ighgt / 10;
+  display_.draw_line(left_margin, top, grbuf_.igwid - 1, bottom, LineKind::rectangle, grbuf_.igcol);
+}
+
+void RunScreens::switch_to_text() {
+  disply_.istep = 0;
+  marker("T");
+  if (disply_.hercules()) leave_hercules();
+  disply_.igrreq = 0;
+  grbuf_.igshow = 0;
+  disply_.itxreq = 0;
+  draw_status();
+}
+
+void RunScreens::pause2(std::string_view reaction) {
+  if (!draw_due()) {
+    pending_reaction_.assign(reaction);  // keeps its capacity: no allocation per reaction
+    reaction_pending_ = true;
+    return;
+  }
+  reaction_pending_ = false;
+  draw_reaction(reaction);
+}
+
+void RunScreens::draw_reaction(std::string_view reaction) {
+  if (!on_graph()) {
+    blank(display_, 13, 8, 67, colour::grey, colour::black);
+    blank(display_, 14, 8, 67, colour::grey, colour::black);
+    put_string(display_, 12, 30, "Time = " + time_of_day_(), 18, colour::grey, colour::black);
+    put_string(display_, 13, 8, reaction, 67, colour::grey, colour::black);
+    blank(display_, 15, 20, 51, colour::grey, colour::black);
+    display_.set_cursor(15, 20);
+    return;
+  }
+  draw_frame();
+  put_string(display_, 1, 6, "Current Reaction:", grbuf_.igcol, colour::black);
+  put_string(display_, 1, 24, reaction, 60, grbuf_.igcol, colour::black);
+}
+
+// ---- live graph ----
+
+void RunScreens::graph(const diagram::Limits& limits) {
+  geometry_.top = grbuf_.ighgt / 20;
+  geometry_.bottom = grbuf_.ighgt / 10;
+  const double xrange = limits.xmax - limits.xmin;
+  const double yrange = limits.ymax - limits.ymin;
+  geometry_.xs = xrange != 0.0 ? (grbuf_.igwid - left_margin) / xrange : 0.0;
+  geometry_.ys = yrange != 0.0 ? (grbuf_.ighgt - geometry_.top - geometry_.bottom) / yrange : 0.0;
+  geometry_.xmin = limits.xmin;
+  geometry_.ymin = limits.ymin;
+  grbuf_.nsrch = 0;
+}
+
+std::pair<int, int> RunScreens::map(double x, double y) const {
+  const int column = truncate_pixel((x - geometry_.xmin) * geometry_.xs) + left_margin;
+  const int row =
+      (grbuf_.ighgt - geometry_.bottom) - truncate_pixel((y - geometry_.ymin) * geometry_.ys);
+  return {column, row};
+}
+
+void RunScreens::status_word(std::string_view word) {
+  if (on_graph()) put_string(display_, 25, 63, word, 17, grbuf_.igcol, colour::black);
+}
+
+void RunScreens::graph1(const diagram::Curve& curve) {
+  status_word("Stable portion   ");
+  const int n = curve.npts();
+  // A point that begins a piece has nothing to join; the segment never crosses a pen-up.
+  if (n < 2 || curve.points.back().icode == diagram::pen::move) return;
+  const auto& from = curve.points[static_cast<std::size_t>(n - 2)];
+  const auto& to = curve.points[static_cast<std::size_t>(n - 1)];
+  if (!on_graph()) return;  // the primitives draw nothing on the text screen
+  const auto [x2, y2] = map(to.x, to.y);
+  const auto [x1, y1] = map(from.x, from.y);
+  display_.draw_line(x2, y2, x1, y1, LineKind::line, grbuf_.igcol);
+}
+
+void RunScreens::stable_segment(double x0, double y0, double x1, double y1) {
+  status_word("Stable portion   ");
+  if (!on_graph()) return;  // the primitives draw nothing on the text screen
+  const auto [xa, ya] = map(x1, y1);
+  const auto [xb, yb] = map(x0, y0);
+  display_.draw_line(xa, ya, xb, yb, LineKind::line, grbuf_.igcol);
+}
+
+void RunScreens::graph2(double x, double y) {
+  status_word("Metastable       ");
+  if (grbuf_.nmeta >= GrBuf::capacity) return;  // the caller flushes at 100
+  auto [column, row] = map(x, y);
+  column = std::clamp(column, left_margin + 1, grbuf_.igwid - 1);
+  row = std::clamp(row, geometry_.top + 1, grbuf_.ighgt - geometry_.bottom - 1);
+  const auto k = static_cast<std::size_t>(grbuf_.nmeta++);
+  grbuf_.xmeta[k] = column;
+  grbuf_.ymeta[k] = row;
+  if (on_graph()) display_.plot_pixel(column, row, grbuf_.igcol);
+}
+
+void RunScreens::graph5(double x, double y) {
+  status_word("Searching........");
+  if (grbuf_.nsrch >= GrBuf::capacity) return;  // the caller flushes at 100
+  auto [column, row] = map(x, y);
+  if (column >= grbuf_.igwid - 1) column = grbuf_.igwid - 2;
+  const auto k = static_cast<std::size_t>(grbuf_.nsrch++);
+  grbuf_.xsrch[k] = column;
+  grbuf_.ysrch[k] = row;
+  if (on_graph()) display_.ellipse(column, row, circle_radius, circle_aspect, grbuf_.igcol);
+}
+
+void RunScreens::graph3() {
+  if (!on_graph()) return;
+  for (int k = 0; k < grbuf_.nsrch; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    display_.ellipse(grbuf_.xsrch[i], grbuf_.ysrch[i], circle_radius, circle_aspect, 0);
+  }
+}
+
+void RunScreens::graph4() {
+  if (!on_graph()) return;
+  for (int k = 0; k < grbuf_.nmeta; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    display_.plot_pixel(grbuf_.xmeta[i], grbuf_.ymeta[i], 0);
+  }
+  graph3();
+}
+
+void RunScreens::metastable_point(double x, double y) {
+  if (grbuf_.nmeta >= GrBuf::capacity) {
+    graph4();
+    grbuf_.nmeta = 0;
+  }
+  graph2(x, y);
+}
+
+void RunScreens::search_point(double x, double y) {
+  if (grbuf_.nsrch >= GrBuf::capacity) {
+    graph3();
+    grbuf_.nsrch = 0;
+  }
+  graph5(x, y);
+}
+
+// ---- completion ----
+
+void completion_screen(Display& display, const Disply& disply, const diagram::UnitNames& unitnm,
+                       const Counters& counters, std::string_view runttl, bool batch,
+                       const std::string& time_of_day) {
+  if (disply.hercules()) {
+    display.hercules_off();
+    display.set_video(display_class::monochrome, false, 80, 0);
+    display.set_video(display_class::text80, false, 80, 0);
+    display.clear_screen();
+  }
+  for (int k = 0; k < 3; ++k) display.beep();
+  display.clear_screen();
+  display.set_video(display_class::text80, false, 80, 0);
+  draw_box(display, 1, 1, 25, 80, colour::frame, FrameStyle::double_line);
+  draw_box(display, 4, 9, 14, 70, colour::frame, FrameStyle::double_line);
+  draw_box(display, 18, 19, 22, 61, colour::frame, FrameStyle::single);
+  const int g = colour::grey;
+  const int b = colour::black;
+  put_string(display, 5, 33, "DIAGRAM COMPLETE", 16, g, b);
+  put_string(display, 6, 11, runttl, 27, g, b);
+  put_string(display, 6, 40, "Completion time = " + time_of_day, 29, g, b);
+  put_string(display, 7, 25, "tabular output: ", 16, g, b);
+  put_string(display, 7, 41, unitnm[diagram::UnitNames::listing], 20, g, b);
+  put_string(display, 8, 28, "plot output: ", 13, g, b);
+  put_string(display, 8, 41, unitnm[diagram::UnitNames::plot], 20, g, b);
+  constexpr std::array<std::string_view, 4> advice = {
+      "To view: plotdxf, a DXF viewer",
+      "Hard copy: print from DXF viewer",
+      "Labels: edit the DXF in a viewer",
+      "P-T average of a rock: quorvex",
+  };
+  for (std::size_t k = 0; k < advice.size(); ++k) {
+    put_string(display, 10 + static_cast<int>(k), 22, advice[k], 33, g, b);
+  }
+  put_string(display, 16, 35, "<ESC> exits", 11, colour::black, colour::grey);
+  put_string(display, 19, 23, "Number of Reactions Examined: ", 30, g, b);
+  put_string(display, 20, 21, "Number of Reactions Calculated: ", 32, g, b);
+  put_string(display, 21, 24, "Number of Reactions Plotted: ", 29, g, b);
+  put_string(display, 19, 54, integer_field(counters.nexam, 6), g, b);
+  put_string(display, 20, 54, integer_field(counters.ncalc, 6), g, b);
+  put_string(display, 21, 54, integer_field(counters.nplot, 6), g, b);
+  display.set_cursor(15, 46);
+  if (batch) {
+    display.poll_key();
+    return;
+  }
+  while (!display.wait_key().is(keycode::escape)) {
+  }
+  display.clear_screen();
+}
+
+}  // namespace frontend

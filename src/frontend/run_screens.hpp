@@ -1,0 +1,178 @@
+#pragma once
+// The screens of a running calculation: the status screen with its counters, the live graph,
+// the control keys recorded during the computation and the display switching carried out
+// between curves, and the quit.
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "diagram/records/run.hpp"
+#include "frontend/display.hpp"
+
+namespace frontend {
+
+/// `DISPLY`: the requests recorded by the control keys and the display lines of the
+/// configuration file.
+struct Disply {
+  int itxreq = 0;      ///< switch to the text screen at the next pause
+  int igrreq = 0;      ///< switch to the graph at the next pause
+  int ichreq = 0;      ///< a display change is pending
+  int istep = 0;       ///< step mode: stop after each curve
+  std::string adplin;  ///< adapter line, upper-cased
+  std::string collin;  ///< colour line, upper-cased
+  std::string sprlin;
+  std::string flplin;
+  std::string scrmod;  ///< initial screen mode, "GRAPH" or other
+
+  [[nodiscard]] bool hercules() const { return adplin.rfind("HERC", 0) == 0; }
+  [[nodiscard]] bool ega() const { return adplin.rfind("EGA", 0) == 0; }
+};
+
+/// `GRBUF`: the live graph's temporary marks and its screen.
+struct GrBuf {
+  static constexpr int capacity = 100;
+  std::array<int, capacity> xmeta{}, ymeta{};  ///< pixels of the metastable points
+  std::array<int, capacity> xsrch{}, ysrch{};  ///< pixels of the search circles
+  int nmeta = 0;
+  int nsrch = 0;
+  int igshow = 0;   ///< 1 while the graph is on the screen
+  int ighgt = 200;  ///< pixels
+  int igwid = 640;  ///< pixels
+  int igcol = 2;
+};
+
+/// The counters of a run as the status screen and the quit show them.
+struct Counters {
+  long long nexam = 0;  ///< reactions examined
+  long long ncalc = 0;  ///< reactions calculated
+  long long nplot = 0;  ///< curves written; negative when the caller does not know it
+};
+
+/// What the graph screen shows besides the curves.
+struct GraphTitles {
+  int idiag = diagram::diagram_type::pt;
+  std::string xlab;  ///< axis titles of the activity axes
+  std::string ylab;
+  std::string pltfil;  ///< plot-file name
+};
+
+/// The status screen, the live graph and the keys of a run, with their state.
+class RunScreens {
+ public:
+  using TimeOfDay = std::function<std::string()>;
+
+  RunScreens(Display& display, Disply disply, GraphTitles titles, TimeOfDay time_of_day);
+
+  // Status screen.
+  /// `CALCTIT`: draws the whole status screen.
+  void draw_status();
+  /// `UPDATE`: the counters on the text screen, or the remaining percentage on the graph.
+  void update(long long ipcrem, const Counters& counters);
+  /// `WCONCQ`: the conclusion line of the current reaction.
+  void conclusion(std::string_view text);
+
+  // Keys during the computation.
+  /// `KEY`: one poll; an ordinary key goes to `WAITUP`, an extended one is dropped. With a
+  /// pace set, calls that come sooner than the pace after the last poll do not poll: keys wait
+  /// in the queue meanwhile.
+  void key(const Counters& counters);
+  void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
+  /// With a pace set, counters that come sooner than the pace after the last drawn ones are
+  /// kept and drawn at the next update, pause or wait.
+  void set_draw_pace(std::chrono::microseconds pace) { draw_pace_ = pace; }
+  /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
+  void waitup(const Counters& counters, int key);
+  /// `QEXIT`: the final counters, a key, and the end of the program (throws ProgramStop).
+  [[noreturn]] void quit(const Counters& counters);
+
+  // Between curves.
+  /// `PAUSE`: five polls, the pending requests, and the wait of step mode.
+  void pause(const Counters& counters);
+  /// `PAUSE2`: the time and the reaction on the status screen, or the reaction on the graph.
+  void pause2(std::string_view reaction);
+
+  // Live graph.
+  /// `GRAPH`: the scale of the plot area for the diagram's limits; empties the circle buffer.
+  void graph(const diagram::Limits& limits);
+  /// `GRAPH1`: the segment between the two newest points of the curve's piece.
+  void graph1(const diagram::Curve& curve);
+  /// `GRAPH2`: the pending metastable point, buffered and set as a pixel.
+  void graph2(double x, double y);
+  /// `GRAPH5`: a circle around a point tried by the start-point search.
+  void graph5(double x, double y);
+  /// `GRAPH3`: erases the buffered circles.
+  void graph3();
+  /// `GRAPH4`: erases the buffered metastable points and circles.
+  void graph4();
+  /// A metastable point as the tracer hands it over: the buffer is flushed when full.
+  void metastable_point(double x, double y);
+  /// A point of the start-point search: the circles are flushed when the buffer is full.
+  void search_point(double x, double y);
+  /// A reaction starts: its metastable buffer is emptied.
+  void reaction_started() { grbuf_.nmeta = 0; }
+  /// The enumeration begins: step mode is switched off.
+  void clear_step_mode() { disply_.istep = 0; }
+  /// `GRAPH1` for a segment handed over by its two ends, the newer one last.
+  void stable_segment(double x0, double y0, double x1, double y1);
+  /// `IGRAF1`: a text at the graph position when `on_graph`, else at the text position.
+  void igraf1(bool on_graph, int graph_row, int graph_column, std::string_view text, int length,
+              int colour, int text_row, int text_column);
+
+  [[nodiscard]] const Disply& disply() const { return disply_; }
+  [[nodiscard]] const GrBuf& grbuf() const { return grbuf_; }
+  void set_progress(const diagram::Progrs& progress) { progrs_ = progress; }
+  [[nodiscard]] const diagram::Progrs& progress() const { return progrs_; }
+
+ private:
+  struct Geometry {
+    int top = 10;     ///< top margin T, pixels
+    int bottom = 20;  ///< bottom margin B, pixels
+    double xs = 0.0;  ///< pixels per diagram unit
+    double ys = 0.0;
+    double xmin = 0.0;
+    double ymin = 0.0;
+  };
+  std::pair<int, int> map(double x, double y) const;
+  void status_word(std::string_view word);
+  void marker(std::string_view letter);
+  void switch_to_graph();
+  void switch_to_text();
+  void draw_frame();
+  void leave_hercules();
+  bool on_graph() const { return grbuf_.igshow == 1; }
+
+  Display& display_;
+  Disply disply_;
+  GrBuf grbuf_;
+  GraphTitles titles_;
+  TimeOfDay time_of_day_;
+  diagram::Progrs progrs_;
+  Geometry geometry_;
+  void draw_counters(long long ipcrem, const Counters& counters);
+  void draw_reaction(std::string_view reaction);
+  void draw_pending();
+  bool draw_due();
+
+  std::chrono::microseconds key_pace_{0};
+  std::chrono::microseconds draw_pace_{0};
+  std::chrono::steady_clock::time_point last_draw_{};
+  std::optional<std::pair<long long, Counters>> pending_;
+  std::string pending_reaction_;  ///< the reaction to show when the screen is next drawn
+  bool reaction_pending_ = false;
+  std::chrono::steady_clock::time_point last_poll_{};
+};
+
+/// `FINAL`: the completion screen. Interactively it waits for Escape; in batch mode it returns
+/// after one poll.
+void completion_screen(Display& display, const Disply& disply, const diagram::UnitNames& unitnm,
+                       const Counters& counters, std::string_view runttl, bool batch,
+                       const std::string& time_of_day);
+
+/// Fixed-width integer fields of the screens (`In`): asterisks when the number does not fit.
+std::string integer_field(long long value, int width);
+
+}  // namespace frontend

@@ -1,0 +1,339 @@
+#include "frontend/run_screens.hpp"
+
+#include <gtest/gtest.h>
+
+#include "frontend/fake_display.hpp"
+#include "platform/errors.hpp"
+
+namespace frontend {
+namespace {
+
+using testing::EllipseCall;
+using testing::FakeDisplay;
+using testing::LineCall;
+
+RunScreens make_screens(FakeDisplay& d, Disply disply = {}, int idiag = 0) {
+  GraphTitles titles{idiag, "H+ NA+", "K+", "PLOT.DAT"};
+  RunScreens screens(d, std::move(disply), titles, [] { return std::string("12:34:56.78"); });
+  diagram::Progrs p;
+  p.nrxpos = 200000000;
+  p.nph = 12;
+  p.ncomp = 5;
+  p.runttl = "Starting time = 12:00:00.00";
+  screens.set_progress(p);
+  return screens;
+}
+
+TEST(StatusScreen, SummaryAndCountersStandInTheirColumns) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  EXPECT_EQ(d.text(3, 30, 19), "CALCULATION SUMMARY");
+  EXPECT_EQ(d.text(6, 8, 71),
+            " 12 phases composed of  5 components :  200000000 possible rxtns   \xB3   ");
+  EXPECT_EQ(d.text(7, 27, 27), "Starting time = 12:00:00.00");
+  s.update(42, Counters{1234567, 12, 3});
+  EXPECT_EQ(d.text(19, 23, 37), "Number of Reactions Examined:  ******");
+  EXPECT_EQ(d.text(20, 54, 6), "    12");
+  EXPECT_EQ(d.text(22, 54, 6), "    42");
+  s.conclusion("Curve entirely metastable on diagram");
+  EXPECT_EQ(d.text(15, 8, 48), "Conclusion: Curve entirely metastable on diagram");
+  EXPECT_EQ(d.text(24, 6, 13), "CTRL-P(pause)");
+}
+
+TEST(StatusScreen, PacedCountersAreDrawnAtTheNextPause) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_draw_pace(std::chrono::hours(1));
+  s.update(90, Counters{1, 0, 0});
+  s.update(80, Counters{2, 0, 0});  // too soon: kept
+  EXPECT_EQ(d.text(19, 54, 6), "     1");
+  s.pause(Counters{});
+  EXPECT_EQ(d.text(19, 54, 6), "     2");
+  EXPECT_EQ(d.text(22, 54, 6), "    80");
+}
+
+TEST(RunKeys, StepToggleQuitRefusalAndPause) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  const Counters c{5, 2, 1};
+  s.waitup(c, keycode::ctrl_s);
+  EXPECT_EQ(s.disply().istep, 1);
+  EXPECT_EQ(d.text(24, 78, 1), "S");
+  s.waitup(c, keycode::ctrl_s);
+  EXPECT_EQ(s.disply().istep, 0);
+  EXPECT_EQ(d.text(24, 78, 1), " ");
+
+  s.waitup(c, keycode::ctrl_t);
+  d.type("n");
+  s.waitup(c, keycode::ctrl_q);
+  EXPECT_EQ(s.disply().itxreq, 1);  // unchanged by a refused quit
+  EXPECT_EQ(s.disply().ichreq, 1);
+  EXPECT_EQ(d.text(20, 67, 10), "          ");
+
+  d.press_scan(scancode::down);  // ends the pause and is consumed
+  s.waitup(c, keycode::ctrl_p);
+  EXPECT_EQ(d.keys_left(), 0U);
+  EXPECT_EQ(s.disply().ichreq, 0);
+  EXPECT_EQ(d.text(24, 78, 1), " ");
+
+  // KEY drops extended keys and hands ordinary ones on.
+  d.press_scan(scancode::up);
+  s.key(c);
+  d.press(keycode::ctrl_g);
+  s.key(c);
+  EXPECT_EQ(s.disply().igrreq, 1);
+  EXPECT_EQ(d.text(24, 78, 1), "G");
+}
+
+TEST(RunKeys, PacedPollsLeaveKeysWaitingInTheQueue) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.set_key_pace(std::chrono::hours(1));
+  d.press(keycode::ctrl_s);
+  d.press(keycode::ctrl_t);
+  s.key(Counters{});
+  s.key(Counters{});  // too soon: not polled
+  EXPECT_EQ(d.polls, 1);
+  EXPECT_EQ(s.disply().istep, 1);
+  EXPECT_EQ(d.keys_left(), 1U);
+}
+
+TEST(RunKeys, PacedPausesPollOnlyWhenDueOrARequestIsPending) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_key_pace(std::chrono::hours(1));
+  s.pause(Counters{});
+  EXPECT_EQ(d.polls, 5);
+  s.pause(Counters{});  // too soon, nothing pending: the keys wait
+  EXPECT_EQ(d.polls, 5);
+  s.waitup(Counters{}, keycode::ctrl_g);  // a request is carried out at once all the same
+  s.pause(Counters{});
+  EXPECT_EQ(s.grbuf().igshow, 1);
+}
+
+TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
+  FakeDisplay d;
+  Disply disply;
+  disply.adplin = "HERC";
+  disply.scrmod = "GRAPH";
+  RunScreens s = make_screens(d, disply);
+  s.pause(Counters{});  // graph first, on the Hercules card
+  ASSERT_TRUE(d.hercules);
+  d.type("y");
+  d.type("x");  // the key that ends the program
+  try {
+    s.waitup(Counters{77, 7, 3}, keycode::ctrl_q);
+    FAIL() << "quit returned";
+  } catch (const platform::ProgramStop& stop) {
+    EXPECT_EQ(stop.status, platform::ExitStatus::normal);
+  }
+  EXPECT_FALSE(d.hercules);  // the emulation is removed before the status screen
+  EXPECT_EQ(s.grbuf().igshow, 0);
+  EXPECT_EQ(d.keys_left(), 0U);
+}
+
+TEST(RunKeys, QuitScreenBeforeTheLastKey) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  d.type("Y");
+  EXPECT_THROW(s.waitup(Counters{77, 7, 3}, keycode::ctrl_q), std::runtime_error);
+  // The fake has run out of keys at the final wait: the screen is as the user sees it.
+  EXPECT_EQ(d.text(24, 6, 43), std::string(22, ' ') + "TOUCH ANY KEY TO QUIT");
+  EXPECT_EQ(d.text(19, 54, 6), "    77");
+  EXPECT_EQ(d.text(21, 54, 6), "     3");
+}
+
+TEST(DisplaySwitching, ModeAndColourFollowTheConfiguration) {
+  struct Case {
+    std::string adplin, collin;
+    int display_class, igcol, width, height;
+  };
+  const std::vector<Case> cases = {
+      {"", "COLOR,14", display_class::cga16, 15, 640, 200},
+      {"", "COLOR,0", display_class::two_colour, 1, 640, 200},
+      {"", "COLOR", display_class::cga16, 2, 640, 200},
+      {"EGA", "", display_class::ega, 2, 640, 350},
+      {"HERC", "COLOR,5", display_class::two_colour, 1, 720, 350},
+  };
+  for (const Case& c : cases) {
+    FakeDisplay d;
+    Disply disply;
+    disply.adplin = c.adplin;
+    disply.collin = c.collin;
+    RunScreens s = make_screens(d, disply, diagram::diagram_type::aa);
+    s.draw_status();
+    d.press(keycode::ctrl_g);
+    s.pause(Counters{});
+    EXPECT_EQ(s.grbuf().igshow, 1);
+    EXPECT_EQ(d.video_classes.back(), c.display_class) << c.adplin << c.collin;
+    EXPECT_EQ(s.grbuf().igcol, c.igcol) << c.collin;
+    EXPECT_EQ(s.grbuf().igwid, c.width);
+    ASSERT_FALSE(d.lines.empty());
+    const LineCall& frame = d.lines.back();
+    EXPECT_EQ(frame.kind, LineKind::rectangle);
+    EXPECT_EQ(frame.y1, c.height / 20);
+    EXPECT_EQ(frame.x2, c.width - 1);
+    EXPECT_EQ(frame.y2, c.height - c.height / 10);
+    EXPECT_EQ(d.text(25, 34, 15), "Act H+ NA+     ");
+    EXPECT_EQ(d.text(7, 1, 1) + d.text(8, 1, 1) + d.text(11, 1, 1), "AcK");
+    EXPECT_EQ(d.text(25, 1, 12), "****** rxtns");
+  }
+}
+
+TEST(DisplaySwitching, GraphFirstThenTextStaysText) {
+  FakeDisplay d;
+  Disply disply;
+  disply.scrmod = "GRAPH";
+  RunScreens s = make_screens(d, disply);
+  s.pause(Counters{});
+  EXPECT_EQ(s.grbuf().igshow, 1);
+  EXPECT_EQ(s.disply().scrmod, "TEXT");
+  d.press(keycode::ctrl_t);
+  s.pause(Counters{});
+  EXPECT_EQ(s.grbuf().igshow, 0);
+  EXPECT_EQ(d.text(3, 30, 19), "CALCULATION SUMMARY");
+  s.pause(Counters{});
+  EXPECT_EQ(s.grbuf().igshow, 0);
+  // Idle pauses poll five times and change nothing.
+  const int polls = d.polls;
+  s.pause(Counters{});
+  EXPECT_EQ(d.polls - polls, 5);
+}
+
+TEST(DisplaySwitching, StepModeWaitsForOneKeyPerCurve) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  d.press(keycode::ctrl_s);
+  d.press_later('a');  // the key that lets the next curve go
+  s.pause(Counters{});
+  EXPECT_EQ(s.disply().istep, 1);
+  EXPECT_EQ(d.keys_left(), 0U);
+  d.press_later('b');
+  s.pause(Counters{});
+  EXPECT_EQ(s.disply().istep, 1);
+  d.press(keycode::ctrl_s);  // polled: step mode ends without a wait
+  s.pause(Counters{});
+  EXPECT_EQ(s.disply().istep, 0);
+  EXPECT_EQ(d.text(24, 78, 1), " ");
+}
+
+TEST(DisplaySwitching, Pause2ShowsTimeAndReaction) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.pause2("KY = SIL + Q");
+  EXPECT_EQ(d.text(12, 30, 18), "Time = 12:34:56.78");
+  EXPECT_EQ(d.text(13, 8, 12), "KY = SIL + Q");
+  EXPECT_EQ(d.cursor(), (std::pair<int, int>{15, 20}));
+}
+
+class LiveGraph : public ::testing::Test {
+ protected:
+  void show() {
+    d.press(keycode::ctrl_g);
+    s.pause(Counters{});
+    diagram::Limits limits;
+    limits.xmin = 100;
+    limits.xmax = 1300;
+    limits.ymin = 500;
+    limits.ymax = 10000;
+    s.graph(limits);
+  }
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+};
+
+TEST_F(LiveGraph, SearchCirclesAreErasedInHundredsAndKeptAtTheEdge) {
+  show();
+  for (int k = 0; k < 250; ++k) s.search_point(700, 5000);
+  EXPECT_EQ(s.grbuf().nsrch, 50);
+  int erased = 0;
+  for (const EllipseCall& e : d.ellipses) erased += e.colour == 0 ? 1 : 0;
+  EXPECT_EQ(erased, 200);
+  s.search_point(1300, 5000);  // the centre would fall on the last column
+  EXPECT_EQ(d.ellipses.back().x, 638);
+  EXPECT_EQ(d.text(25, 63, 17), "Searching........");
+}
+
+TEST_F(LiveGraph, MetastablePointsAreClippedAndErased) {
+  show();
+  s.reaction_started();
+  s.metastable_point(5000, 20000);  // right of and above the frame
+  EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{639, 11}));
+  s.metastable_point(100, 500);  // the lower left corner of the diagram
+  EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{41, 179}));
+  EXPECT_EQ(d.text(25, 63, 17), "Metastable       ");
+  s.graph4();
+  EXPECT_EQ(d.pixels.at({639, 11}), 0);
+  for (int k = 0; k < 150; ++k) s.metastable_point(700, 5000);
+  EXPECT_EQ(s.grbuf().nmeta, 52);  // the two of before stay counted until the flush
+}
+
+TEST_F(LiveGraph, StableSegmentsJoinTheNewestPointsOfAPieceOnly) {
+  show();
+  diagram::Curve curve;
+  curve.points.push_back({100, 500, diagram::pen::move});
+  s.graph1(curve);
+  EXPECT_EQ(d.lines.size(), 1U);  // only the frame
+  curve.points.push_back({700, 5250, diagram::pen::draw});
+  s.graph1(curve);
+  ASSERT_EQ(d.lines.size(), 2U);
+  const LineCall& line = d.lines.back();
+  EXPECT_EQ(line.kind, LineKind::line);
+  EXPECT_EQ((std::array<int, 4>{line.x1, line.y1, line.x2, line.y2}),
+            (std::array<int, 4>{340, 95, 40, 180}));
+  curve.points.push_back({900, 6000, diagram::pen::move});  // a new piece begins
+  s.graph1(curve);
+  EXPECT_EQ(d.lines.size(), 2U);
+  EXPECT_EQ(d.text(25, 63, 17), "Stable portion   ");
+}
+
+TEST(LiveGraphHidden, BuffersFillButNothingIsWrittenOrErased) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  diagram::Limits limits{0, 1, 0, 1};
+  s.graph(limits);
+  for (int k = 0; k < 3; ++k) s.metastable_point(0.5, 0.5);
+  s.search_point(0.5, 0.5);
+  EXPECT_EQ(s.grbuf().nmeta, 3);
+  EXPECT_EQ(s.grbuf().nsrch, 1);
+  s.graph4();
+  EXPECT_TRUE(d.ellipses.empty());  // the text screen takes no pixels: nothing is drawn
+  EXPECT_EQ(d.text(25, 63, 17), std::string(17, '\xCD'));  // the frame, no status word
+}
+
+TEST(CompletionScreen, BatchReturnsAfterOnePollInteractiveWaitsForEscape) {
+  diagram::UnitNames names;
+  names[diagram::UnitNames::listing] = "SUMMARY.DAT";
+  names[diagram::UnitNames::plot] = "PLOT.DAT";
+  Disply disply;
+  disply.adplin = "HERC";
+  FakeDisplay batch;
+  batch.hercules = true;
+  completion_screen(batch, disply, names, Counters{1000000, 20, 10}, "Starting time = 1", true,
+                    "01:02:03.04");
+  EXPECT_FALSE(batch.hercules);
+  EXPECT_EQ(batch.beeps, 3);
+  EXPECT_EQ(batch.polls, 1);
+  EXPECT_EQ(batch.text(5, 33, 16), "DIAGRAM COMPLETE");
+  EXPECT_EQ(batch.text(6, 40, 29), "Completion time = 01:02:03.04");
+  EXPECT_EQ(batch.text(7, 25, 27), "tabular output: SUMMARY.DAT");
+  EXPECT_EQ(batch.text(19, 54, 6), "******");
+  EXPECT_EQ(batch.text(21, 54, 6), "    10");
+
+  FakeDisplay interactive;
+  interactive.type("q\r");
+  interactive.press(keycode::escape);
+  completion_screen(interactive, Disply{}, names, Counters{}, "", false, "");
+  EXPECT_EQ(interactive.keys_left(), 0U);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,48 @@
+#include "frontend/trace_screens.hpp"
+
+#include <gtest/gtest.h>
+
+#include "frontend/fake_display.hpp"
+
+namespace frontend {
+namespace {
+
+using testing::FakeDisplay;
+
+TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
+  FakeDisplay d;
+  ScreenFrontEnd screens(d, [] { return std::string("10:00:00.00"); });
+  TraceScreens trace(screens);
+  EXPECT_TRUE(trace.shows_reactions());  // the status screen and the graph show each reaction
+  diagram::Limits limits{100, 1300, 500, 10000};
+  trace.set_limits(&limits);
+  const diagram::ReactionCounters counters{12, 3, 5};
+  // Before the reaction loop has drawn its screen there is nothing to draw on.
+  trace.update(counters, 2);
+  trace.stable_segment(200, 600, 300, 900);
+  EXPECT_TRUE(d.lines.empty());
+
+  screens.start(diagram::LoopStart{1000, 10, 4, "Starting time = 10:00:00.00"});
+  trace.update(counters, 2);
+  EXPECT_EQ(d.text(19, 54, 6), "    12");
+  EXPECT_EQ(d.text(21, 54, 6), "     2");  // curves written, not reactions passed on
+  trace.conclusion("Has a portion plotted on the diagram");
+  EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
+
+  d.press(keycode::ctrl_g);
+  trace.pause(counters);
+  ASSERT_TRUE(trace.graph_shown());
+  trace.show_reaction("KY = SIL");
+  trace.pause(counters);  // drawn at the pace of the screen, at the latest at the next pause
+  EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
+  trace.begin_search();
+  trace.search_point(700, 5000);
+  trace.stable_segment(100, 500, 700, 5250);
+  EXPECT_EQ(d.lines.back().x2, 40);  // the older end, at the frame's corner
+  EXPECT_EQ(d.lines.back().y2, 180);
+  trace.flush_search();
+  EXPECT_EQ(d.ellipses.back().colour, 0);  // the search circles are erased
+}
+
+}  // namespace
+}  // namespace frontend
