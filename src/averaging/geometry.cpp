@@ -45,13 +45,20 @@ std::optional<Bracket> scan(const AvCurve& curve, double v, bool ascending, Valu
 
 SegmentCrossing intsec(float x1, float y1, float& x2, float y2, float x3, float y3, float& x4,
                        float y4, double aspect) {
+  SegmentCrossing c = intsec_without_angles(x1, y1, x2, y2, x3, y3, x4, y4);
+  add_angles(c, aspect);
+  return c;
+}
+
+SegmentCrossing intsec_without_angles(float x1, float y1, float& x2, float y2, float x3, float y3,
+                                      float& x4, float y4) {
   widen(x1, x2);
   widen(x3, x4);
   const double s1 = slope_of(x1, y1, x2, y2);
   const double s2 = slope_of(x3, y3, x4, y4);
   SegmentCrossing c;
-  c.angle1 = angle_of(s1, aspect);
-  c.angle2 = angle_of(s2, aspect);
+  c.slope1 = s1;
+  c.slope2 = s2;
   if (!std::isfinite(s1) || !std::isfinite(s2) || std::abs(s1 - s2) <= 1e-6) return c;
   const double b1 = static_cast<double>(y1) - s1 * static_cast<double>(x1);
   const double b2 = static_cast<double>(y3) - s2 * static_cast<double>(x3);
@@ -59,6 +66,11 @@ SegmentCrossing intsec(float x1, float y1, float& x2, float y2, float x3, float 
   c.x = x;
   c.y = s1 * x + b1;
   return c;
+}
+
+void add_angles(SegmentCrossing& crossing, double aspect) {
+  crossing.angle1 = angle_of(crossing.slope1, aspect);
+  crossing.angle2 = angle_of(crossing.slope2, aspect);
 }
 
 std::optional<Bracket> close(double y, double x, const AvCurve& curve) {

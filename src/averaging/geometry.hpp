@@ -18,6 +18,8 @@ struct SegmentCrossing {
   std::optional<double> x;
   double angle1 = 0.0;
   double angle2 = 0.0;
+  double slope1 = 0.0;  ///< of the two segments, whose angles `add_angles` gives
+  double slope2 = 0.0;
 };
 
 /// `INTSEC`: the crossing of the lines through (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4). A segment
@@ -25,6 +27,14 @@ struct SegmentCrossing {
 /// Slopes that differ by at most 1e-6 give no crossing.
 SegmentCrossing intsec(float x1, float y1, float& x2, float y2, float x3, float y3, float& x4,
                        float y4, double aspect);
+
+/// The same without the angles (left at 0), for a search over many pairs of segments that wants
+/// the angles only of the few crossings that it keeps.
+SegmentCrossing intsec_without_angles(float x1, float y1, float& x2, float y2, float x3, float y3,
+                                      float& x4, float y4);
+
+/// Sets the two angles of a crossing from its slopes, on a plot of the given aspect.
+void add_angles(SegmentCrossing& crossing, double aspect);
 
 /// The segment of a curve from point `low` to point `high` (0-based; they differ by one).
 struct Bracket {

@@ -47,12 +47,18 @@ class Intersector {
   }
 
   SegmentCrossing cross(int i, Bracket bi, int j, Bracket bj) {
+    SegmentCrossing c = cross_without_angles(i, bi, j, bj);
+    add_angles(c, plot_.box.aspect());
+    return c;
+  }
+
+  SegmentCrossing cross_without_angles(int i, Bracket bi, int j, Bracket bj) {
     AvCurve& ci = curve(i);
     AvCurve& cj = curve(j);
     const auto li = static_cast<std::size_t>(bi.low), hi = static_cast<std::size_t>(bi.high);
     const auto lj = static_cast<std::size_t>(bj.low), hj = static_cast<std::size_t>(bj.high);
-    return intsec(ci.x[li], ci.y[li], ci.x[hi], ci.y[hi], cj.x[lj], cj.y[lj], cj.x[hj], cj.y[hj],
-                  plot_.box.aspect());
+    return intsec_without_angles(ci.x[li], ci.y[li], ci.x[hi], ci.y[hi], cj.x[lj], cj.y[lj],
+                                 cj.x[hj], cj.y[hj]);
   }
 
   /// Both curves straight: the chords' crossing, refined along the bracketing segments.
@@ -112,9 +118,10 @@ class Intersector {
       if (!curve(i).drawn(k1)) continue;
       for (int k2 = 0; k2 + 1 < curve(j).npt(); ++k2) {
         if (!curve(j).drawn(k2)) continue;
-        const SegmentCrossing c = cross(i, Bracket{k1, k1 + 1}, j, Bracket{k2, k2 + 1});
+        SegmentCrossing c = cross_without_angles(i, Bracket{k1, k1 + 1}, j, Bracket{k2, k2 + 1});
         if (!c.y) continue;
         if (!within(curve(i), k1, *c.y, *c.x) || !within(curve(j), k2, *c.y, *c.x)) continue;
+        add_angles(c, box.aspect());
         if (!first && (std::abs(*c.x - box.xmin) < 0.01 || std::abs(*c.x - box.xmax) < 0.01)) {
           return;
         }

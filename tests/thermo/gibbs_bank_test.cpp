@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bank_test_support.hpp"
 #include "gibbs_fixtures.hpp"
@@ -113,3 +114,28 @@ TEST(GibbsBank, AqueousSpeciesNeverTakeAStaleWater) {
 }
 
 }  // namespace
+
+TEST(GibbsBank, ManyPhasesAtOnceGiveTheValuesOfSingleCalls) {
+  // Minerals with and without terms of their own, quartz with its lambda term, the fluids.
+  const thermo::PhaseTable table = sample_table({"O", "SI", "AL", "MG", "K", "H", "C"}, 0);
+  thermo::ActivityAxes axes;
+  thermo::FluidDispatcher dispatcher{thermo::EosOpt{1, 1, 1}};
+  thermo::gibbs::DispatcherFluids fluids{dispatcher};
+  gibbs_test::FakeSolutions solutions;
+  thermo::gibbs::GibbsCalculator calc(table, axes, fluids, solutions);
+  const auto n = static_cast<std::size_t>(table.nph());
+  std::vector<char> wanted(n);
+  for (std::size_t i = 0; i < n; ++i) wanted[i] = static_cast<char>(i % 3 != 1);
+  for (const thermo::State& s : {at(2000, 500), at(9000, 850), at(500, 300), at(2000, 500)}) {
+    thermo::State mixed = s;
+    mixed.xfl[0] = 0.6;
+    mixed.xfl[1] = 0.4;
+    std::vector<double> batch(n, -7.0);
+    calc.gcalcs(mixed, wanted, batch);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double single =
+          wanted[i] != 0 ? calc.gcalcs(static_cast<int>(i), mixed).value_or(-7.0) : -7.0;
+      EXPECT_EQ(batch[i], single) << table.phases[i].name << " at " << s.p << " bar";
+    }
+  }
+}

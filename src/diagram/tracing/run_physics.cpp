@@ -97,6 +97,11 @@ void RunPhysics::phase_energies(double x, double y, std::span<double> g,
                                 std::span<const char> wanted) {
   map(x, y);
   const double tk = state_.t + kelvin_offset;
+  if (diag_.idiag != diagram_type::aa && diag_.axes.x.count == 0 && diag_.axes.y.count == 0) {
+    gibbs_.gcalcs(state_, wanted.first(static_cast<std::size_t>(nt_)),
+                  g.first(static_cast<std::size_t>(nt_)));
+    return;
+  }
   const auto leads = [&](int i) { return diag_.axes.x.leads(i) || diag_.axes.y.leads(i); };
   for (int i = 0; i < nt_; ++i) {
     const auto ui = static_cast<std::size_t>(i);

@@ -70,7 +70,9 @@ KjMixture FluidDispatcher::mixture_at(double tk, double p, const State& state, d
   // The mixture is a pure function of P, T and X: the cached one is the same answer, whether or
   // not the caller allowed a reuse of the whole result.
   if (!cache_.filled || cache_.p != state.p || cache_.t != state.t || cache_.x != x) {
-    cache_.mix = mixkj(tk, p, x);
+    cache_.mix = mixtures_.get({tk, p, x}, [&] {
+      return mixkj(pure_species_.get({tk, p}, [&] { return kj_pure_species(tk, p); }), x);
+    });
     cache_.filled = true;
     cache_.p = state.p;
     cache_.t = state.t;
@@ -80,10 +82,7 @@ KjMixture FluidDispatcher::mixture_at(double tk, double p, const State& state, d
 }
 
 double FluidDispatcher::co2_phi(double tk, double p) {
-  if (!last_co2_.filled || last_co2_.p != p || last_co2_.tk != tk) {
-    last_co2_ = {true, p, tk, maha90(p, tk)};
-  }
-  const Co2State& co2 = last_co2_.co2;
+  const Co2State& co2 = co2_states_.get({tk, p}, [&] { return maha90(p, tk); });
   if (warnings_ != nullptr) {
     if (co2.subcritical && !subcritical_shown_) {
       warnings_->write_record(" subcritical P or T in CO2 routine");

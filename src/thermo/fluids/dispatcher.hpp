@@ -5,6 +5,7 @@
 
 #include "thermo/fluids/co2_mader_halvik.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
+#include "thermo/fluids/recent_table.hpp"
 #include "thermo/fluids/water_cache.hpp"
 #include "thermo/records/state.hpp"
 
@@ -63,16 +64,13 @@ class FluidDispatcher {
   KjMixture mixture_at(double tk, double p, const State& state, double x);
   double co2_phi(double tk, double p);
 
-  /// The last CO2 state of the Mader-Halvik routine, keyed on the exact P (bar) and T (K).
-  struct LastCo2 {
-    bool filled = false;
-    double p = 0.0, tk = 0.0;
-    Co2State co2;
-  };
-
   EosOpt eos_;
+  /// Recent mixtures by T (K), P (bar) and X(CO2); their pure species by T and P, which the
+  /// mixtures of one point at other fractions share; the CO2 of the Mader-Halvik routine by T, P.
+  RecentTable<KjMixture, 3, 8> mixtures_;
+  RecentTable<KjPureSpecies, 2, 6> pure_species_;
+  RecentTable<Co2State, 2, 6> co2_states_;
   platform::Console* warnings_ = nullptr;
-  LastCo2 last_co2_;
   bool subcritical_shown_ = false;
   MixtureCache cache_;
   WaterCache water_;

@@ -173,19 +173,38 @@ PureFluid wckj(double kelvin, double bar, Species species, LnPhiLimit limit) {
   return out;
 }
 
-KjMixture mixkj(double kelvin, double bar, double x_co2) {
+KjPureSpecies kj_pure_species(double kelvin, double bar) {
+  KjPureSpecies pure;
+  pure.kelvin = kelvin;
+  pure.bar = bar;
   const KjConditions at = conditions(kelvin, bar);
-  const KjParameters par = kjpar(kelvin);
+  pure.par = kjpar(kelvin);
+  pure.rt15 = kj_r * std::pow(kelvin, 1.5);
+  pure.vc = zpure(Species::co2, pure.par.co2, at);
+  pure.vw = zpure(Species::h2o, pure.par.h2o, at);
+  pure.phi_c = fpure(pure.par.co2, pure.vc, pure.rt15);
+  pure.phi_w = fpure(pure.par.h2o, pure.vw, pure.rt15);
+  return pure;
+}
+
+KjMixture mixkj(double kelvin, double bar, double x_co2) {
+  return mixkj(kj_pure_species(kelvin, bar), x_co2);
+}
+
+KjMixture mixkj(const KjPureSpecies& pure, double x_co2) {
+  const double kelvin = pure.kelvin;
+  const KjConditions at = conditions(kelvin, pure.bar);
+  const KjParameters& par = pure.par;
   const double tc = kelvin - 273.15;
   const double x = x_co2;
   const double xw = 1.0 - x;
-  const double rt15 = kj_r * std::pow(kelvin, 1.5);
+  const double rt15 = pure.rt15;
 
-  const KjVolume vc = zpure(Species::co2, par.co2, at);
-  const KjVolume vw = zpure(Species::h2o, par.h2o, at);
+  const KjVolume& vc = pure.vc;
+  const KjVolume& vw = pure.vw;
   KjMixture out;
-  out.phi_c = fpure(par.co2, vc, rt15);
-  out.phi_w = fpure(par.h2o, vw, rt15);
+  out.phi_c = pure.phi_c;
+  out.phi_w = pure.phi_w;
   out.ac = x;
   out.aw = xw;
   if (non_ideal_range(tc)) {

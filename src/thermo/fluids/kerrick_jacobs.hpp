@@ -69,4 +69,20 @@ struct KjMixture {
 /// ideal (activity factors = mole fractions) outside.
 KjMixture mixkj(double kelvin, double bar, double x_co2);
 
+/// What `MIXKJ` needs of the pure species alone, at one pressure and temperature: shared by every
+/// mixture at that point.
+struct KjPureSpecies {
+  double kelvin = 0.0;
+  double bar = 0.0;  ///< as asked for, before the lower bound of the fluid pressure
+  KjParameters par;
+  double rt15 = 0.0;  ///< 83.14 T^1.5
+  KjVolume vc, vw;    ///< pure CO2 and H2O
+  double phi_c = 1.0, phi_w = 1.0;
+};
+
+KjPureSpecies kj_pure_species(double kelvin, double bar);
+
+/// `MIXKJ` from the pure species computed before.
+KjMixture mixkj(const KjPureSpecies& pure, double x_co2);
+
 }  // namespace thermo

@@ -127,8 +127,8 @@ double haar_start_density(const HaarIsotherm& iso, double bar) {
   const CubicRoots roots = kubik(c2, c1, c0);
   double v0 = roots.x1;
   if (!roots.one_root) {
-    v0 = bar < iso.psat ? std::max({roots.x1, roots.x2, roots.x3})
-                        : std::min({roots.x1, roots.x2, roots.x3});
+    v0 = bar < haar_psat(iso) ? std::max({roots.x1, roots.x2, roots.x3})
+                              : std::min({roots.x1, roots.x2, roots.x3});
   }
   return v0 > 0.0 ? water_molar_mass / v0 : 1.9;
 }
@@ -142,7 +142,7 @@ double haar_density(const HaarIsotherm& iso, double bar) {
     if (rho > 1.9) rho = 1.9;
     const PressureAndSlope ps = haar_pressure(iso, rho);
     if (ps.d <= 0.0) {
-      trial *= bar <= iso.psat ? 0.95 : 1.05;
+      trial *= bar <= haar_psat(iso) ? 0.95 : 1.05;
     } else {
       const double d = std::max(ps.d, 0.01);
       double step = (bar - ps.pc) / d;
@@ -185,7 +185,6 @@ HaarIsotherm haar_isotherm(double kelvin) {
   iso.bvol = 0.7478629 - 0.3540782 * std::log(t) + 0.007159876 / (t * t * t) -
              0.003528426 / (t * t * t * t * t);
   iso.bsec = 1.1278334 - 0.5944001 / t - 5.010996 / (t * t) + 0.63684256 / (t * t * t * t);
-  iso.psat = kelvin <= static_cast<double>(647.25F) ? psat2(kelvin) : 220.55;
   iso.term40 = kelvin < term40_below_kelvin;
   iso.tau40 = kelvin / t40 - 1.0;
   std::array<double, 7> inv_t_pow{};  // t^-l, l = 0..6
@@ -205,6 +204,10 @@ HaarIsotherm haar_isotherm(double kelvin) {
   }
   iso.ideal = -iso.rt * sum;
   return iso;
+}
+
+double haar_psat(const HaarIsotherm& isotherm) {
+  return isotherm.kelvin <= static_cast<double>(647.25F) ? psat2(isotherm.kelvin) : 220.55;
 }
 
 WaterState whaar(const HaarIsotherm& isotherm, double bar) {
@@ -296,8 +299,13 @@ WaterIncrement wdh78(double kelvin, double bar) {
 }
 
 WaterGibbs water_gibbs(double bar, double kelvin) {
+  return water_gibbs(haar_isotherm(kelvin), bar);
+}
+
+WaterGibbs water_gibbs(const HaarIsotherm& isotherm, double bar) {
+  const double kelvin = isotherm.kelvin;
   const double p = fluid_bar(bar);
-  const WaterState haar = whaar(std::min(p, haar_cap_bar), kelvin);
+  const WaterState haar = whaar(isotherm, std::min(p, haar_cap_bar));
   WaterGibbs out;
   out.g = haar.g + water_ref1 + water_ref2;
   out.v = haar.v;

@@ -19,7 +19,6 @@ struct HaarIsotherm {
   double rt = 0.0;      ///< 4.6152 T, bar cm3/g
   double bvol = 0.0;    ///< b(T), cm3/g
   double bsec = 0.0;    ///< B(T), cm3/g
-  double psat = 0.0;    ///< bar, decides between the liquid-like and vapour-like start
   bool term40 = false;  ///< the additional term enters below 449.35 K
   double tau40 = 0.0;   ///< T / 270 - 1
   /// Sum of g_i tau^(-l_i) over the residual terms with k_i = k, at index k (k = 1..9), bar cm3/g:
@@ -30,6 +29,10 @@ struct HaarIsotherm {
 
 /// The temperature functions of `WHAAR` at `kelvin`.
 HaarIsotherm haar_isotherm(double kelvin);
+
+/// bar: the saturation pressure that decides between the liquid-like and vapour-like start of
+/// `WHAAR` on the isotherm. Asked for only where the start is in doubt.
+double haar_psat(const HaarIsotherm& isotherm);
 
 /// `WHAAR`: pure water at `bar` (at most 10000) on the isotherm, after Haar, Gallagher and Kell
 /// (1984). The density is found by a damped Newton iteration of at most 100 passes that stops
@@ -74,5 +77,8 @@ struct WaterGibbs {
 };
 
 WaterGibbs water_gibbs(double bar, double kelvin);
+
+/// The same on an isotherm computed before (`isotherm.kelvin` is the temperature).
+WaterGibbs water_gibbs(const HaarIsotherm& isotherm, double bar);
 
 }  // namespace thermo

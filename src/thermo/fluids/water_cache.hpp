@@ -10,7 +10,9 @@
 namespace thermo {
 
 /// A small direct-mapped table in front of `water_gibbs`, keyed on the exact pressure (bar) and
-/// temperature (K). It changes the time and never the answer.
+/// temperature (K), and behind it a smaller one of isotherms keyed on the exact temperature: a
+/// curve traced at one temperature asks for many pressures on it. Both change the time and
+/// never the answer.
 class WaterCache {
  public:
   const WaterGibbs& get(double bar, double kelvin);
@@ -22,8 +24,16 @@ class WaterCache {
     double kelvin = 0.0;
     WaterGibbs value;
   };
-  static constexpr std::size_t slot_bits = 6;
+  struct IsothermSlot {
+    bool filled = false;
+    HaarIsotherm isotherm;
+  };
+  const HaarIsotherm& isotherm(double kelvin);
+
+  static constexpr std::size_t slot_bits = 12;
+  static constexpr std::size_t isotherm_bits = 8;
   std::array<Slot, std::size_t{1} << slot_bits> slots_{};
+  std::array<IsothermSlot, std::size_t{1} << isotherm_bits> isotherms_{};
 };
 
 }  // namespace thermo

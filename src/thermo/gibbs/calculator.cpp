@@ -79,6 +79,40 @@ std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
   return std::nullopt;  // the plain aqueous form and -4 have no Gibbs energy of their own
 }
 
+bool GibbsCalculator::plain_mineral(int index) const {
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  return phase.itype >= 0 && !is_fluid(phase.itype) && !phase.idis &&
+         roles_[static_cast<std::size_t>(index)].special == SpecialLabel::none &&
+         !(phase.isoln != 0 && phase.iss && phase.iend) &&
+         !(phase.irecip && phase.iss && phase.iend) && !has_lambda(phase);
+}
+
+void GibbsCalculator::gcalcs(const State& state, std::span<const char> wanted,
+                             std::span<double> g) {
+  follow_table();
+  const double p = state.p;
+  const double tk = kelvin_single(state.t);
+  const double rt = gas_constant * tk;
+  const PointTerms& terms = point(single_point_, p, tk);
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (wanted[i] == 0) continue;
+    const int index = static_cast<int>(i);
+    if (!plain_mineral(index)) {
+      g[i] = gcalcs(index, state).value_or(g[i]);
+      continue;
+    }
+    // As `mineral_or_gas` forms it, term by term in the same order.
+    const Phase& phase = table_.phases[i];
+    double x = 0.0;
+    x += ln10 * phase.act * rt;
+    const double gv = volmin(terms.vol, phase.vol);
+    const double c = dot(cp_coefficients(phase.data), terms.cp);
+    g[i] = checked(phase.data[slot::enthalpy] - tk * phase.data[slot::entropy] + c + x + gv +
+                       (p - 1.0) * phase.data[slot::volume],
+                   "GCALCS", state);
+  }
+}
+
 double GibbsCalculator::gcalc(int index, const State& state) {
   follow_table();
   const int itype = table_.phases[static_cast<std::size_t>(index)].itype;

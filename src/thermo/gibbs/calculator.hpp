@@ -31,6 +31,11 @@ class GibbsCalculator {
   /// codes that give none (-1, -4 and below), where the caller keeps its own value.
   std::optional<double> gcalcs(int index, const State& state);
 
+  /// `GCALCS` of every phase i < g.size() with wanted[i] != 0, into g[i] (kept where the type
+  /// code gives none). The same values as one call each: the minerals without a term of their
+  /// own share the point's functions of P and T in one pass.
+  void gcalcs(const State& state, std::span<const char> wanted, std::span<double> g);
+
   /// `GCALC`: a mineral or gas, J/mol.
   double gcalc(int index, const State& state);
 
@@ -64,6 +69,8 @@ class GibbsCalculator {
   void follow_table();
   const PointTerms& point(PointTerms& cache, double p, double tk) const;
   double mineral_or_gas(int index, int itype, const State& state);
+  /// A mineral with none of the terms beyond its property row and activity.
+  [[nodiscard]] bool plain_mineral(int index) const;
   double aqueous(int index, const State& state);
   double dielectric_constant(const State& state);
   double axis_sum(const AxisSpecies& axis, const State& state, double tk);
