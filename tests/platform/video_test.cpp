@@ -287,6 +287,8 @@ TEST(VideoPresenter, GraphicsShowTextAsCharactersAndLinesAsBraille) {
   p.use_sixel(true);
   const std::string out = p.render(a, {25, 80});
   EXPECT_NE(out.find("\x1bP0;1;0q\"1;1;640;350"), std::string::npos);
+  // The rest of the window is cleared to black, not to the terminal's default background.
+  EXPECT_EQ(out.find("\x1b[0;40m\x1b[2J"), 0U);
   EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\");
 }
 

@@ -250,7 +250,9 @@ std::string Presenter::render(const Adapter& adapter, TerminalSize size) {
   const bool sixel_now = sixel_ && source.has_value();
   if (sixel_now != sixel_shown_) valid_ = false;
   if (!valid_) {
-    out += "\x1b[0m\x1b[2J";
+    // A graphics page is black where the image does not reach, as on the card, whatever
+    // the terminal's own background is.
+    out += sixel_now ? "\x1b[0;40m\x1b[2J\x1b[0m" : "\x1b[0m\x1b[2J";
     size_ = size;
     shown_.assign(as_index(std::max(size.rows, 0) * std::max(size.columns, 0)),
                   ScreenCell{U'\0', 255, 255, false});
