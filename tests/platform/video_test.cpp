@@ -290,6 +290,16 @@ TEST(VideoPresenter, GraphicsShowTextAsCharactersAndLinesAsBraille) {
   // The rest of the window is cleared to black, not to the terminal's default background.
   EXPECT_EQ(out.find("\x1b[0;40m\x1b[2J"), 0U);
   EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\");
+  // A window too narrow for the page in pixels gets the dots instead of a cut-off image;
+  // one that is large enough keeps the image.
+  Presenter narrow;
+  narrow.use_sixel(true);
+  const std::string dots = narrow.render(a, {25, 80, 560, 425});
+  EXPECT_EQ(dots.find("\x1bP"), std::string::npos);
+  EXPECT_NE(dots.find("\u2809"), std::string::npos);
+  Presenter wide;
+  wide.use_sixel(true);
+  EXPECT_NE(wide.render(a, {25, 80, 720, 425}).find("\x1bP0;1;0q"), std::string::npos);
 }
 
 }  // namespace

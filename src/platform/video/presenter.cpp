@@ -247,7 +247,11 @@ std::string Presenter::render(const Adapter& adapter, TerminalSize size) {
   std::string out;
   if (size.rows != size_.rows || size.columns != size_.columns) valid_ = false;
   const auto source = pixel_source(adapter);
-  const bool sixel_now = sixel_ && source.has_value();
+  // A page wider or taller than the window would be cut off as sixel; the dots show it whole.
+  const bool fits =
+      size.pixel_width <= 0 || size.pixel_height <= 0 ||
+      (source && source->width <= size.pixel_width && source->height <= size.pixel_height);
+  const bool sixel_now = sixel_ && source.has_value() && fits;
   if (sixel_now != sixel_shown_) valid_ = false;
   if (!valid_) {
     // A graphics page is black where the image does not reach, as on the card, whatever

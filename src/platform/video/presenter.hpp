@@ -16,6 +16,8 @@ namespace platform::video {
 struct TerminalSize {
   int rows = 24;
   int columns = 80;
+  int pixel_width = 0;  // of the text area, in pixels; 0 where the terminal does not tell
+  int pixel_height = 0;
 };
 
 /// One character cell of the terminal as the presenter last drew it.

@@ -227,7 +227,7 @@ std::string Terminal::read(std::chrono::milliseconds timeout) {
 TerminalSize Terminal::size() const {
   winsize ws{};
   if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {24, 80};
-  return {ws.ws_row, ws.ws_col};
+  return {ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
 }
 
 void Terminal::check_stop() const {
