@@ -167,8 +167,10 @@ bool ReactionEnumerator::loses_a_component(const ReactionSystem& system) {
 }
 
 std::int64_t ReactionEnumerator::remaining_percent(double done) const {
+  // The count of possible reactions is capped at 200000000, so on a large system the work done
+  // can pass it; the remaining share then stays at 0 rather than going below.
   const double used = std::trunc(100.0 * done / static_cast<double>(context_.nrxpos));
-  return 100 - static_cast<std::int64_t>(std::clamp(used, -1e15, 1e15));
+  return std::max<std::int64_t>(0, 100 - static_cast<std::int64_t>(std::clamp(used, -1e15, 1e15)));
 }
 
 void ReactionEnumerator::update(ReactionCounters& counters, double done) {
