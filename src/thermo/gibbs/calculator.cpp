@@ -86,7 +86,8 @@ std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
   return std::nullopt;  // the plain aqueous form and -4 have no Gibbs energy of their own
 }
 
-bool GibbsCalculator::plain_mineral(int index) const {
+// In line: asked of every phase at every point of the stability test.
+inline bool GibbsCalculator::plain_mineral(int index) const {
   const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
   return phase.itype >= 0 && !is_fluid(phase.itype) && !phase.idis &&
          roles_[static_cast<std::size_t>(index)].special == SpecialLabel::none &&
