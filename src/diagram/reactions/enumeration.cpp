@@ -16,6 +16,8 @@ constexpr double tolr = 1e-5;   // integer ratios, duplicates, coefficient clean
 constexpr double same = 0.001;  // equal composition; a phase takes part in a reaction
 constexpr double coef_limit = static_cast<double>(99999.0F);
 constexpr std::int64_t binom_cap = 2000000000;
+// Eliminations kept for the component choices of one set of first phases (some 3.7 kB each).
+constexpr std::size_t max_kept_minors = 512;
 constexpr std::int64_t nrxpos_cap = 200000000;
 
 /// Steps a strictly increasing selection of idx.size() values out of 0 .. n-1 to the next one
@@ -278,6 +280,10 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   int first = 1;         // IDX(1), 1-based, of the last rank computed
   double& done = done_;  // carries on from the smaller sizes until the first rank is taken
 
+  minors_.reserve(max_kept_minors);  // address space only: an entry's pages are touched when made
+  minor_phases_.clear();
+  ++minor_generation_;
+
   std::vector<int> idx;
   first_selection(idx, k);
   std::vector<int> sub(static_cast<std::size_t>(k));
@@ -339,6 +345,9 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
     bool next_phase_subset = false;
     bool more_components = navail >= k - 1;
     if (more_components) first_selection(pos, k - 1);
+    // The choices of components, and so the minors, depend on the first k - 1 phases alone.
+    keep_minors_for(std::span<const int>(sub).first(static_cast<std::size_t>(k - 1)));
+    minor_choice_ = 0;
     while (more_components && !next_phase_subset) {
       for (int i = 0; i + 1 < k; ++i) {
         cidx[static_cast<std::size_t>(i)] =
@@ -352,7 +361,9 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
         if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
       }
       if (!next_phase_subset) more_components = advance(pos, k - 1, navail);
+      ++minor_choice_;
     }
+    minor_choice_ = -1;
     more = advance(idx, k, n);
   }
 }
@@ -360,12 +371,29 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
 bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const int> cidx) {
   // Only the rows of the chosen components constrain the k - 1 phases: the other rows of the
   // full system hold one -1 each, which gives the amount of that basis phase afterwards. So the
-  // system is regular exactly when this minor of order k - 1 is.
+  // system is regular exactly when this minor of order k - 1 is. The minor does not depend on
+  // the last phase, so its elimination serves every last phase after the same k - 1.
+  const auto choice = static_cast<std::size_t>(minor_choice_);
+  if (minor_choice_ >= 0 && choice == minors_.size() && choice < max_kept_minors) {
+    minors_.emplace_back();  // the store grows to the most choices that one set of phases has
+  }
+  const bool kept = minor_choice_ >= 0 && choice < minors_.size();
+  MinorFactors& minor = kept ? minors_[choice] : minor_scratch_;
+  if (!kept || minor.made_for != minor_generation_) {
+    minor.regular = eliminate_minor(sub, cidx, minor);
+    minor.made_for = minor_generation_;
+  }
+  if (!minor.regular) return false;
+  solve_factored(minor, sub, cidx);
+  return true;
+}
+
+bool ReactionEnumerator::eliminate_minor(std::span<const int> sub, std::span<const int> cidx,
+                                         MinorFactors& out) {
   const int order = static_cast<int>(cidx.size());
-  // The augmented rows, swapped by pointer while pivoting; only the part in use is filled.
-  std::array<std::array<double, thermo::max_components + 1>, thermo::max_components> store;
+  // The rows, swapped by pointer while pivoting; only the part in use is filled.
+  std::array<std::array<double, thermo::max_components>, thermo::max_components> store;
   std::array<double*, thermo::max_components> rows{};
-  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
     double* row = store[static_cast<std::size_t>(r)].data();
     rows[static_cast<std::size_t>(r)] = row;
@@ -373,9 +401,9 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
     for (int i = 0; i < order; ++i) {
       row[i] = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
     }
-    row[order] = last[m];
   }
   for (int col = 0; col < order; ++col) {
+    const auto ucol = static_cast<std::size_t>(col);
     int pivot = col;
     for (int r = col + 1; r < order; ++r) {
       if (std::abs(rows[static_cast<std::size_t>(r)][col]) >
@@ -384,22 +412,63 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
       }
     }
     if (std::abs(rows[static_cast<std::size_t>(pivot)][col]) < tolp) return false;
-    std::swap(rows[static_cast<std::size_t>(pivot)], rows[static_cast<std::size_t>(col)]);
-    const double* top = rows[static_cast<std::size_t>(col)];
+    out.pivot[ucol] = pivot;
+    std::swap(rows[static_cast<std::size_t>(pivot)], rows[ucol]);
+    const double* top = rows[ucol];
     for (int r = col + 1; r < order; ++r) {
       double* row = rows[static_cast<std::size_t>(r)];
       const double f = row[col] / top[col];
+      out.f[ucol][static_cast<std::size_t>(r)] = f;
       if (f == 0.0) continue;
-      for (int c = col + 1; c <= order; ++c) row[c] -= f * top[c];
+      for (int c = col + 1; c < order; ++c) row[c] -= f * top[c];
+    }
+  }
+  for (int r = 0; r < order; ++r) {
+    for (int c = r; c < order; ++c) {
+      out.u[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+          rows[static_cast<std::size_t>(r)][c];
+    }
+  }
+  return true;
+}
+
+void ReactionEnumerator::solve_factored(const MinorFactors& minor, std::span<const int> sub,
+                                        std::span<const int> cidx) {
+  const int order = static_cast<int>(cidx.size());
+  // The last phase's amounts of the chosen components, put through the same swaps and row
+  // operations as the columns of the minor.
+  std::array<double, thermo::max_components> b{};
+  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
+  for (int r = 0; r < order; ++r) {
+    b[static_cast<std::size_t>(r)] =
+        last[static_cast<std::size_t>(cidx[static_cast<std::size_t>(r)])];
+  }
+  for (int col = 0; col < order; ++col) {
+    const auto ucol = static_cast<std::size_t>(col);
+    std::swap(b[static_cast<std::size_t>(minor.pivot[ucol])], b[ucol]);
+    for (int r = col + 1; r < order; ++r) {
+      const double f = minor.f[ucol][static_cast<std::size_t>(r)];
+      if (f == 0.0) continue;
+      b[static_cast<std::size_t>(r)] -= f * b[ucol];
     }
   }
   for (int r = order - 1; r >= 0; --r) {
-    const double* row = rows[static_cast<std::size_t>(r)];
-    double s = row[order];
-    for (int c = r + 1; c < order; ++c) s -= row[c] * x_[static_cast<std::size_t>(c)];
-    x_[static_cast<std::size_t>(r)] = s / row[r];
+    const auto& row = minor.u[static_cast<std::size_t>(r)];
+    double s = b[static_cast<std::size_t>(r)];
+    for (int c = r + 1; c < order; ++c) {
+      s -= row[static_cast<std::size_t>(c)] * x_[static_cast<std::size_t>(c)];
+    }
+    x_[static_cast<std::size_t>(r)] = s / row[static_cast<std::size_t>(r)];
   }
-  return true;
+}
+
+void ReactionEnumerator::keep_minors_for(std::span<const int> first_phases) {
+  if (std::equal(first_phases.begin(), first_phases.end(), minor_phases_.begin(),
+                 minor_phases_.end())) {
+    return;
+  }
+  minor_phases_.assign(first_phases.begin(), first_phases.end());
+  ++minor_generation_;
 }
 
 bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<const int> cidx,

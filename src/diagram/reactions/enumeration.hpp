@@ -77,6 +77,20 @@ class ReactionEnumerator {
   Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx, int absent,
                                     ReactionCounters& counters);
   bool solve_minor(std::span<const int> sub, std::span<const int> cidx);
+  /// The elimination of the minor of the first k - 1 phases on one choice of components: the
+  /// row swaps, the multipliers and the rows left. Replayed on the right-hand side of another
+  /// last phase, it gives the numbers of a new elimination, operation for operation.
+  struct MinorFactors {
+    std::uint64_t made_for = 0;  ///< the `minor_generation_` it belongs to; 0: never made
+    bool regular = false;
+    std::array<int, thermo::max_components> pivot{};
+    std::array<std::array<double, thermo::max_components>, thermo::max_components> f{};
+    std::array<std::array<double, thermo::max_components>, thermo::max_components> u{};
+  };
+  bool eliminate_minor(std::span<const int> sub, std::span<const int> cidx, MinorFactors& out);
+  void solve_factored(const MinorFactors& minor, std::span<const int> sub,
+                      std::span<const int> cidx);
+  void keep_minors_for(std::span<const int> first_phases);
   bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen,
                       thermo::Composition& row);
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
@@ -101,7 +115,14 @@ class ReactionEnumerator {
   std::vector<double> coef_;                        ///< `COEF`, the reaction being built
   std::array<double, thermo::max_components> x_{};  ///< X: the solution of the system
   std::vector<thermo::Composition> rows_;           ///< the row store V of the current phase subset
-  std::int64_t unbalanced_ = 0;                     ///< reactions left out for losing a component
+  /// Eliminations of the subsets' first k - 1 phases, by the rank of the component choice among
+  /// those tried for them (the same choices for each last phase); at most `max_kept_minors`.
+  std::vector<MinorFactors> minors_;
+  MinorFactors minor_scratch_;          ///< for a choice beyond those kept
+  std::vector<int> minor_phases_;       ///< the first k - 1 phases that `minors_` belong to
+  int minor_choice_ = -1;               ///< rank of the current component choice; -1: none kept
+  std::uint64_t minor_generation_ = 0;  ///< counts the sets of first phases seen
+  std::int64_t unbalanced_ = 0;         ///< reactions left out for losing a component
   std::int64_t ipcrem_ = 100;
   double done_ = 0.0;  ///< DONE: the share of the possible reactions passed so far ///< `IPCREM`,
                        ///< the last remaining percentage

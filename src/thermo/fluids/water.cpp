@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "thermo/fluids/fluid_common.hpp"
 
@@ -72,6 +73,17 @@ std::array<double, haar_kmax + 1> powers_of(double base) {
   u[0] = 1.0;
   for (int m = 1; m <= haar_kmax; ++m) u[m] = u[m - 1] * base;
   return u;
+}
+
+/// gk[k_i] += g_i t^-l_i over the 36 residual terms in their order, written out at compile time:
+/// a new isotherm comes with nearly every point of a traced curve.
+template <std::size_t... I>
+void add_residual_terms(std::array<double, haar_kmax + 1>& gk,
+                        const std::array<double, 7>& inv_t_pow,
+                        std::index_sequence<I...> /*terms*/) {
+  ((gk[static_cast<std::size_t>(haar_k[I])] +=
+    haar_g[I] * inv_t_pow[static_cast<std::size_t>(haar_l[I])]),
+   ...);
 }
 
 /// One pass of the density iteration: the pressure of the equation at rho and its derivative.
@@ -190,10 +202,7 @@ HaarIsotherm haar_isotherm(double kelvin) {
   std::array<double, 7> inv_t_pow{};  // t^-l, l = 0..6
   inv_t_pow[0] = 1.0;
   for (std::size_t l = 1; l < inv_t_pow.size(); ++l) inv_t_pow[l] = inv_t_pow[l - 1] / t;
-  for (std::size_t i = 0; i < haar_g.size(); ++i) {
-    iso.gk[static_cast<std::size_t>(haar_k[i])] +=
-        haar_g[i] * inv_t_pow[static_cast<std::size_t>(haar_l[i])];
-  }
+  add_residual_terms(iso.gk, inv_t_pow, std::make_index_sequence<haar_g.size()>{});
 
   const double theta = kelvin / 100.0;
   double sum = 1.0 + (haar_c[0] / theta + haar_c[1]) * std::log(theta);

@@ -17,14 +17,21 @@ namespace {
 constexpr double absent_gas_gibbs = 1.0e6;   // J/mol, a gas not in the fluid
 constexpr double ln10_digits = 2.302585093;  // as the axis combinations write it
 
-/// A value that is not a number never leaves these routines: it ends the run with the place.
-double checked(double value, const char* routine, const State& state) {
-  if (std::isfinite(value)) return value;
+/// Ends the run with the routine and the place of a value that is not a finite number.
+[[noreturn, gnu::cold, gnu::noinline]] void not_finite(const char* routine, const State& state) {
   platform::RunTimeError error("the Gibbs energy is not a finite number", routine);
   char place[96];
   std::snprintf(place, sizeof place, "P = %.6g bar, T = %.6g C", state.p, state.t);
   error.add_detail(place);
   throw error;
+}
+
+/// A value that is not a number never leaves these routines. Called once per phase and point:
+/// the test stays in line, the error path apart.
+inline double checked(double value, const char* routine, const State& state) {
+  if (!std::isfinite(value)) [[unlikely]]
+    not_finite(routine, state);
+  return value;
 }
 
 /// xfl[k - 1] of a gas type code; the table holds ten.
@@ -79,7 +86,8 @@ std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
   return std::nullopt;  // the plain aqueous form and -4 have no Gibbs energy of their own
 }
 
-bool GibbsCalculator::plain_mineral(int index) const {
+// In line: asked of every phase at every point of the stability test.
+inline bool GibbsCalculator::plain_mineral(int index) const {
   const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
   return phase.itype >= 0 && !is_fluid(phase.itype) && !phase.idis &&
          roles_[static_cast<std::size_t>(index)].special == SpecialLabel::none &&
