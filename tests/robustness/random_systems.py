@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 XCO2_DIAGRAMS = (2, 3)
+MAX_PHASES = 18
 ACTIVITY_DIAGRAMS = (4, 5, 6)
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:")
 NOT_A_NUMBER = re.compile(r"(?<![A-Za-z])[-+]?(nan|inf)(?![A-Za-z])", re.IGNORECASE)
@@ -47,6 +48,26 @@ def read_bank(path):
             if name and elements:
                 phases.append((name, elements))
     return phases
+
+
+def read_models(path):
+    """(name, first option, end-member names) of every model of a solution-model file."""
+    models = []
+    with open(path, encoding="latin-1") as f:
+        lines = [line.rstrip("\r\n") for line in f]
+    k = 0
+    while k < len(lines):
+        head = lines[k].split()
+        if (len(head) >= 3 and head[0].isalpha() and head[1].isdigit()
+                and k + 1 < len(lines) and lines[k + 1].startswith("(")):
+            count = int(head[1])
+            name = lines[k][15:].strip()
+            members = [lines[k + 2 + j].split()[0] for j in range(count)]
+            option = lines[k + 2 + count][:8].strip()
+            models.append((name, option, members))
+            k += 2 + count
+        k += 1
+    return models
 
 
 def bank_elements(minerals):
@@ -81,9 +102,14 @@ def frame(rng, code):
     return log_a() + log_a()
 
 
-def make_case(rng, minerals, aqueous):
+def make_case(rng, minerals, aqueous, models):
     code = rng.randint(1, 6)
-    elements = rng.sample(bank_elements(minerals), rng.randint(2, 5))
+    if rng.random() < 0.7:
+        # the elements of a few bank minerals, so that the system has reactions to trace
+        picked = rng.sample(minerals, rng.randint(2, 4))
+        elements = sorted(set().union(*(els for _, els in picked)) - {"E"})
+    else:
+        elements = rng.sample(bank_elements(minerals), rng.randint(2, 5))
     if code in ACTIVITY_DIAGRAMS and rng.random() < 0.5:
         elements += ["E"]
     if code in ACTIVITY_DIAGRAMS or rng.random() < 0.5:
@@ -141,15 +167,28 @@ def make_case(rng, minerals, aqueous):
     lines.append(titles[0] or x_species)
     lines.append(titles[1] or y_species)
 
+    kept = set()
+    # A large system is no fault, but its reactions are too many to enumerate in a test: beyond
+    # a budget of phases, the others are removed.
+    budget = set(rng.sample(phases, min(len(phases), MAX_PHASES)))
     for name in phases:
         selection = rng.choices([0, 1, 2, 3, 4], weights=[70, 20, 2, 4, 4])[0]
+        if name not in budget:
+            selection = 1
         if name == "WATER" and x_h2o > 0 and code in ACTIVITY_DIAGRAMS:
             selection = 3
+        if selection != 1:
+            kept.add(name)
         activity = rng.choice([1.0, 1.0, 1.0, 0.5, -0.30103])
         lines.append(f"{selection}{activity:12.5E}".replace("E", "D") + f"     {name}")
     for species in (x_species, y_species):
         if species:
             lines.append(f"0{0.0:12.5E}".replace("E", "D") + f"     {species}")
+    in_use = [(name, option) for name, option, members in models if kept & set(members)]
+    if in_use:
+        # the models are not used, so no rock composition is read
+        lines.append(f"{'rock.cmp':<40}     FILE OF MINERAL COMPS    ")
+        lines += [f"N {option:<8} {name:<20}" for name, option in in_use]
     lines.append(rng.choice(["Y                         USE ABBREVIATIONS   ",
                              "N                         USE FULL NAMES      "]))
     return "\n".join(lines) + "\n"
@@ -236,11 +275,12 @@ def main():
     rng = random.Random(args.seed)
     minerals = read_bank(os.path.join(args.examples, "minerals.dat"))
     aqueous = read_bank(os.path.join(args.examples, "aqueous.dat"))
+    models = read_models(os.path.join(args.examples, "solid.sln"))
     failed = 0
     outcomes = {}
     made = 0
     while made < args.count:
-        text = make_case(rng, minerals, aqueous)
+        text = make_case(rng, minerals, aqueous, models)
         if text is None:
             continue
         made += 1
