@@ -1,6 +1,7 @@
 #include "platform/stop_request.hpp"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
@@ -19,6 +20,8 @@ std::array<struct sigaction, 3> g_previous{};  // NOLINT
 std::array<bool, 3> g_installed{};             // NOLINT
 
 extern "C" void note_stop(int sig) {
+  // Asked twice: the program did not reach a point where it could stop in order.
+  if (g_stop_noted != 0) ::_exit(static_cast<int>(ExitStatus::interrupted));
   g_stop_noted = sig;
 }
 
