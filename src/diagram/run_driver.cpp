@@ -15,6 +15,7 @@
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "platform/stop_request.hpp"
 #include "thermo/bank/data_bank.hpp"
 #include "thermo/bank/formula.hpp"
 #include "thermo/solutions/rock_file.hpp"
@@ -38,7 +39,8 @@ class PlainHost final : public ReactionLoopHost {
   void start(const LoopStart&) override {}
   void clear_step_mode() override {}
   void update(std::int64_t, const ReactionCounters&, std::optional<std::int64_t>) override {}
-  void poll_keys(const ReactionCounters&) override {}
+  // No keys to read, but a stop signal ends the run here, as ^C does on the screens.
+  void poll_keys(const ReactionCounters&) override { platform::check_stop_request(); }
   void warn(std::string_view message) override {
     std::string text(1, ' ');
     text += message;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/errors.hpp"
+#include "platform/stop_request.hpp"
 
 namespace platform {
 
@@ -45,6 +46,7 @@ std::string read_answer(Console& console, std::string routine) {
 }
 
 void StreamConsole::write_record(std::string_view record) {
+  check_stop_request();
   char spacing = ' ';
   const std::string text = screen_text(record, &spacing);
   // A prompt that got no answer ends its line before anything else is shown.
@@ -61,6 +63,7 @@ void StreamConsole::write_record(std::string_view record) {
 }
 
 std::optional<std::string> StreamConsole::read_line() {
+  check_stop_request();
   out_.flush();
   std::string line;
   if (!std::getline(in_, line)) return std::nullopt;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/stop_request.hpp"
+
 namespace platform {
 
 namespace {
@@ -76,6 +78,7 @@ std::vector<std::string> RunTimeError::diagnostic() const {
 }
 
 int run_program(const std::function<void()>& body) {
+  const StopSignals stop_signals;
   try {
     body();
     return static_cast<int>(ExitStatus::normal);
@@ -88,6 +91,9 @@ int run_program(const std::function<void()>& body) {
     print_lines(error.diagnostic());
     return static_cast<int>(ExitStatus::run_time_error);
   } catch (const ProgramStop& stop) {
+    if (stop.status == ExitStatus::interrupted) {
+      print_lines({"Interrupted: the files written so far are closed, the inputs untouched"});
+    }
     return static_cast<int>(stop.status);
   } catch (const std::exception& e) {
     print_lines({std::string("Run-time error: ") + e.what()});

@@ -156,6 +156,30 @@ TEST(Questionnaire, RefusesBadAnswers) {
   }
 }
 
+TEST(Questionnaire, AFrameBelowTheMixingRuleNamesTheRule) {
+  // The frame the user gave is in order; only the rule's lower bound leaves nothing of it.
+  for (const std::string& type : {pt_type, std::string("2 DIAGRAM TYPE")}) {
+    const bool pt = type == pt_type;
+    const std::string limits =
+        pt ? "   166.611   216.611  2000.000  2500.000    20.000    20.000     0"
+           : "     0.000     1.000   100.000   340.000    20.000    20.000     0";
+    std::vector<std::string> lines = {type};
+    if (!pt) lines.push_back("  2000.000");
+    for (const std::string& l : {limits, std::string("       0.500       0.500"), water,
+                                 std::string("1"), std::string("1"), stable}) {
+      lines.push_back(l);
+    }
+    try {
+      replay(lines);
+      ADD_FAILURE() << type << ": accepted";
+    } catch (const platform::InputFault& fault) {
+      ASSERT_FALSE(fault.lines().empty());
+      EXPECT_NE(fault.lines()[0].find("Kerrick and Jacobs mixing rule"), std::string::npos)
+          << fault.lines()[0];
+    }
+  }
+}
+
 /// The options screen, answering with fixed values.
 class FakeScreens final : public SetupQuestions {
  public:

@@ -242,6 +242,7 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
   platform::TextOutput& restart = *channel.restart;
   OptionAnswers screen;
   std::optional<platform::RecordPlace> pending_fault;
+  std::optional<std::string> pending_refusal;
 
   if (!replay) {
     screen = channel.questions->option_screen(s.diag.idiag, *channel.screen_values);
@@ -349,6 +350,13 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
       constexpr double kj_lowest = 350.0;
       if (idiag == diagram_type::pt) s.limits.xmin = std::max(s.limits.xmin, kj_lowest);
       if (idiag == diagram_type::tx) s.limits.ymin = std::max(s.limits.ymin, kj_lowest);
+      const double t_max = idiag == diagram_type::pt ? s.limits.xmax : s.limits.ymax;
+      if ((idiag == diagram_type::pt || idiag == diagram_type::tx) && !(kj_lowest < t_max)) {
+        // Said here, or the check of the frame would blame the axis the user gave.
+        pending_refusal =
+            std::string("The Kerrick and Jacobs mixing rule holds from 350 C only; ") +
+            "the temperature axis ends below it";
+      }
       if (idiag == diagram_type::px && s.state.t < kj_lowest) {
         s.state.t = kj_lowest;
       }
@@ -371,6 +379,7 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
 
   write_listing(s, result.mode, listing);
   if (pending_fault) throw InputFault(bad_input_message, *pending_fault);
+  if (pending_refusal) refuse(*pending_refusal);
   check_settings(s);
   return result;
 }

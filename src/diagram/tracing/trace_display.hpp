@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "diagram/records/reactions.hpp"
+#include "platform/stop_request.hpp"
 
 namespace diagram {
 
@@ -42,7 +43,12 @@ class TraceDisplay {
   virtual void update(const ReactionCounters& /*counters*/, long /*ncurve*/) {}
 };
 
-/// The display of a batch run.
-class PlainTraceDisplay final : public TraceDisplay {};
+/// The display of a batch run. It shows nothing, but a stop signal ends the run at the next step
+/// of the tracer, as ^C does on the screens.
+class PlainTraceDisplay final : public TraceDisplay {
+ public:
+  void pause(const ReactionCounters& /*counters*/) override { platform::check_stop_request(); }
+  void poll_keys(const ReactionCounters& /*counters*/) override { platform::check_stop_request(); }
+};
 
 }  // namespace diagram
