@@ -19,6 +19,10 @@
 //   x  koy's batch file, each line split and its unit names derived
 //   Q  quorvex's plot file, against the sample data bank
 //   y  quorvex's batch file, each line split
+//   R  a restart file, run as a whole batch line of koy in a scratch folder beside the sample
+//      data bank, models and configuration; a system of more than a dozen phases, or more than
+//      a few dozen traced reactions, is cut short so that one input stays well under a second.
+//      Every file the run writes must hold no NaN or infinity
 //   k  the terminal's bytes into keys: each control byte gives, in its low four bits, how many
 //      bytes follow that arrive together and, in its high four bits, the pause after them in
 //      steps of 4 ms (so that a pause may outlast the wait after an Escape or not)
@@ -30,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +83,16 @@
 #include "averaging/program.hpp"
 #include "averaging/report.hpp"
 #define KOY_FUZZ_QUORVEX 1
+#endif
+#endif
+
+#if __has_include("diagram/run_driver.hpp")
+#if __has_include("diagram/tracing/run_calculator.hpp")
+#include "diagram/main_program.hpp"
+#include "diagram/run_driver.hpp"
+#include "diagram/tracing/run_calculator.hpp"
+#include "diagram/tracing/trace_display.hpp"
+#define KOY_FUZZ_RESTART 1
 #endif
 #endif
 
@@ -478,6 +493,138 @@ void whole_plotdxf(std::string_view text) {
   check_outputs();
 }
 
+#ifdef KOY_FUZZ_RESTART
+/// The end of a run that the harness cut short: a normal end for the fuzzer.
+struct WorkBound {};
+
+constexpr int max_restart_phases = 12;
+constexpr int max_traced_reactions = 40;
+
+/// Refuses a system above the bound before its reaction loop; otherwise quiet.
+class BoundedHost final : public diagram::ReactionLoopHost {
+ public:
+  void start(const diagram::LoopStart& start) override {
+    if (start.nph > max_restart_phases) throw WorkBound{};
+  }
+  void clear_step_mode() override {}
+  void update(std::int64_t /*ipcrem*/, const diagram::ReactionCounters& /*counters*/,
+              std::optional<std::int64_t> /*npass*/) override {}
+  void poll_keys(const diagram::ReactionCounters& /*counters*/) override {}
+  void warn(std::string_view /*message*/) override {}
+  void end_replayed_answers() override {}
+};
+
+/// The run's own per-reaction driver, stopped after a bounded number of reactions.
+class BoundedCalculator final : public diagram::ReactionCalculator {
+ public:
+  BoundedCalculator(std::unique_ptr<diagram::ReactionCalculator> inner, int& traced)
+      : inner_(std::move(inner)), traced_(traced) {}
+  void ptcalc(std::span<const double> coef, diagram::ReactionMode mode,
+              diagram::ReactionCounters& counters) override {
+    if (++traced_ > max_traced_reactions) throw WorkBound{};
+    inner_->ptcalc(coef, mode, counters);
+  }
+
+ private:
+  std::unique_ptr<diagram::ReactionCalculator> inner_;
+  int& traced_;
+};
+
+/// Makes the working folder current for a scope, and puts the one before it back.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(before_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
+/// Whether a text holds "nan" or "inf" as a word of its own, in any case.
+bool holds_non_finite(std::string_view text) {
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && !letter(text[at])) ++at;
+    std::size_t end = at;
+    while (end < text.size() && letter(text[end])) ++end;
+    std::string word(text.substr(at, end - at));
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "nan" || word == "inf" || word == "infinity") return true;
+    at = end;
+  }
+  return false;
+}
+
+void restart_file(std::string_view text) {
+  const Fixture& shared = fixture();
+  const std::filesystem::path run = shared.folder / "restart";
+  std::filesystem::remove_all(run);
+  std::filesystem::create_directories(run);
+  const std::array<std::string_view, 9> inputs = {"minerals.dat", "aqueous.dat", "solid.sln",
+                                                  "KELMCON.FIG",  "gm1.cmp",     "gm2.cmp",
+                                                  "rocks.lst",    "fuzz.res",    "batch.dat"};
+  for (const std::string_view name : std::span(inputs).first(7)) {
+    std::filesystem::copy_file(Fixture::example(name), run / name);
+  }
+  std::ofstream(run / "fuzz.res", std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(run / "batch.dat", std::ios::binary) << ",fuzz.res,,,\r\n";
+
+  diagram::PlainTraceDisplay display;
+  BoundedHost host;
+  int traced = 0;
+  diagram::KoyRunHooks hooks;
+  SilentConsole console;
+  hooks.console = &console;
+  hooks.host = &host;
+  hooks.calculator =
+      [&, inner = diagram::tracing_calculator(display)](
+          diagram::CompositionContext& context) -> std::unique_ptr<diagram::ReactionCalculator> {
+    return std::make_unique<BoundedCalculator>(inner(context), traced);
+  };
+  hooks.gibbs = diagram::fixed_point_gibbs();
+  diagram::KoyRun koy(hooks);
+  diagram::PlainCompletion completion(console);
+  // The files the run wrote; the inputs may hold any text.
+  const auto check_outputs = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(run)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(inputs.begin(), inputs.end(), name) != inputs.end()) continue;
+      if (entry.is_regular_file() && holds_non_finite(whole_file(entry.path()))) {
+        fault("a NaN or an infinity in " + name);
+      }
+    }
+  };
+  try {
+    const InFolder in_run(run);
+    diagram::kelmsystem("/B", koy, completion, console);
+  } catch (const WorkBound&) {
+    // Cut short by the harness: what was written so far is not whole.
+    if (std::getenv("KOY_FUZZ_VERBOSE") != nullptr) std::fprintf(stderr, "R: cut short\n");
+    return;
+  } catch (const platform::InputFault&) {
+    check_outputs();
+    throw;
+  } catch (const platform::RunTimeError&) {
+    check_outputs();
+    throw;
+  }
+  check_outputs();
+  if (std::getenv("KOY_FUZZ_VERBOSE") != nullptr) {
+    std::fprintf(stderr, "R: %d reactions traced\n", traced);
+  }
+}
+#endif
+
 void run_reader(char reader, std::string text) {
   switch (reader) {
     case 'b':
@@ -527,6 +674,11 @@ void run_reader(char reader, std::string text) {
       break;
     case 'y':
       quorvex_batch(std::move(text));
+      break;
+#endif
+#ifdef KOY_FUZZ_RESTART
+    case 'R':
+      restart_file(text);
       break;
 #endif
 #ifdef KOY_FUZZ_KEYS
