@@ -440,10 +440,11 @@ RunSetup dmod1(const RunSetupContext& ctx, thermo::PhaseTable& table, Diag& diag
     if (comp == 1 && diag.axes.x.count != 0 && diag.axes.y.count != 0) {
       candidate = diag.axes.y.phase[0];
     }
-    if (candidate && in_basis(*candidate)) candidate.reset();
+    // Only a reacting phase can be a basis phase: the enumeration balances on those alone.
+    if (candidate && (in_basis(*candidate) || *candidate >= nreact)) candidate.reset();
     if (!candidate) {
       for (int p : work.iproj) {
-        if (!in_basis(p)) {
+        if (!in_basis(p) && p < nreact) {
           candidate = p;
           break;
         }
