@@ -599,9 +599,16 @@ void restart_file(std::string_view text) {
     for (const auto& entry : std::filesystem::directory_iterator(run)) {
       const std::string name = entry.path().filename().string();
       if (std::find(inputs.begin(), inputs.end(), name) != inputs.end()) continue;
-      if (entry.is_regular_file() && holds_non_finite(whole_file(entry.path()))) {
-        fault("a NaN or an infinity in " + name);
-      }
+      if (!entry.is_regular_file()) continue;
+      const std::string written = whole_file(entry.path());
+      // The log quotes the records it refuses, so there only a value that could not be written
+      // is a fault.
+      const bool non_finite =
+          name == "batch.log"
+              ? written.find("a NaN cannot be written") != std::string::npos ||
+                    written.find("an infinity cannot be written") != std::string::npos
+              : holds_non_finite(written);
+      if (non_finite) fault("a NaN or an infinity in " + name);
     }
   };
   try {
