@@ -601,13 +601,15 @@ void restart_file(std::string_view text) {
       if (std::find(inputs.begin(), inputs.end(), name) != inputs.end()) continue;
       if (!entry.is_regular_file()) continue;
       const std::string written = whole_file(entry.path());
-      // The log quotes the records it refuses, so there only a value that could not be written
-      // is a fault.
+      // The outputs quote the restart file (refused records, names), so a word or a message
+      // that the input holds itself is no finding.
+      const auto new_in = [&](std::string_view phrase) {
+        return written.find(phrase) != std::string::npos && text.find(phrase) == std::string::npos;
+      };
       const bool non_finite =
           name == "batch.log"
-              ? written.find("a NaN cannot be written") != std::string::npos ||
-                    written.find("an infinity cannot be written") != std::string::npos
-              : holds_non_finite(written);
+              ? new_in("a NaN cannot be written") || new_in("an infinity cannot be written")
+              : holds_non_finite(written) && !holds_non_finite(text);
       if (non_finite) fault("a NaN or an infinity in " + name);
     }
   };
