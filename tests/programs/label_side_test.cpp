@@ -33,7 +33,11 @@
 #include "thermo/gibbs/dispatcher_fluids.hpp"
 #include "thermo/gibbs/rock_solutions.hpp"
 
+#include "programs/plot_records.hpp"
+
 namespace {
+
+using program_test::trimmed;
 
 namespace fs = std::filesystem;
 
@@ -58,19 +62,8 @@ struct PlotFile {
   std::vector<PlotCurve> curves;  // the reaction curves, in the file's order
 };
 
-std::string trimmed(std::string s) {
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 PlotFile read_plot(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  const std::vector<std::string> lines = program_test::read_records(file);
   PlotFile plot;
   if (lines.size() < 3) return plot;
   const auto field = [](const std::string& r, std::size_t at) {

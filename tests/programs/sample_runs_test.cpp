@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "programs/plot_records.hpp"
+
 namespace {
+
+using program_test::trimmed;
 
 namespace fs = std::filesystem;
 
@@ -71,19 +75,8 @@ struct PlotCurves {
   int count = 0;
 };
 
-std::string trimmed(std::string s) {
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 PlotCurves read_plot(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  const std::vector<std::string> lines = program_test::read_records(file);
   PlotCurves plot;
   if (lines.size() < 3) return plot;
   const std::string& limits = lines[2];
