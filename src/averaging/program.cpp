@@ -141,7 +141,7 @@ class Quorvex {
     if (!list) {
       messages_ << trimmed(platform::write_record(
                        "(' Cannot open file with names of composition files ',A40)",
-                       {std::string_view{padded(list_name, 40)}})[0])
+                       {std::string_view{padded(line.field5, 40)}})[0])
                 << '\n';
       skipped_ = true;
       return;
@@ -235,6 +235,7 @@ std::optional<BatchLine> parse_batch_line(const std::string& record,
   line.path = trimmed(text.substr(0, std::min<std::size_t>(commas[0], 20)));
   std::string field5 = trimmed(text.substr(commas[3] + 1, 40));
   if (blank(padded(field5, 10))) return std::nullopt;
+  line.field5 = field5;
   if (field5[0] == '*') {
     line.list_is_complete = true;
     field5 = trimmed(field5.substr(1));

@@ -24,7 +24,8 @@ std::string base_of(std::string_view name);
 /// One field of a BATCH.DAT line.
 struct BatchLine {
   std::string path;               ///< field 1: put in front of file names
-  std::string list;               ///< field 5: the composition-list file
+  std::string field5;             ///< field 5 as written, for the message when it cannot be opened
+  std::string list;               ///< the composition-list file that field 5 names
   bool list_is_complete = false;  ///< field 5 began with "*"
   double given_y = -1000.0;       ///< thousands of Y units in the file; -1000 = not given
   double given_x = -1000.0;

@@ -213,11 +213,16 @@ TEST_F(ExampleFolder, TheSampleRocksOnTheirComputedCurves) {
 
 TEST_F(ExampleFolder, BatchGoesOnPastAMissingPlotFileAndEndsWithStatusTwo) {
   // A koy-only line first: the rock's run is the second, and its plot files end in ".P2".
-  write("batch.dat", ",polymorphs.res,,,\r\n,schist.res,,,rocks.lst\r\n,x,,,nolist.lst\r\n");
+  // The missing list is named as field 5 gives it, without the path of field 1.
+  write(
+      "batch.dat",
+      ",polymorphs.res,,,\r\n,schist.res,,,rocks.lst\r\nsub/,x,,,nolist.lst\r\n,x,,,*l/no.lst\r\n");
   write("gm2.P2", rock_plot(0));
   EXPECT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::bad_input);
   EXPECT_NE(messages_.str().find("opening plotfile gm1.P2"), std::string::npos);
-  EXPECT_NE(messages_.str().find("Cannot open file with names of composition files nolist.lst"),
+  EXPECT_NE(messages_.str().find("Cannot open file with names of composition files nolist.lst\n"),
+            std::string::npos);
+  EXPECT_NE(messages_.str().find("Cannot open file with names of composition files *l/no.lst\n"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "gm1.P2"));  // reported, never created
   EXPECT_NE(read("rocks.AVG").find("gm2.P2"), std::string::npos);
