@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "averaging/texts.hpp"
 #include "platform/record.hpp"
 
 namespace averaging {
@@ -12,17 +13,6 @@ constexpr std::size_t title_width = 40;
 constexpr std::size_t side_width = 120;
 constexpr std::size_t name_width = 20;
 constexpr int points_per_record = 7;
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string trimmed(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
-}
 
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {

@@ -1,9 +1,12 @@
 #include "averaging/program.hpp"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "averaging/ptav.hpp"
 #include "averaging/report.hpp"
+#include "averaging/texts.hpp"
 #include "diagram/setup/config_file.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
@@ -13,21 +16,6 @@ namespace averaging {
 namespace {
 
 constexpr std::size_t max_base_length = 36;
-
-std::string trimmed(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
-
-bool blank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
 
 /// `VULREAD`: every mineral and gas of the data bank.
 thermo::PhaseTable vulread(const std::string& name, platform::Console& console,
@@ -51,7 +39,7 @@ class Quorvex {
   Quorvex(platform::Console& console, std::ostream& batch_messages)
       : console_(console), messages_(batch_messages) {}
 
-  platform::ExitStatus run(const std::vector<std::string>& args) {
+  platform::ExitStatus run(std::string_view command_tail) {
     flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
     const diagram::QuorvexConfig config = diagram::read_quorvex_config(
         platform::TextInput::open(diagram::config_file_name, diagram::config_unit, &files_));
@@ -65,7 +53,7 @@ class Quorvex {
     const std::string reply = padded(platform::read_answer(console_, "QUORVEX"), 50);
     const std::string bank_name = blank(reply.substr(0, 5)) ? config.data_bank : trimmed(reply);
     bank_ = vulread(bank_name, console_, files_);
-    if (batch_requested(command_tail(args))) {
+    if (batch_requested(command_tail)) {
       batch();
     } else {
       interactive();
@@ -134,56 +122,55 @@ class Quorvex {
     }
   }
 
+  /// One batch line: every composition of its list, averaged into one result file.
   void batch_line(const BatchLine& line, int run) {
-    std::string list_name = line.list;
-    if (!line.list_is_complete && !line.path.empty()) list_name = line.path + line.list;
-    auto list = platform::TextInput::open(list_name, 12, &files_);
+    const std::string list_file = list_name(line);
+    auto list = platform::TextInput::open(list_file, 12, &files_);
     if (!list) {
-      messages_ << trimmed(platform::write_record(
-                       "(' Cannot open file with names of composition files ',A40)",
-                       {std::string_view{padded(line.field5, 40)}})[0])
-                << '\n';
-      skipped_ = true;
+      batch_message(
+          platform::write_record("(' Cannot open file with names of composition files ',A40)",
+                                 {std::string_view{padded(line.field5, 40)}}));
       return;
     }
     // The line's values; what the keyboard gives in their place lasts for the rest of the list.
     given_.values = {line.given_x, line.given_y};
-    std::string run_text = std::to_string(run);
-    if (run_text.size() < 2) run_text += ' ';
-    const std::string base = base_of(list_name);
     while (auto entry = list->next()) {
-      const std::string cmp = trimmed(padded(entry->text, 40));
-      std::string full = cmp;
-      if (line.list_is_complete) {
-        const auto sep = list_name.find_last_of("\\/");
-        if (sep != std::string::npos) full = list_name.substr(0, sep + 1) + cmp;
-      } else {
-        full = line.path + cmp;
-      }
-      const std::string plot_name = line.path + base_of(cmp) + ".P" + run_text;
-      auto plot = platform::TextInput::open(plot_name, 3, &files_);
+      const CompositionFiles names = composition_files(line, trimmed(padded(entry->text, 40)), run);
+      auto plot = platform::TextInput::open(names.plot, 3, &files_);
       if (!plot) {
-        messages_ << trimmed(
-                         platform::write_record("('Error ',I3,' opening plotfile ',A40)",
-                                                {2LL, std::string_view{padded(plot_name, 40)}})[0])
-                  << '\n';
-        skipped_ = true;
+        batch_message(platform::write_record("('Error ',I3,' opening plotfile ',A40)",
+                                             {2LL, std::string_view{padded(names.plot, 40)}}));
         continue;
       }
-      if (base.size() > max_base_length || !open_result(base + ".AVG")) {
-        console_.write_record(
-            platform::free_format({"Error opening output file ", std::string_view{list_name}}));
-        skipped_ = true;
-        return;
-      }
-      const std::string title = padded(trimmed(plot_name), 40);
-      const auto head = platform::write_record("(/,A40,/)", {std::string_view{title}});
-      flog_->write(head);
-      result_->write(head);
-      for (const auto& r : head) console_.write_record(r);
-      Report report(console_, &*result_, &*flog_);
-      note(ptav(settings_, given_, full, *plot, bank_, console_, report, &files_));
+      if (!open_list_result(list_file)) return;
+      average_composition(names, *plot);
     }
+  }
+
+  /// A message of the batch, which then goes on; the program ends with status 2.
+  void batch_message(const std::vector<std::string>& records) {
+    messages_ << trimmed(records[0]) << '\n';
+    skipped_ = true;
+  }
+
+  /// The result file of a list, named after it; false, with a message, when it cannot be had.
+  bool open_list_result(const std::string& list_file) {
+    const std::string base = base_of(list_file);
+    if (base.size() <= max_base_length && open_result(base + ".AVG")) return true;
+    console_.write_record(
+        platform::free_format({"Error opening output file ", std::string_view{list_file}}));
+    skipped_ = true;
+    return false;
+  }
+
+  void average_composition(const CompositionFiles& names, platform::TextInput& plot) {
+    const std::string title = padded(trimmed(names.plot), 40);
+    const auto head = platform::write_record("(/,A40,/)", {std::string_view{title}});
+    flog_->write(head);
+    result_->write(head);
+    for (const auto& r : head) console_.write_record(r);
+    Report report(console_, &*result_, &*flog_);
+    note(ptav(settings_, given_, names.composition, plot, bank_, console_, report, &files_));
   }
 
   platform::Console& console_;
@@ -209,18 +196,33 @@ bool batch_requested(std::string_view tail) {
   return false;
 }
 
-std::string command_tail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (const auto& a : args) tail += " " + a;
-  return tail;
-}
-
 std::string base_of(std::string_view name) {
   const auto sep = name.find_last_of("\\/");
   const auto from = sep == std::string_view::npos ? 0 : sep + 1;
   auto end = name.find('.', from);
   end = std::min(end, name.find(' '));
   return std::string(name.substr(0, std::min(end, name.size())));
+}
+
+std::string list_name(const BatchLine& line) {
+  if (line.list_is_complete || line.path.empty()) return line.list;
+  return line.path + line.list;
+}
+
+CompositionFiles composition_files(const BatchLine& line, std::string_view cmp, int run) {
+  CompositionFiles files;
+  files.composition = line.path + std::string(cmp);
+  if (line.list_is_complete) {
+    // The compositions lie in the folder of the list.
+    const std::string list = list_name(line);
+    const auto sep = list.find_last_of("\\/");
+    files.composition =
+        sep == std::string::npos ? std::string(cmp) : list.substr(0, sep + 1) + std::string(cmp);
+  }
+  std::string run_text = std::to_string(run);
+  if (run_text.size() < 2) run_text += ' ';
+  files.plot = line.path + base_of(cmp) + ".P" + run_text;
+  return files;
 }
 
 std::optional<BatchLine> parse_batch_line(const std::string& record,
@@ -248,9 +250,9 @@ std::optional<BatchLine> parse_batch_line(const std::string& record,
   return line;
 }
 
-platform::ExitStatus run_quorvex(const std::vector<std::string>& args, platform::Console& console,
+platform::ExitStatus run_quorvex(std::string_view command_tail, platform::Console& console,
                                  std::ostream& batch_messages) {
-  return Quorvex(console, batch_messages).run(args);
+  return Quorvex(console, batch_messages).run(command_tail);
 }
 
 }  // namespace averaging

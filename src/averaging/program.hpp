@@ -2,9 +2,10 @@
 // The averaging program: configuration, data bank, then one plot file named at the keyboard
 // or, in batch, every composition of the lists named in BATCH.DAT.
 
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/console.hpp"
 #include "platform/errors.hpp"
@@ -14,9 +15,6 @@ namespace averaging {
 /// Batch mode: the first 10 characters of the command tail are not all blank and a "/" among
 /// its first 20 is followed by "B" or "b".
 bool batch_requested(std::string_view tail);
-
-/// The command tail: the arguments, each behind one blank.
-std::string command_tail(const std::vector<std::string>& args);
 
 /// The part of a name before its first "." (behind the last folder separator) or blank.
 std::string base_of(std::string_view name);
@@ -35,9 +33,20 @@ struct BatchLine {
 std::optional<BatchLine> parse_batch_line(const std::string& record,
                                           const platform::RecordPlace& place);
 
-/// Runs the program. Messages of the batch (a list or a plot file that cannot be opened) go to
-/// `batch_messages`; the program then goes on, and ends with status 2.
-platform::ExitStatus run_quorvex(const std::vector<std::string>& args, platform::Console& console,
+/// The composition-list file of a batch line: field 5 as it stands after a "*", otherwise
+/// behind the path of field 1.
+std::string list_name(const BatchLine& line);
+
+/// The files of one composition of a batch line's list.
+struct CompositionFiles {
+  std::string composition;  ///< the composition file, in the folder of the list after a "*"
+  std::string plot;         ///< path, the composition's stem, ".P" and the run number (I1 or I2)
+};
+CompositionFiles composition_files(const BatchLine& line, std::string_view cmp, int run);
+
+/// Runs the program on its command tail. Messages of the batch (a list or a plot file that
+/// cannot be opened) go to `batch_messages`; the program then goes on, and ends with status 2.
+platform::ExitStatus run_quorvex(std::string_view command_tail, platform::Console& console,
                                  std::ostream& batch_messages);
 
 }  // namespace averaging

@@ -6,6 +6,7 @@
 #include "averaging/geometry.hpp"
 #include "averaging/plot_file.hpp"
 #include "averaging/refinement.hpp"
+#include "averaging/texts.hpp"
 #include "diagram/output/plot_file.hpp"
 #include "platform/record.hpp"
 #include "thermo/gibbs/constants.hpp"
@@ -18,12 +19,6 @@ namespace {
 using thermo::gibbs::single;
 
 constexpr double zero_activity = 1e-30;  ///< an activity of zero counts as this, as in koy
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
 
 /// The models named at the top of the plot file, with their selected options.
 void models_in_use(const PlotContents& plot, thermo::SolutionModels& models) {

@@ -6,6 +6,7 @@
 
 #include "averaging/geometry.hpp"
 #include "averaging/properties.hpp"
+#include "averaging/texts.hpp"
 #include "thermo/gibbs/constants.hpp"
 
 namespace averaging {
@@ -21,12 +22,6 @@ constexpr std::string_view table_row = "(3X,I3,5X,I3,2X,F9.2,F9.2,F10.2,F10.2)";
 
 long long ll(int v) {
   return static_cast<long long>(v);
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
 }
 
 bool contains(const Equilibrium& eq, int phase) {

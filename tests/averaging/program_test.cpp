@@ -28,7 +28,6 @@ TEST(CommandLine, BatchNeedsASlashB) {
   EXPECT_FALSE(averaging::batch_requested(" /S"));
   EXPECT_FALSE(averaging::batch_requested(""));
   EXPECT_FALSE(averaging::batch_requested("           /B"));  // first ten columns blank
-  EXPECT_EQ(averaging::command_tail({"/B", "x"}), " /B x");
 }
 
 TEST(Names, BaseBeforeTheDotOfTheLastFolder) {
@@ -58,6 +57,33 @@ TEST(BatchLines, FieldsAndGivenValues) {
   EXPECT_EQ(small->given_x, -1000.0);
   EXPECT_FALSE(averaging::parse_batch_line(",polymorphs.res,,,", place));  // a run of koy only
   EXPECT_FALSE(averaging::parse_batch_line("a,b,c", place));
+}
+
+TEST(BatchLines, ListCompositionAndPlotFileNames) {
+  const platform::RecordPlace place{"BATCH.DAT", 2, 21, {}};
+  struct Case {
+    std::string record;
+    int run;
+    std::string list, composition, plot;
+  };
+  const std::vector<Case> cases{
+      {"C:\\RUNS\\,a,b,c,rocks.lst", 2, "C:\\RUNS\\rocks.lst", "C:\\RUNS\\gm1.cmp",
+       "C:\\RUNS\\gm1.P2 "},
+      // After a "*" the list is named whole and the compositions lie beside it; the plot files
+      // still carry the path of field 1.
+      {"C:\\RUNS\\,a,b,c,*D:\\LISTS\\rocks.lst", 12, "D:\\LISTS\\rocks.lst", "D:\\LISTS\\gm1.cmp",
+       "C:\\RUNS\\gm1.P12"},
+      {",,,,*rocks.lst", 1, "rocks.lst", "gm1.cmp", "gm1.P1 "},
+      {",,,,rocks.lst", 100, "rocks.lst", "gm1.cmp", "gm1.P100"},
+  };
+  for (const Case& c : cases) {
+    const auto line = averaging::parse_batch_line(c.record, place);
+    ASSERT_TRUE(line) << c.record;
+    EXPECT_EQ(averaging::list_name(*line), c.list) << c.record;
+    const auto files = averaging::composition_files(*line, "gm1.cmp", c.run);
+    EXPECT_EQ(files.composition, c.composition) << c.record;
+    EXPECT_EQ(files.plot, c.plot) << c.record;
+  }
 }
 
 TEST(Configuration, LineSixAndTheSlopeLimit) {
@@ -130,9 +156,9 @@ class ExampleFolder : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  platform::ExitStatus run(const std::vector<std::string>& args, std::vector<std::string> answers) {
+  platform::ExitStatus run(std::string_view tail, std::vector<std::string> answers) {
     averaging_test::ScriptConsole console(std::move(answers));
-    const auto status = averaging::run_quorvex(args, console, messages_);
+    const auto status = averaging::run_quorvex(tail, console, messages_);
     screen_ = console.text();
     return status;
   }
@@ -145,7 +171,7 @@ class ExampleFolder : public ::testing::Test {
 TEST_F(ExampleFolder, BatchAveragesEveryRockOfTheList) {
   write("gm1.P1", rock_plot(0));
   write("gm2.P1", rock_plot(1500));
-  EXPECT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
   EXPECT_TRUE(messages_.str().empty());
   const std::string avg = read("rocks.AVG");
   const std::string flog = read("flog.dat");
@@ -179,7 +205,7 @@ std::vector<std::array<double, 4>> averages_of(const std::string& flog, const st
 TEST_F(ExampleFolder, TheSampleRocksOnTheirComputedCurves) {
   write("gm1.P1", averaging_test::schist_plot("gm1.cmp"));
   write("gm2.P1", averaging_test::schist_plot("gm2.cmp"));
-  ASSERT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  ASSERT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
   const auto gm1 = averages_of(read("flog.dat"), "gm1.P1");
   ASSERT_FALSE(gm1.empty());
   for (const auto& a : gm1) {
@@ -190,9 +216,9 @@ TEST_F(ExampleFolder, TheSampleRocksOnTheirComputedCurves) {
   const std::string avg = read("rocks.AVG");
 
   // The interactive run gives the same figures; so does a given temperature.
-  ASSERT_EQ(run({}, {"", "gm1.P1", "gm1.cmp", "", ""}), platform::ExitStatus::normal);
+  ASSERT_EQ(run("", {"", "gm1.P1", "gm1.cmp", "", ""}), platform::ExitStatus::normal);
   EXPECT_EQ(averages_of(read("flog.dat"), "gm1.P1"), averages_of(batch_flog, "gm1.P1"));
-  ASSERT_EQ(run({}, {"", "gm1.P1", "gm1.cmp", "650.0", ""}), platform::ExitStatus::normal);
+  ASSERT_EQ(run("", {"", "gm1.P1", "gm1.cmp", "650.0", ""}), platform::ExitStatus::normal);
   const auto at_650 = averages_of(read("flog.dat"), "gm1.P1");
   ASSERT_FALSE(at_650.empty());
   EXPECT_NEAR(at_650[0][0], 7000.0, 10.0);
@@ -218,7 +244,7 @@ TEST_F(ExampleFolder, BatchGoesOnPastAMissingPlotFileAndEndsWithStatusTwo) {
       "batch.dat",
       ",polymorphs.res,,,\r\n,schist.res,,,rocks.lst\r\nsub/,x,,,nolist.lst\r\n,x,,,*l/no.lst\r\n");
   write("gm2.P2", rock_plot(0));
-  EXPECT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::bad_input);
+  EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::bad_input);
   EXPECT_NE(messages_.str().find("opening plotfile gm1.P2"), std::string::npos);
   EXPECT_NE(messages_.str().find("Cannot open file with names of composition files nolist.lst\n"),
             std::string::npos);
@@ -230,7 +256,7 @@ TEST_F(ExampleFolder, BatchGoesOnPastAMissingPlotFileAndEndsWithStatusTwo) {
 
 TEST_F(ExampleFolder, InteractiveRunWithAGivenTemperature) {
   write("gm1.p1", rock_plot(0));
-  EXPECT_EQ(run({}, {"", "gm1.p1", "gm1.cmp", "650.0", ""}), platform::ExitStatus::normal);
+  EXPECT_EQ(run("", {"", "gm1.p1", "gm1.cmp", "650.0", ""}), platform::ExitStatus::normal);
   const std::string avg = read("gm1.AVG");
   EXPECT_NE(avg.find(" PT INTERSECTION:   6  1  7000.00   650.00"), std::string::npos);
   EXPECT_NE(avg.find("     5       5    7000.00     0.00    650.00      0.00"), std::string::npos);
@@ -242,7 +268,7 @@ TEST_F(ExampleFolder, APlotFileWithoutModelsNeedsNoModelFile) {
   p.curve({{400, 2000}, {900, 12000}}, {"KYANITE", "SILLIMANITE"});
   p.curve({{400, 12000}, {900, 2000}}, {"ANDALUSITE", "SILLIMANITE"});
   write("plot.dat", p.str());
-  EXPECT_EQ(run({}, {"", "", "", ""}), platform::ExitStatus::normal);
+  EXPECT_EQ(run("", {"", "", "", ""}), platform::ExitStatus::normal);
   const std::string avg = read("plot.AVG");
   EXPECT_NE(avg.find(" No solution models defined at top of plot file"), std::string::npos);
   EXPECT_NE(avg.find(" PT INTERSECTION:   1  2  7000.00   650.00"), std::string::npos);
@@ -256,7 +282,7 @@ TEST_F(ExampleFolder, AfterKoyInBatchTheRocksAverageToTheirPoint) {
   const fs::path koy = fs::path(KOY_BINARY_DIR) / "apps" / "koy";
   if (!fs::exists(koy)) GTEST_SKIP() << "koy is not built";
   ASSERT_EQ(std::system((koy.string() + " /B < /dev/null > koy.out 2>&1").c_str()), 0);
-  ASSERT_EQ(run({"/B"}, {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  ASSERT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
   const std::string flog = read("flog.dat");
   const auto gm1 = averages_of(flog, "gm1.P1");
   ASSERT_GE(gm1.size(), 1U);
