@@ -37,10 +37,9 @@ void models_in_use(const PlotContents& plot, thermo::SolutionModels& models) {
 }
 
 /// `SSMAP` of the distinct phases: the last end-member of a model in use that bears its name.
-std::vector<std::optional<EndMemberRef>> map_endmembers(const PlotContents& plot,
-                                                        const thermo::PhaseTable& bank,
-                                                        const thermo::SolutionModels& models) {
-  std::vector<std::optional<EndMemberRef>> map(bank.phases.size());
+EndMemberMap map_endmembers(const PlotContents& plot, const thermo::PhaseTable& bank,
+                            const thermo::SolutionModels& models) {
+  EndMemberMap map(bank.phases.size());
   for (const int phase : plot.distinct) {
     const std::string name = padded(bank.phases[static_cast<std::size_t>(phase)].name, 20);
     for (const thermo::ModelInUse& use : models.in_use) {
@@ -98,6 +97,66 @@ bool limits_usable(const Box& box) {
   return box.xrng() != 0.0 && box.yrng() != 0.0 && std::isfinite(box.aspect());
 }
 
+constexpr std::string_view no_intersections =
+    "(' !! No intersections within diagram limits !!',/,"
+    "' Relax slope limit in KELMCON.FIG and try again')";
+
+/// The solution models that the plot file names, with the rock's site fractions from its
+/// composition file. A plot file without models needs neither the model file nor a rock.
+thermo::SolutionModels read_rock(const PlotContents& plot, const std::string& model_file,
+                                 std::string_view cmpfile, platform::Console& console,
+                                 Report& report, platform::OpenFiles* files) {
+  thermo::SolutionModels models;
+  models.solfil = model_file.empty() ? "solid.sln" : model_file;
+  if (!plot.model_lines.empty()) {
+    thermo::ssread(models, thermo::averaging_model_file, files);
+    models_in_use(plot, models);
+  }
+  if (models.in_use.empty()) {
+    report.both(
+        "(' No solution models defined at top of plot file',/,"
+        "' Averages weighted by S*V, not S*V/RlnK ')");
+    return models;
+  }
+  const std::string name = composition_file_name(cmpfile, console);
+  // The composition's labels are kept as koy keeps them; the averaging never reads them back.
+  const diagram::Limits limits{plot.box.xmin, plot.box.xmax, plot.box.ymin, plot.box.ymax};
+  diagram::PlotLabelWriter labels(limits, nullptr);
+  const auto status =
+      thermo::slndef(name, models, labels, nullptr, thermo::averaging_rock_file, files);
+  labels.close_scratch();
+  if (status == thermo::RockFileStatus::cannot_open) {
+    throw platform::InputFault(
+        platform::free_format({" Error opening composition file; run again"}),
+        platform::RecordPlace{name, 0, 15, {}});
+  }
+  return models;
+}
+
+/// The list of equilibria in the result file; each curve's straightness and R ln K.
+void list_equilibria(PlotContents& plot, const EndMemberMap& endmember_of,
+                     const thermo::SolutionModels& models, Report& report) {
+  report.result("(/,' #   Equilibrium',/)");
+  for (std::size_t n = 0; n < plot.equilibria.size(); ++n) {
+    Equilibrium& eq = plot.equilibria[n];
+    report.result("(I3,': ',A,' = ',A)", {static_cast<long long>(n + 1), std::string_view{eq.left},
+                                          std::string_view{eq.right}});
+    eq.straight = slopes(eq.curve, plot.box.aspect());
+    eq.rlnk = rlnk(eq, endmember_of, models);
+  }
+}
+
+/// Per data-bank phase its mole fraction in the rock; 1 for a phase without a model.
+std::vector<double> mole_fractions(const thermo::PhaseTable& bank, const EndMemberMap& endmember_of,
+                                   const thermo::SolutionModels& models) {
+  std::vector<double> x(bank.phases.size(), 1.0);
+  for (std::size_t i = 0; i < endmember_of.size(); ++i) {
+    if (const auto& ref = endmember_of[i])
+      x[i] = mole_fraction(models.models[static_cast<std::size_t>(ref->model)], ref->endmember);
+  }
+  return x;
+}
+
 }  // namespace
 
 double mole_fraction(const thermo::SolutionModel& model, int endmember) {
@@ -113,7 +172,7 @@ double mole_fraction(const thermo::SolutionModel& model, int endmember) {
   return x;
 }
 
-double rlnk(const Equilibrium& eq, const std::vector<std::optional<EndMemberRef>>& endmember_of,
+double rlnk(const Equilibrium& eq, const EndMemberMap& endmember_of,
             const thermo::SolutionModels& models) {
   double sum = 0.0;
   for (const RxPhase& p : eq.phases) {
@@ -151,39 +210,10 @@ PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::st
                 {std::string_view{plot_file.name()}});
     return PtavOutcome::not_averaged;
   }
-  thermo::SolutionModels models;
-  models.solfil = settings.model_file.empty() ? "solid.sln" : settings.model_file;
-  if (!plot.model_lines.empty()) {
-    thermo::ssread(models, thermo::averaging_model_file, files);
-    models_in_use(plot, models);
-  }
-  const auto endmember_of = map_endmembers(plot, bank, models);
-  if (models.in_use.empty()) {
-    report.both(
-        "(' No solution models defined at top of plot file',/,"
-        "' Averages weighted by S*V, not S*V/RlnK ')");
-  } else {
-    const std::string name = composition_file_name(cmpfile, console);
-    // The composition's labels are kept as koy keeps them; the averaging never reads them back.
-    const diagram::Limits limits{plot.box.xmin, plot.box.xmax, plot.box.ymin, plot.box.ymax};
-    diagram::PlotLabelWriter labels(limits, nullptr);
-    const auto status =
-        thermo::slndef(name, models, labels, nullptr, thermo::averaging_rock_file, files);
-    labels.close_scratch();
-    if (status == thermo::RockFileStatus::cannot_open) {
-      throw platform::InputFault(
-          platform::free_format({" Error opening composition file; run again"}),
-          platform::RecordPlace{name, 0, 15, {}});
-    }
-  }
-  report.result("(/,' #   Equilibrium',/)");
-  for (std::size_t n = 0; n < plot.equilibria.size(); ++n) {
-    Equilibrium& eq = plot.equilibria[n];
-    report.result("(I3,': ',A,' = ',A)", {static_cast<long long>(n + 1), std::string_view{eq.left},
-                                          std::string_view{eq.right}});
-    eq.straight = slopes(eq.curve, plot.box.aspect());
-    eq.rlnk = rlnk(eq, endmember_of, models);
-  }
+  const thermo::SolutionModels models =
+      read_rock(plot, settings.model_file, cmpfile, console, report, files);
+  const EndMemberMap endmember_of = map_endmembers(plot, bank, models);
+  list_equilibria(plot, endmember_of, models, report);
 
   // Stage 2: the intersections, with a given value as an extra straight curve.
   settle_given_values(plot, given, console);
@@ -194,22 +224,13 @@ PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::st
   }
   IntersectionSet set = intersect_all(plot, artificial, bank, settings.slope_limit, report);
   if (set.points.empty()) {
-    report.screen(
-        "(' !! No intersections within diagram limits !!',/,"
-        "' Relax slope limit in KELMCON.FIG and try again')");
-    report.result(
-        "(' !! No intersections within diagram limits !!',/,"
-        "' Relax slope limit in KELMCON.FIG and try again')");
+    report.screen(no_intersections);
+    report.result(no_intersections);
     return PtavOutcome::no_intersections;
   }
 
   // Stages 3 to 5: average, refine, tabulate and exclude.
-  AveragingInputs inputs{bank, given.values, std::vector<double>(bank.phases.size(), 1.0)};
-  for (std::size_t i = 0; i < endmember_of.size(); ++i) {
-    if (const auto& ref = endmember_of[i])
-      inputs.mole_fraction[i] =
-          mole_fraction(models.models[static_cast<std::size_t>(ref->model)], ref->endmember);
-  }
+  const AveragingInputs inputs{bank, given.values, mole_fractions(bank, endmember_of, models)};
   return average_and_refine(plot, set, inputs, report) ? PtavOutcome::averaged
                                                        : PtavOutcome::not_averaged;
 }

@@ -2,8 +2,10 @@
 // `PTAV`: one plot file from its curves to its averaged pressure and temperature, in stages:
 // read the plot file, intersect, average and refine, tabulate, exclude.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "averaging/intersections.hpp"
 #include "averaging/report.hpp"
@@ -46,7 +48,8 @@ struct EndMemberRef {
   int model = 0;
   int endmember = 0;
 };
-double rlnk(const Equilibrium& eq, const std::vector<std::optional<EndMemberRef>>& endmember_of,
+using EndMemberMap = std::vector<std::optional<EndMemberRef>>;
+double rlnk(const Equilibrium& eq, const EndMemberMap& endmember_of,
             const thermo::SolutionModels& models);
 
 /// The mole fraction of an end-member in the rock: the product of the site fractions of its

@@ -52,6 +52,8 @@ void out(const Equilibrium& eq, bool start, std::vector<int>& common) {
   }
 }
 
+/// The reliability level of a phase's data: DATA(11), where the bank's ST line puts its first
+/// value, truncated to a whole number.
 int reliability_level(const thermo::Phase& phase) {
   const double v = phase.data[thermo::slot::gibbs];
   if (!std::isfinite(v) || std::abs(v) > 1e9) return v > 0 ? 1000000000 : -1000000000;
@@ -322,7 +324,12 @@ class Averager {
           "(' Equilibrium # ',I3,' controls P-T; consider using an independent P or T estimate')",
           {ll(control[0] + 1)});
     }
-    if (!full || control.empty()) return;
+    if (full && !control.empty()) controlling_curves(y, x, control);
+  }
+
+  /// Where each controlling curve passes the average, the phases of doubtful data it holds, and
+  /// whether the controlling curves agree.
+  void controlling_curves(double y, double x, const std::vector<int>& control) {
     report_.both("(/,' Reaction   P      T           dS        dV               dSdV/RlnK\"')");
     std::optional<LineValues> first;
     for (const int k : control) {
