@@ -199,6 +199,39 @@ TEST(Refinement, KeepsThePrecedingAverageWhenAPhaseIsNoLongerCovered) {
   EXPECT_GT(result->retained.yd, 0.0);
 }
 
+TEST(ReactionTable, NamesTheControllingCurvesTheirDoubtfulDataAndWhetherTheyAgree) {
+  auto table = bank();
+  table.phases[4].data[thermo::slot::gibbs] = 3;  // ZZ: data of reliability level 3
+  auto plot = plot_on_square();
+  // Two steep curves, crossed by eleven parallel flat ones: each steep one takes part in 12 of
+  // the 23 crossings, above three times the mean use of 46 / 13.
+  plot.equilibria = {equilibrium(line(3, -1000, {334, 500, 666}), reaction(0, 4), "AA", "ZZ"),
+                     equilibrium(line(-3, 2450, {484, 650, 816}), reaction(1, 2), "BB", "CC")};
+  for (int k = 0; k < 11; ++k) {
+    plot.equilibria.push_back(
+        equilibrium(line(0, 100 + 80 * k, {0, 500, 1000}), reaction(3, 2), "DD", "CC"));
+  }
+  plot.distinct = {0, 4, 1, 2, 3};
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
+  ASSERT_EQ(set.points.size(), 23U);
+  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
+  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  ASSERT_TRUE(result);
+  const std::string text = screen.text();
+  EXPECT_NE(text.find(" Intersections controlled by equilibria #:   1  2\n"), std::string::npos);
+  // The abbreviation stands right-aligned in 20 columns.
+  EXPECT_NE(text.find(" Eqm #   1 contains             Zz       with reliability level 3\n"
+                      " Consider running without this equilibrium\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find(" Eqm #   2 contains"), std::string::npos);
+  // The crossings of the first curve weigh most, so the average lies near x = 512, y = 510,
+  // where the two steep curves are some 380 apart in y and 140 in x.
+  EXPECT_NEAR(result->first.xm, 512.0, 5.0);
+  EXPECT_NE(text.find(" Eqm #   2 does not agree well with eqm #   1\n"), std::string::npos);
+}
+
 TEST(Refinement, WeightsThatSumToZeroGiveAMessageNotAnAverage) {
   const auto table = bank();
   auto plot = plot_on_square();
