@@ -63,6 +63,25 @@ averaging::PlotContents four_good_two_outlying() {
   return plot;
 }
 
+/// A plot intersected and then averaged as the averaging program does it, writing to a
+/// recorded screen.
+struct Averaging {
+  Averaging(averaging::PlotContents& averaged, const thermo::PhaseTable& table)
+      : plot(averaged),
+        report(screen, nullptr, nullptr),
+        set(averaging::intersect_all(averaged, std::nullopt, table, 20.0, report)),
+        inputs{table, {}, std::vector<double>(table.phases.size(), 1.0)} {}
+  std::optional<averaging::AveragingResult> average() {
+    return averaging::average_and_refine(plot, set, inputs, report);
+  }
+
+  averaging::PlotContents& plot;
+  averaging_test::ScriptConsole screen;
+  averaging::Report report;
+  averaging::IntersectionSet set;
+  averaging::AveragingInputs inputs;
+};
+
 TEST(Weights, AreTheProductOfEntropyAndVolumeChangesOverRlnKTimesTheAngle) {
   const auto table = bank();
   auto plot = plot_on_square();
@@ -110,12 +129,9 @@ TEST(Weights, CurvesCloserInSlopeThanTheLimitAreParallel) {
 TEST(Refinement, LeavesOutTheOutliersAndReturnsToTheCommonPoint) {
   const auto table = bank();
   auto plot = four_good_two_outlying();
-  averaging_test::ScriptConsole screen;
-  averaging::Report report(screen, nullptr, nullptr);
-  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
-  ASSERT_EQ(set.points.size(), 15U);
-  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
-  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  Averaging run(plot, table);
+  ASSERT_EQ(run.set.points.size(), 15U);
+  const auto result = run.average();
   ASSERT_TRUE(result);
 
   // The fifteen crossings worked out from the six lines, each weighted by
@@ -169,7 +185,7 @@ TEST(Refinement, LeavesOutTheOutliersAndReturnsToTheCommonPoint) {
   EXPECT_EQ(result->retained.yd, 0.0);
   EXPECT_EQ(result->retained.used, 6);
   EXPECT_EQ(result->outliers, (std::vector<int>{4, 5}));
-  const std::string text = screen.text();
+  const std::string text = run.screen.text();
   EXPECT_NE(text.find(" Outlier: Eqm #   5: ZZ = AA"), std::string::npos);
   EXPECT_NE(text.find(" Outlier: Eqm #   6: ZZ = BB"), std::string::npos);
   EXPECT_NE(text.find("   Zz         1.000\n                             5          1.0\n"
@@ -187,14 +203,11 @@ TEST(Refinement, KeepsThePrecedingAverageWhenAPhaseIsNoLongerCovered) {
   auto plot = four_good_two_outlying();
   // ZZ now only in the outlying curves: once they are left out, ZZ is missing.
   plot.equilibria[3].phases = reaction(2, 1);
-  averaging_test::ScriptConsole screen;
-  averaging::Report report(screen, nullptr, nullptr);
-  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
-  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
-  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  Averaging run(plot, table);
+  const auto result = run.average();
   ASSERT_TRUE(result);
-  EXPECT_NE(screen.text().find("** Last average not based on maximum number of independent "
-                               "reactions **  Preceding average retained"),
+  EXPECT_NE(run.screen.text().find("** Last average not based on maximum number of independent "
+                                   "reactions **  Preceding average retained"),
             std::string::npos);
   EXPECT_GT(result->retained.yd, 0.0);
 }
@@ -212,14 +225,11 @@ TEST(ReactionTable, NamesTheControllingCurvesTheirDoubtfulDataAndWhetherTheyAgre
         equilibrium(line(0, 100 + 80 * k, {0, 500, 1000}), reaction(3, 2), "DD", "CC"));
   }
   plot.distinct = {0, 4, 1, 2, 3};
-  averaging_test::ScriptConsole screen;
-  averaging::Report report(screen, nullptr, nullptr);
-  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
-  ASSERT_EQ(set.points.size(), 23U);
-  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
-  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  Averaging run(plot, table);
+  ASSERT_EQ(run.set.points.size(), 23U);
+  const auto result = run.average();
   ASSERT_TRUE(result);
-  const std::string text = screen.text();
+  const std::string text = run.screen.text();
   EXPECT_NE(text.find(" Intersections controlled by equilibria #:   1  2\n"), std::string::npos);
   // The abbreviation stands right-aligned in 20 columns.
   EXPECT_NE(text.find(" Eqm #   1 contains             Zz       with reliability level 3\n"
@@ -239,13 +249,10 @@ TEST(Refinement, WeightsThatSumToZeroGiveAMessageNotAnAverage) {
   plot.equilibria = {equilibrium(line(1, 0, {0, 500, 1000}), reaction(0, 0)),
                      equilibrium(line(-1, 1000, {0, 500, 1000}), reaction(1, 3))};
   plot.distinct = {0, 1, 3};
-  averaging_test::ScriptConsole screen;
-  averaging::Report report(screen, nullptr, nullptr);
-  auto set = averaging::intersect_all(plot, std::nullopt, table, 20.0, report);
-  ASSERT_EQ(set.points.size(), 1U);
-  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
-  EXPECT_FALSE(averaging::average_and_refine(plot, set, inputs, report));
-  EXPECT_NE(screen.text().find("sum to zero"), std::string::npos);
+  Averaging run(plot, table);
+  ASSERT_EQ(run.set.points.size(), 1U);
+  EXPECT_FALSE(run.average());
+  EXPECT_NE(run.screen.text().find("sum to zero"), std::string::npos);
 }
 
 TEST(Verdicts, JudgeEachExclusionPassAgainstTheReference) {
