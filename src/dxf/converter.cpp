@@ -355,6 +355,8 @@ void plotdxf(platform::Console& console, std::string_view command_tail) {
   std::optional<platform::Record> first = input->next();
   if (!first) throw platform::InputFault("The plot file " + name + " is empty");
   input->push_back(std::move(*first));
+  // The whole plot file is read before the last two questions, so that a file that cannot be
+  // drawn is refused before any drawing file is touched.
   const PlotFile plot = read_plot_file(*input);
   check_limits(plot.limits, settings.xmult);
 
