@@ -37,13 +37,6 @@ class Report {
   void both(std::string_view layout, const std::vector<platform::FieldValue>& values = {}) {
     both(platform::write_record(layout, values));
   }
-  /// A free-format record on the screen.
-  void say(const std::vector<platform::FieldValue>& values) {
-    screen_.write_record(platform::free_format(values));
-  }
-
-  [[nodiscard]] platform::Console& console() { return screen_; }
-
  private:
   platform::Console& screen_;
   platform::TextOutput* result_;
