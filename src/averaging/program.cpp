@@ -41,6 +41,10 @@ class Quorvex {
 
   platform::ExitStatus run(std::string_view command_tail) {
     flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
+    if (!flog_) {
+      throw platform::RunTimeError("cannot open flog.dat", "QUORVEX",
+                                   platform::RecordPlace{"flog.dat", 0, 37, {}});
+    }
     const diagram::QuorvexConfig config = diagram::read_quorvex_config(
         platform::TextInput::open(diagram::config_file_name, diagram::config_unit, &files_));
     settings_.slope_limit = config.slope_limit;
@@ -58,7 +62,7 @@ class Quorvex {
     } else {
       interactive();
     }
-    if (flog_) flog_->close();
+    flog_->close();
     if (result_) result_->close();
     return skipped_ ? platform::ExitStatus::bad_input : platform::ExitStatus::normal;
   }

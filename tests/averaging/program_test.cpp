@@ -254,6 +254,14 @@ TEST_F(ExampleFolder, BatchGoesOnPastAMissingPlotFileAndEndsWithStatusTwo) {
   EXPECT_NE(read("rocks.AVG").find("gm2.P2"), std::string::npos);
 }
 
+TEST_F(ExampleFolder, AResultsLogThatCannotBeWrittenIsARunTimeError) {
+  fs::create_directory(dir_ / "flog.dat");
+  write("gm1.p1", rock_plot(0));
+  EXPECT_THROW(run("", {"", "gm1.p1", "gm1.cmp", "", ""}), platform::RunTimeError);
+  EXPECT_TRUE(fs::is_directory(dir_ / "flog.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "gm1.AVG"));
+}
+
 TEST_F(ExampleFolder, InteractiveRunWithAGivenTemperature) {
   write("gm1.p1", rock_plot(0));
   EXPECT_EQ(run("", {"", "gm1.p1", "gm1.cmp", "650.0", ""}), platform::ExitStatus::normal);
