@@ -183,57 +183,72 @@ class Averager {
     return a.yd > plot_.yspread || a.xd > plot_.xspread;
   }
 
+  /// Passes until the average settles: each leaves out the intersections beyond 1.5 sigma of
+  /// the average before it and those of the outlying equilibria it names.
   void refine() {
     Average current = result_.first;
     std::vector<int> outliers;
     std::vector<int> common;
-    int stop = 0;
+    bool stop = false;  // set once a fifth of the equilibria are outliers: one pass more
     for (int pass = 1;; ++pass) {
       result_.passes = pass;
       result_.retained = current;
       const std::size_t retained_outliers = outliers.size();
-      last_nuseq_.assign(set_.nuseq.size(), 0);
-      const Window wy = window(current.ym, current.yd);
-      const Window wx = window(current.xm, current.xd);
       std::vector<int> covered;
-      current = accumulate(
-          [&](const Intersection& p) {
-            return !listed(outliers, p.a) && !listed(outliers, p.b) && wy.holds(p.y) &&
-                   wx.holds(p.x);
-          },
-          &last_nuseq_, &covered);
-      last_used_ = current.used;
-      if (current.used < nint()) {
-        report_.both(table_header);
-        report_.flog("(4(F10.2,','))", {current.ym, current.yd, current.xm, current.xd});
-        write_row(current);
-      }
-      if (spread_exceeded(current) && stop == 0) outlier_table(current, outliers, common);
-
-      if (neq_ - static_cast<int>(outliers.size()) <= 2) break;
-      if (covered.size() < plot_.distinct.size()) {
-        report_.both(
-            "('** Last average not based on maximum number of independent reactions **  "
-            "Preceding average retained')");
-        break;
-      }
-      report_.result("('Results based on independent set of reactions')");
-      if (!spread_exceeded(current)) {
-        result_.retained = current;
-        break;
-      }
-      if (stop != 0) break;
-      if (static_cast<double>(outliers.size()) >= single(0.2F) * neq_) stop = 1;
-      const bool moved = std::abs(current.ym - result_.retained.ym) > 0.01 ||
-                         std::abs(current.xm - result_.retained.xm) > single(1.01F) ||
-                         outliers.size() != retained_outliers;
-      if (!moved) break;
+      current = refinement_pass(current, outliers, covered);
+      if (spread_exceeded(current) && !stop) outlier_table(current, outliers, common);
+      if (!another_pass(current, covered, outliers.size(), retained_outliers, stop)) break;
       if (pass >= max_passes) {
         report_.both("(' Refinement stopped after ',I3,' passes; preceding average retained')",
                      {ll(pass)});
         break;
       }
     }
+  }
+
+  /// The average of the intersections inside the 1.5-sigma window of `previous` whose
+  /// equilibria are no outliers; `covered` gets the phases they take in.
+  Average refinement_pass(const Average& previous, const std::vector<int>& outliers,
+                          std::vector<int>& covered) {
+    last_nuseq_.assign(set_.nuseq.size(), 0);
+    const Window wy = window(previous.ym, previous.yd);
+    const Window wx = window(previous.xm, previous.xd);
+    const Average current = accumulate(
+        [&](const Intersection& p) {
+          return !listed(outliers, p.a) && !listed(outliers, p.b) && wy.holds(p.y) && wx.holds(p.x);
+        },
+        &last_nuseq_, &covered);
+    last_used_ = current.used;
+    if (current.used < nint()) {
+      report_.both(table_header);
+      report_.flog("(4(F10.2,','))", {current.ym, current.yd, current.xm, current.xd});
+      write_row(current);
+    }
+    return current;
+  }
+
+  /// The end test of a pass. The refinement ends when too few equilibria remain, when some
+  /// phase is no longer covered (the preceding average stays), when the spreads are within
+  /// their minimum (this average stays), or when the average no longer moves.
+  bool another_pass(const Average& current, const std::vector<int>& covered, std::size_t outliers,
+                    std::size_t retained_outliers, bool& stop) {
+    if (neq_ - static_cast<int>(outliers) <= 2) return false;
+    if (covered.size() < plot_.distinct.size()) {
+      report_.both(
+          "('** Last average not based on maximum number of independent reactions **  "
+          "Preceding average retained')");
+      return false;
+    }
+    report_.result("('Results based on independent set of reactions')");
+    if (!spread_exceeded(current)) {
+      result_.retained = current;
+      return false;
+    }
+    if (stop) return false;
+    if (static_cast<double>(outliers) >= single(0.2F) * neq_) stop = true;
+    return std::abs(current.ym - result_.retained.ym) > 0.01 ||
+           std::abs(current.xm - result_.retained.xm) > single(1.01F) ||
+           outliers != retained_outliers;
   }
 
   void outlier_table(const Average& a, std::vector<int>& outliers, std::vector<int>& common) {
