@@ -1,6 +1,7 @@
 #include "averaging/intersections.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "averaging/geometry.hpp"
 #include "averaging/properties.hpp"
@@ -70,13 +71,7 @@ class Intersector {
       convrg(0.0, 0.0, chord.angle1, chord.angle2, i, j, /*parallel_only=*/true);
       return;
     }
-    double y = *chord.y;
-    double x = *chord.x;
-    const double pull = thermo::gibbs::single(0.01F);
-    if (y > box.ymax) y = box.ymax - pull * box.ymax;
-    if (y < box.ymin) y = box.ymin + pull * box.ymin;
-    if (x < box.xmin) x = box.xmin + pull * box.xmin;
-    if (x > box.xmax) x = box.xmax - pull * box.xmax;
+    const auto [y, x] = pulled_inside(*chord.y, *chord.x, box);
     auto bi = close(y, x, curve(i));
     auto bj = close(y, x, curve(j));
     if (!bi || !bj) {
@@ -104,6 +99,16 @@ class Intersector {
     report_.screen("(29X,2I3,' - INTERSECTION OUTSIDE P-T OF DIAGRAM')",
                    {static_cast<long long>(i + 1), static_cast<long long>(j + 1)});
     ++set_.outside;
+  }
+
+  /// A crossing beyond the diagram moved just inside it, by a hundredth of the limit's value.
+  static std::pair<double, double> pulled_inside(double y, double x, const Box& box) {
+    const double pull = thermo::gibbs::single(0.01F);
+    if (y > box.ymax) y = box.ymax - pull * box.ymax;
+    if (y < box.ymin) y = box.ymin + pull * box.ymin;
+    if (x < box.xmin) x = box.xmin + pull * box.xmin;
+    if (x > box.xmax) x = box.xmax - pull * box.xmax;
+    return {y, x};
   }
 
   static Bracket default_segment(const AvCurve& c) {
