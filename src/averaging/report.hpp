@@ -37,6 +37,7 @@ class Report {
   void both(std::string_view layout, const std::vector<platform::FieldValue>& values = {}) {
     both(platform::write_record(layout, values));
   }
+
  private:
   platform::Console& screen_;
   platform::TextOutput* result_;
