@@ -257,18 +257,20 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
 
 void CurveOutput::write_activities(const Curve& curve, std::span<const double> coef) {
   const ActivityTable& table = activity_table_;
-  if (table.scr == nullptr || table.models == nullptr || curve.points.empty()) return;
+  if (table.scr == nullptr || table.models == nullptr) return;
   // The last point of the curve; the coordinate that is not pressure or temperature leaves the
   // current state.
-  const CurvePoint& point = curve.points.back();
   const int idiag = settings_.diag.idiag;
   double p = settings_.state.p;
   double t = settings_.state.t;
-  if (idiag == diagram_type::pt || idiag == diagram_type::px || idiag == diagram_type::ap) {
-    p = point.y;
+  if (!curve.points.empty()) {
+    const CurvePoint& point = curve.points.back();
+    if (idiag == diagram_type::pt || idiag == diagram_type::px || idiag == diagram_type::ap) {
+      p = point.y;
+    }
+    if (idiag == diagram_type::pt) t = point.x;
+    if (idiag == diagram_type::tx || idiag == diagram_type::at) t = point.y;
   }
-  if (idiag == diagram_type::pt) t = point.x;
-  if (idiag == diagram_type::tx || idiag == diagram_type::at) t = point.y;
   const std::size_t n = std::min(coef.size(), table.phases.size());
   for (std::size_t i = 0; i < n; ++i) {
     const thermo::Phase& phase = table.phases[i];

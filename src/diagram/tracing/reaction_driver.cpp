@@ -110,12 +110,14 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     conclude(curve_.npts() <= 1 ? all_metastable : plotted);
     display.update(counters, parts_.limits.ncurve);
   }
-  // A curve of one point or none writes nothing; its text is not made.
+  // A curve of one point or none gets only its activity rows; its text is not made.
   if (curve_.npts() > 1) {
     parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics, parts_.limits,
                          coef);
     set_key(coef);
     drawn_.insert(key_);
+  } else {
+    parts_.output.write_activities(curve_, coef);
   }
   if (mode == ReactionMode::stable_only) {
     excluded_.assign(coef.begin(), coef.end());
