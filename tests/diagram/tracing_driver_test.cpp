@@ -119,6 +119,26 @@ TEST(ReactionDriver, TracedReactionIsCountedWrittenAndExcluded) {
   EXPECT_FALSE(f.folder.records("restart.txt").empty());
 }
 
+TEST(ReactionDriver, PruneWithDelgExactlyZeroRepeatsTheLastPrunesConclusion) {
+  // ΔG has one sign all over the frame: 50 J, or exactly 0 for the reactions with C.
+  const std::string products = "Product assemblage pruned from remaining reactions ";
+  const struct {
+    std::vector<std::vector<double>> reactions;
+    std::vector<std::string> conclusions;
+  } cases[] = {
+      {{{-1, 1, 0}, {-1, 0, 1}}, {products, products}},
+      {{{-1, 0, 1}}, {}},  // no earlier prune: nothing to repeat
+  };
+  for (const auto& c : cases) {
+    const thermo::PhaseTable* table = nullptr;
+    DriverFixture f([&table](double, double) { return table->phases[2].coef != 0.0 ? 0.0 : 50.0; });
+    table = &f.table;
+    ReactionCounters counters;
+    f.ptcalc_all(c.reactions, counters);
+    EXPECT_EQ(f.display.conclusions, c.conclusions);
+  }
+}
+
 TEST(ReactionDriver, CurveEntirelyMetastableStillGetsItsActivityRows) {
   // C lies below A and B everywhere, so A = B is traced but no point of it is stored.
   DriverFixture f(

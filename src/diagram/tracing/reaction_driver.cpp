@@ -55,8 +55,11 @@ bool ReactionDriver::already_drawn(std::span<const double> coef) {
 
 void ReactionDriver::prune(double delg, std::span<const double> coef) {
   parts_.exclusions.exclu(delg, coef);
-  if (delg < 0.0) conclude(reactants_pruned);
-  if (delg > 0.0) conclude(products_pruned);
+  // A ΔG of exactly 0 names no side; the exclusion list then takes the side of its last prune,
+  // and the status line says so again.
+  if (delg < 0.0) prune_text_ = reactants_pruned;
+  if (delg > 0.0) prune_text_ = products_pruned;
+  if (!prune_text_.empty()) conclude(prune_text_);
 }
 
 void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
