@@ -13,11 +13,11 @@ namespace {
 
 using platform::FieldValue;
 
-const double hmin_factor = static_cast<double>(0.0125F);     // of YLEN, plot units
-const double hmax = static_cast<double>(0.35F);              // plot units
-const double hoff_factor = static_cast<double>(0.015F);      // of YLEN, plot units
-const double radian = static_cast<double>(0.017453294F);     // degrees to radians
-const double char_width = static_cast<double>(0.85714287F);  // width of a character, in heights
+constexpr double hmin_factor = static_cast<double>(0.0125F);     // of YLEN, plot units
+constexpr double hmax = static_cast<double>(0.35F);              // plot units
+constexpr double hoff_factor = static_cast<double>(0.015F);      // of YLEN, plot units
+constexpr double radian = static_cast<double>(0.017453294F);     // degrees to radians
+constexpr double char_width = static_cast<double>(0.85714287F);  // of a character, in heights
 
 /// SIGN(1, b): the sign of b, with 0 counted as positive.
 double sign_of(double b) {
