@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,16 @@ void standard_state_row(const thermo::Phase& p, platform::TextOutput& out) {
          p.data[slot::entropy], p.data[slot::volume], p.act});
 }
 
+/// A phase's row of a data table: its name, then the given columns (from 1) of the row.
+template <std::size_t N>
+void table_row(platform::TextOutput& out, std::string_view layout, const thermo::Phase& p,
+               const std::array<double, N>& row, std::initializer_list<int> columns) {
+  const Names n = names_of(p);
+  std::vector<FieldValue> values{std::string_view(n.name)};
+  for (const int col : columns) values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
+  write(out, layout, values);
+}
+
 /// Only when some phase has a disorder row; albite's ordering model stands in for its row.
 void disorder_table(std::span<const thermo::Phase> phases, const thermo::PhaseTable& table,
                     platform::TextOutput& out) {
@@ -90,12 +101,9 @@ void disorder_table(std::span<const thermo::Phase> phases, const thermo::PhaseTa
       continue;
     }
     if (!p.idis || static_cast<std::size_t>(*p.idis) >= table.distab.size()) continue;
-    const auto& row = table.distab[static_cast<std::size_t>(*p.idis)];
-    const Names n = names_of(p);
-    std::vector<FieldValue> values{std::string_view(n.name)};
-    for (int col : {8, 9, 1, 2, 3, 5, 6, 7, 10})
-      values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
-    write(out, "(1X,A20,1X,F6.1,1X,F6.1,8(1X,D12.5))", values);
+    // Column 4 of the row is not shown.
+    table_row(out, "(1X,A20,1X,F6.1,1X,F6.1,8(1X,D12.5))", p,
+              table.distab[static_cast<std::size_t>(*p.idis)], {8, 9, 1, 2, 3, 5, 6, 7, 10});
   }
 }
 
@@ -115,12 +123,8 @@ void transition_table(std::span<const thermo::Phase> phases, const thermo::Phase
   for (const thermo::Phase& p : phases) {
     for (const auto& lam : p.ilam) {
       if (!lam || static_cast<std::size_t>(*lam) >= table.lamtab.size()) continue;
-      const auto& row = table.lamtab[static_cast<std::size_t>(*lam)];
-      const Names n = names_of(p);
-      std::vector<FieldValue> values{std::string_view(n.name)};
-      for (int col : {3, 7, 1, 2, 8, 4, 9, 5, 6})
-        values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
-      write(out, "(1X,A20,2X,F6.1,1X,F6.1,7(1X,D12.5))", values);
+      table_row(out, "(1X,A20,2X,F6.1,1X,F6.1,7(1X,D12.5))", p,
+                table.lamtab[static_cast<std::size_t>(*lam)], {3, 7, 1, 2, 8, 4, 9, 5, 6});
     }
   }
 }
