@@ -448,15 +448,17 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
   if (r.outcome == Stability::stable) {
     if (w.newer_stable) {
       extrapolate(w, r.margin);
+      w.prev_margin = r.margin;
     } else {
-      // Back from a metastable stretch: the switch point begins a new piece.
+      // Back from a metastable stretch: the switch point begins a new piece. The previous
+      // margin stays the last metastable one, so the next point, whose margin has the other
+      // sign, is not extrapolated.
       const DiagramPoint a{w.pending->x, w.pending->y, 0.0};
       const DiagramPoint s = ahalf(a, p);
       points.push_back({s.x, s.y, pen::move});
       w.pending.reset();
     }
     points.push_back({p.x, p.y, pen::draw});
-    w.prev_margin = r.margin;
     if (points.size() >= 2) {
       const CurvePoint& p0 = points[points.size() - 2];
       display_.stable_segment(p0.x, p0.y, p.x, p.y);
