@@ -74,6 +74,7 @@ class CurveTracer {
   std::optional<StartBracket> axchec(ReactionTrace& reaction);
 
  public:
+  /// The tracer's state along one branch.
   struct Walk;
 
  private:
@@ -114,7 +115,11 @@ class CurveTracer {
   void store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
   /// The line and steps from the last chord; false when the chord is too short for a line.
   bool next_step(Walk& w) const;
+  /// `AHALF`: where stability changes between a metastable and a stable point of the curve, by
+  /// bisection along it; the stable end of the last bisection.
   DiagramPoint ahalf(DiagramPoint metastable, DiagramPoint stable);
+  /// The predicted distances to a change of stability, from the margin `mc` of the newer point
+  /// and that of the point before, when the margin falls towards zero.
   void extrapolate(Walk& w, double mc) const;
   /// Records a crossing where the point lies on the border; true when it does.
   bool on_border(const DiagramPoint& p, BorderTable& border) const;
