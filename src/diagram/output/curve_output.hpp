@@ -38,7 +38,7 @@ struct ReactionDescription {
   thermo::ReactionSums sums;
 };
 
-/// The activity table "scr": one row per solid-solution end-member of each written curve.
+/// The activity table "scr": one row per solid-solution end-member of each traced reaction.
 struct ActivityTable {
   platform::TextOutput* scr = nullptr;
   const thermo::SolutionModels* models = nullptr;
