@@ -30,6 +30,10 @@ struct Scale {
   [[nodiscard]] double distance(double dx, double dy) const { return std::hypot(dx / x, dy / y); }
 };
 
+Scale scale_of(const Limits& l) {
+  return {std::abs(l.xmax - l.xmin), std::abs(l.ymax - l.ymin)};
+}
+
 /// The half-widths of a bracket across the curve: a two-hundredth of each range.
 struct Window {
   double dx = 0.0, dy = 0.0;
@@ -508,7 +512,6 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
   const Limits& l = limits_;
   const bool testing = mode == ReactionMode::stable_only;
   auto& points = reaction.curve.points;
-  const Scale scale{std::abs(l.xmax - l.xmin), std::abs(l.ymax - l.ymin)};
 
   const std::optional<Start> begun = begin_trace(start_bracket, testing, reaction);
   if (!begun) return FollowStatus::test_failed;
@@ -536,10 +539,6 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
   if (branch_over) ++reaction.border_ends;
 
   for (int steps = 0;; ++steps) {
-    if (steps >= max_trace_steps && !branch_over) {
-      ++reaction.border_ends;
-      branch_over = true;
-    }
     if (branch_over) {
       // The second branch leaves the start the other way; only the call from the start-point
       // search makes it, and not when the start lies on the border.
@@ -547,40 +546,41 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
         return FollowStatus::traced;
       }
       begin_second_branch(w, start, first, points);
-      branch_over = false;
     }
-
-    display_.poll_keys(counters);
-    const std::optional<DiagramPoint> root = correct(w);
-    if (!root) {
-      branch_over = failed_step(w);
-      if (branch_over) ++reaction.border_ends;
-      continue;
-    }
-    advance(w, *root, scale);
-    StabilityResult r{Stability::stable, 0.0};
-    if (testing) {
-      r = test_point(root->x, root->y);
-      if (r.outcome == Stability::failure) return FollowStatus::test_failed;
-    }
-    store(w, r, points);
-
-    if (on_border(w.newer, reaction.border)) {
-      ++reaction.border_ends;
-      branch_over = true;
-      continue;
-    }
-    // A closed curve comes back to its start: the loop is closed and the call ends.
-    if (w.path > min_loop_path && closes_on(w, start.point, scale)) {
-      if (start.stable) {
-        points[start.index].icode = pen::move;
-        if (w.newer_stable) points.push_back({start.point.x, start.point.y, pen::draw});
-      }
-      return FollowStatus::traced;
-    }
-    branch_over = !next_step(w);
+    const StepEnd end = steps < max_trace_steps ? step(w, start, testing, reaction, counters)
+                                                : StepEnd::branch_over;
+    if (end == StepEnd::test_failed) return FollowStatus::test_failed;
+    if (end == StepEnd::loop_closed) return FollowStatus::traced;
+    branch_over = end == StepEnd::branch_over;
     if (branch_over) ++reaction.border_ends;
   }
+}
+
+CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing,
+                                       ReactionTrace& reaction, const ReactionCounters& counters) {
+  auto& points = reaction.curve.points;
+  const Scale scale = scale_of(limits_);
+  display_.poll_keys(counters);
+  const std::optional<DiagramPoint> root = correct(w);
+  if (!root) return failed_step(w) ? StepEnd::branch_over : StepEnd::on;
+  advance(w, *root, scale);
+  StabilityResult r{Stability::stable, 0.0};
+  if (testing) {
+    r = test_point(root->x, root->y);
+    if (r.outcome == Stability::failure) return StepEnd::test_failed;
+  }
+  store(w, r, points);
+
+  if (on_border(w.newer, reaction.border)) return StepEnd::branch_over;
+  // A closed curve comes back to its start: the loop is closed and the call ends.
+  if (w.path > min_loop_path && closes_on(w, start.point, scale)) {
+    if (start.stable) {
+      points[start.index].icode = pen::move;
+      if (w.newer_stable) points.push_back({start.point.x, start.point.y, pen::draw});
+    }
+    return StepEnd::loop_closed;
+  }
+  return next_step(w) ? StepEnd::on : StepEnd::branch_over;
 }
 
 // ---------------------------------------------------------------------------------------------

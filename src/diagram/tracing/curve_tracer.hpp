@@ -107,6 +107,11 @@ class CurveTracer {
   std::optional<DiagramPoint> initial_direction(const DiagramPoint& start);
   void begin_second_branch(Walk& w, const Start& start, const FirstSteps& first,
                            std::vector<CurvePoint>& points) const;
+  /// How a step along the curve ended.
+  enum class StepEnd { on, branch_over, loop_closed, test_failed };
+  /// One step: the next point corrected onto the curve, tested, stored, and the step after it.
+  StepEnd step(Walk& w, const Start& start, bool testing, ReactionTrace& reaction,
+               const ReactionCounters& counters);
   /// The next point: a bracket across the curve at the predicted step, closed by the root finder.
   std::optional<DiagramPoint> correct(const Walk& w);
   /// Shorter steps after a failed correction; true when the branch ends there.
