@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -230,6 +231,45 @@ TEST(CurveOutput, WritesListingAndPlotRecords) {
   EXPECT_EQ(*row, "    1000.00   100.00000        1300.00   130.00000        1600.00   160.00000");
   EXPECT_EQ(*(row + 2), "    1200.00   120.00000        1500.00   150.00000");
   EXPECT_EQ(listing.back(), " THIS CURVE IS NUMBER      1");
+}
+
+TEST(CurveOutput, PiecesOfTwoPointsOrMoreAreListedApartAndLabelledEach) {
+  TempFolder dir;
+  DiagramSettings settings;
+  settings.diag.idiag = diagram_type::pt;
+  settings.limits = square_frame();
+  AxLab axlab;
+  FakePhysics physics;
+  Curve c = line(7, 1, 1, 1, 1);
+  c.points[3].icode = pen::move;  // a piece of one point between two drawn pieces
+  c.points[4].icode = pen::move;
+  {
+    auto plot_out = platform::TextOutput::open(dir.file("p.plt"), 8);
+    auto listing = platform::TextOutput::open(dir.file("p.sum"), 7);
+    PlotFileWriter plot(*plot_out);
+    CurveOutput output(plot, &*listing, settings, axlab);
+    output.output(c, {"A = B", {}}, ReactionMode::stable_only, physics, settings.limits);
+  }
+  const auto plot = dir.records("p.plt");
+  ASSERT_EQ(plot.size(), 6U);
+  EXPECT_EQ(plot[0], "    4    7    0    0    0    0");
+  EXPECT_EQ(plot[2].substr(45), "A ");
+  EXPECT_EQ(plot[4].substr(45), "A ");
+
+  const auto listing = dir.records("p.sum");
+  const auto separators = std::count_if(listing.begin(), listing.end(), [](const auto& r) {
+    return r.find("BETWEEN THE PRECEEDING POINTS") != std::string::npos;
+  });
+  EXPECT_EQ(separators, 1);
+  // The rows of the points: 1 2 3 / 5 6 7, the lone point 4 in neither.
+  std::vector<std::string> rows;
+  for (const auto& r : listing) {
+    if (r.size() > 11 && r.find('.') == 8) rows.push_back(r);
+  }
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{
+                "       1.00     1.00000           2.00     2.00000           3.00     3.00000",
+                "       5.00     5.00000           6.00     6.00000           7.00     7.00000"}));
 }
 
 TEST(CurveOutput, ValueThatCannotBeWrittenIsARunTimeError) {

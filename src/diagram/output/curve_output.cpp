@@ -13,11 +13,11 @@ namespace {
 
 using platform::FieldValue;
 
-const double hmin_factor = static_cast<double>(0.0125F);     // of YLEN, plot units
-const double hmax = static_cast<double>(0.35F);              // plot units
-const double hoff_factor = static_cast<double>(0.015F);      // of YLEN, plot units
-const double radian = static_cast<double>(0.017453294F);     // degrees to radians
-const double char_width = static_cast<double>(0.85714287F);  // width of a character, in heights
+constexpr double hmin_factor = static_cast<double>(0.0125F);     // of YLEN, plot units
+constexpr double hmax = static_cast<double>(0.35F);              // plot units
+constexpr double hoff_factor = static_cast<double>(0.015F);      // of YLEN, plot units
+constexpr double radian = static_cast<double>(0.017453294F);     // degrees to radians
+constexpr double char_width = static_cast<double>(0.85714287F);  // of a character, in heights
 
 /// SIGN(1, b): the sign of b, with 0 counted as positive.
 double sign_of(double b) {
@@ -68,21 +68,19 @@ std::vector<Piece> drawn_pieces(const Curve& curve) {
   return pieces;
 }
 
-std::array<CurveLabel, 2> place_labels(const Curve& curve, const Piece& piece,
-                                       const ReactionSides& sides, const Limits& l,
-                                       CurvePhysics& physics) {
-  const auto& pts = curve.points;
+namespace {
+
+/// The two points whose chord gives a piece's direction at its labels: the point nearest the
+/// middle of the piece along its leading coordinate (the anchor, second) and a neighbour; the
+/// ends of a piece of at most five points.
+std::pair<int, int> direction_points(const std::vector<CurvePoint>& pts, const Piece& piece,
+                                     const Limits& l) {
   const auto at = [&pts](int i) -> const CurvePoint& { return pts[static_cast<std::size_t>(i)]; };
   const int a = piece.first;
   const int b = piece.last;
-  const double xrange = l.xmax - l.xmin;
-  const double yrange = l.ymax - l.ymin;
-  const double sx = xrange / l.xlen;
-  const double sy = yrange / l.ylen;
-
-  // The anchor is the point nearest the middle of the piece along its leading coordinate.
-  const double rx = std::abs(at(b).x - at(a).x) / xrange;
-  const double ry = std::abs(at(b).y - at(a).y) / yrange;
+  if (b - a <= 4) return {a, b};
+  const double rx = std::abs(at(b).x - at(a).x) / (l.xmax - l.xmin);
+  const double ry = std::abs(at(b).y - at(a).y) / (l.ymax - l.ymin);
   const bool lead_y = ry > rx;
   const auto lead = [&](int i) { return lead_y ? at(i).y : at(i).x; };
   const double mid = (lead(a) + lead(b)) * 0.5;
@@ -90,21 +88,42 @@ std::array<CurveLabel, 2> place_labels(const Curve& curve, const Piece& piece,
   for (int i = a + 1; i <= b; ++i) {
     if (std::abs(mid - lead(i)) < std::abs(mid - lead(k))) k = i;
   }
-  int i1 = k == a ? k + 1 : k - 1;
-  int i2 = k;
-  if (b - a <= 4) {
-    i1 = a;
-    i2 = b;
-  }
+  return {k == a ? k + 1 : k - 1, k};
+}
 
-  const double dx_d = at(i1).x - at(i2).x;
-  const double dy_d = at(i1).y - at(i2).y;
+/// The character height of a curve's labels, plot units: its end-to-end length over the
+/// longer side's length, within the smallest and largest heights.
+double label_height(const Curve& curve, const ReactionSides& sides, const Limits& l, double sx,
+                    double sy) {
+  const double longest =
+      static_cast<double>(std::max<std::size_t>({sides.left.size(), sides.right.size(), 1}));
+  const double span_x = (curve.points.back().x - curve.points.front().x) / sx;
+  const double span_y = (curve.points.back().y - curve.points.front().y) / sy;
+  return std::min(
+      std::max(std::sqrt(span_x * span_x + span_y * span_y) / longest, hmin_factor * l.ylen), hmax);
+}
+
+}  // namespace
+
+std::array<CurveLabel, 2> place_labels(const Curve& curve, const Piece& piece,
+                                       const ReactionSides& sides, const Limits& l,
+                                       CurvePhysics& physics) {
+  const auto& pts = curve.points;
+  const double xrange = l.xmax - l.xmin;
+  const double yrange = l.ymax - l.ymin;
+  const double sx = xrange / l.xlen;
+  const double sy = yrange / l.ylen;
+
+  const auto [i1, i2] = direction_points(pts, piece, l);
+  const CurvePoint& anchor = pts[static_cast<std::size_t>(i2)];
+  const double dx_d = pts[static_cast<std::size_t>(i1)].x - anchor.x;
+  const double dy_d = pts[static_cast<std::size_t>(i1)].y - anchor.y;
+  // The angle of the text follows the chord in diagram units, the offsets in plot units.
   double s = 0.0;
   if (std::abs(dx_d) > 1e-30 || std::abs(dy_d) > 1e-30) {
     s = sign_of(dx_d) * sign_of(dy_d) * std::abs(dy_d) / std::sqrt(dx_d * dx_d + dy_d * dy_d);
   }
   const double angle = std::asin(s) / radian;
-
   const double dx = dx_d / sx;
   const double dy = dy_d / sy;
   double cs = 1.0;
@@ -116,26 +135,21 @@ std::array<CurveLabel, 2> place_labels(const Curve& curve, const Piece& piece,
   }
 
   // The assemblage stable at a probe point on the first label's side goes first.
-  const double probe_x = std::clamp(at(i2).x - xrange / 1000.0 * sn, std::min(l.xmin, l.xmax),
+  const double probe_x = std::clamp(anchor.x - xrange / 1000.0 * sn, std::min(l.xmin, l.xmax),
                                     std::max(l.xmin, l.xmax));
-  const double probe_y = std::clamp(at(i2).y + yrange / 1000.0 * cs, std::min(l.ymin, l.ymax),
+  const double probe_y = std::clamp(anchor.y + yrange / 1000.0 * cs, std::min(l.ymin, l.ymax),
                                     std::max(l.ymin, l.ymax));
   const bool products_first = physics.delg(probe_x, probe_y) < 0.0;
   const std::string& first_text = products_first ? sides.right : sides.left;
   const std::string& second_text = products_first ? sides.left : sides.right;
 
-  const double longest =
-      static_cast<double>(std::max<std::size_t>({sides.left.size(), sides.right.size(), 1}));
-  const double span_x = (pts.back().x - pts.front().x) / sx;
-  const double span_y = (pts.back().y - pts.front().y) / sy;
-  const double h = std::min(
-      std::max(std::sqrt(span_x * span_x + span_y * span_y) / longest, hmin_factor * l.ylen), hmax);
+  const double h = label_height(curve, sides, l, sx, sy);
   const double hoff = hoff_factor * l.ylen;
-
+  // Each text is centred on the anchor, the first on the probe's side, the second opposite.
   const auto label = [&](const std::string& text, bool first) {
     const double w = h * char_width * 0.5 * (static_cast<double>(text.size()) + 1.0);
-    double ax = (at(i2).x - l.xmin) / sx - w * cs;
-    double ay = (at(i2).y - l.ymin) / sy - w * sn;
+    double ax = (anchor.x - l.xmin) / sx - w * cs;
+    double ay = (anchor.y - l.ymin) / sy - w * sn;
     if (first) {
       ax -= hoff * sn;
       ay += hoff * cs;
@@ -257,18 +271,20 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
 
 void CurveOutput::write_activities(const Curve& curve, std::span<const double> coef) {
   const ActivityTable& table = activity_table_;
-  if (table.scr == nullptr || table.models == nullptr || curve.points.empty()) return;
+  if (table.scr == nullptr || table.models == nullptr) return;
   // The last point of the curve; the coordinate that is not pressure or temperature leaves the
   // current state.
-  const CurvePoint& point = curve.points.back();
   const int idiag = settings_.diag.idiag;
   double p = settings_.state.p;
   double t = settings_.state.t;
-  if (idiag == diagram_type::pt || idiag == diagram_type::px || idiag == diagram_type::ap) {
-    p = point.y;
+  if (!curve.points.empty()) {
+    const CurvePoint& point = curve.points.back();
+    if (idiag == diagram_type::pt || idiag == diagram_type::px || idiag == diagram_type::ap) {
+      p = point.y;
+    }
+    if (idiag == diagram_type::pt) t = point.x;
+    if (idiag == diagram_type::tx || idiag == diagram_type::at) t = point.y;
   }
-  if (idiag == diagram_type::pt) t = point.x;
-  if (idiag == diagram_type::tx || idiag == diagram_type::at) t = point.y;
   const std::size_t n = std::min(coef.size(), table.phases.size());
   for (std::size_t i = 0; i < n; ++i) {
     const thermo::Phase& phase = table.phases[i];

@@ -38,7 +38,7 @@ struct ReactionDescription {
   thermo::ReactionSums sums;
 };
 
-/// The activity table "scr": one row per solid-solution end-member of each written curve.
+/// The activity table "scr": one row per solid-solution end-member of each traced reaction.
 struct ActivityTable {
   platform::TextOutput* scr = nullptr;
   const thermo::SolutionModels* models = nullptr;
@@ -86,9 +86,12 @@ class CurveOutput {
 
   /// Asks for the activity table (print option "PRIN").
   void set_activity_table(const ActivityTable& table) { activity_table_ = table; }
+  /// The activity table's rows of a traced reaction, written for every traced curve, also one
+  /// of a point or none that `output` leaves out of the listing and the plot file: at the
+  /// curve's last point, or at the current state when it has none.
+  void write_activities(const Curve& curve, std::span<const double> coef);
 
  private:
-  void write_activities(const Curve& curve, std::span<const double> coef);
   long write_curve(const Curve& curve, const ReactionDescription& reaction, ReactionMode mode,
                    CurvePhysics& physics, Limits& limits);
   void listing_head(const ReactionDescription& reaction);

@@ -9,7 +9,7 @@
 namespace diagram {
 namespace {
 
-const double label_height = static_cast<double>(0.2F);  // plot units
+constexpr double label_height = static_cast<double>(0.2F);  // plot units
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,64 @@ void standard_state_row(const thermo::Phase& p, platform::TextOutput& out) {
          p.data[slot::entropy], p.data[slot::volume], p.act});
 }
 
+/// A phase's row of a data table: its name, then the given columns (from 1) of the row.
+template <std::size_t N>
+void table_row(platform::TextOutput& out, std::string_view layout, const thermo::Phase& p,
+               const std::array<double, N>& row, std::initializer_list<int> columns) {
+  const Names n = names_of(p);
+  std::vector<FieldValue> values{std::string_view(n.name)};
+  for (const int col : columns) values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
+  write(out, layout, values);
+}
+
+/// Only when some phase has a disorder row; albite's ordering model stands in for its row.
+void disorder_table(std::span<const thermo::Phase> phases, const thermo::PhaseTable& table,
+                    platform::TextOutput& out) {
+  if (std::none_of(phases.begin(), phases.end(),
+                   [](const thermo::Phase& p) { return p.idis.has_value(); })) {
+    return;
+  }
+  write(
+      out,
+      R"x((/,/,/,23X,"DISORDER PROPERTIES",/,21X,"T MIN  T MAX  D0",11X,"D1",11X,"D2",11X,"D4",11X,"D5",11X,"D6",11X,"V DIS",/))x",
+      {});
+  for (const thermo::Phase& p : phases) {
+    if (p.name.rfind("ALBITE", 0) == 0) {
+      write(
+          out,
+          R"x((1X,"ORDERING OF ALBITE RELATIVE TO HIGH ALBITE COMPUTED",/,1X,"WITH EQUATIONS OF SALJE ET AL. (1985)"))x",
+          {});
+      continue;
+    }
+    if (!p.idis || static_cast<std::size_t>(*p.idis) >= table.distab.size()) continue;
+    // Column 4 of the row is not shown.
+    table_row(out, "(1X,A20,1X,F6.1,1X,F6.1,8(1X,D12.5))", p,
+              table.distab[static_cast<std::size_t>(*p.idis)], {8, 9, 1, 2, 3, 5, 6, 7, 10});
+  }
+}
+
+/// Only when some phase has a transition: a row per transition of a phase, in its order.
+void transition_table(std::span<const thermo::Phase> phases, const thermo::PhaseTable& table,
+                      platform::TextOutput& out) {
+  if (std::none_of(phases.begin(), phases.end(), [](const thermo::Phase& p) {
+        return std::any_of(p.ilam.begin(), p.ilam.end(),
+                           [](const auto& l) { return l.has_value(); });
+      })) {
+    return;
+  }
+  write(
+      out,
+      R"x((/,/,/,20X,"TRANSITION PROPERTIES",/,21X,"T TRAN  T REF    A SPIKE",8X,"B SPIKE",5X,"H TRANS",5X,"SLOPE",8X,"VOL TRANS    DV/DT",8X,"DV/DP",/))x",
+      {});
+  for (const thermo::Phase& p : phases) {
+    for (const auto& lam : p.ilam) {
+      if (!lam || static_cast<std::size_t>(*lam) >= table.lamtab.size()) continue;
+      table_row(out, "(1X,A20,2X,F6.1,1X,F6.1,7(1X,D12.5))", p,
+                table.lamtab[static_cast<std::size_t>(*lam)], {3, 7, 1, 2, 8, 4, 9, 5, 6});
+    }
+  }
+}
+
 void minerals_section(std::span<const thermo::Phase> phases, const thermo::PhaseTable& table,
                       const thermo::ElementTable& elements,
                       std::span<const thermo::Composition> cmpsav, platform::TextOutput& out) {
@@ -103,50 +162,8 @@ void minerals_section(std::span<const thermo::Phase> phases, const thermo::Phase
     for (int k = 0; k < 6; ++k) values.emplace_back(p.vol[static_cast<std::size_t>(k)]);
     write(out, "(1X,A20,8X,6(1X,D12.5))", values);
   }
-  const bool disorder = std::any_of(phases.begin(), phases.end(),
-                                    [](const thermo::Phase& p) { return p.idis.has_value(); });
-  if (disorder) {
-    write(
-        out,
-        R"x((/,/,/,23X,"DISORDER PROPERTIES",/,21X,"T MIN  T MAX  D0",11X,"D1",11X,"D2",11X,"D4",11X,"D5",11X,"D6",11X,"V DIS",/))x",
-        {});
-    for (const thermo::Phase& p : phases) {
-      if (p.name.rfind("ALBITE", 0) == 0) {
-        write(
-            out,
-            R"x((1X,"ORDERING OF ALBITE RELATIVE TO HIGH ALBITE COMPUTED",/,1X,"WITH EQUATIONS OF SALJE ET AL. (1985)"))x",
-            {});
-        continue;
-      }
-      if (!p.idis || static_cast<std::size_t>(*p.idis) >= table.distab.size()) continue;
-      const auto& row = table.distab[static_cast<std::size_t>(*p.idis)];
-      const Names n = names_of(p);
-      std::vector<FieldValue> values{std::string_view(n.name)};
-      for (int col : {8, 9, 1, 2, 3, 5, 6, 7, 10})
-        values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
-      write(out, "(1X,A20,1X,F6.1,1X,F6.1,8(1X,D12.5))", values);
-    }
-  }
-  const bool transitions = std::any_of(phases.begin(), phases.end(), [](const thermo::Phase& p) {
-    return std::any_of(p.ilam.begin(), p.ilam.end(), [](const auto& l) { return l.has_value(); });
-  });
-  if (transitions) {
-    write(
-        out,
-        R"x((/,/,/,20X,"TRANSITION PROPERTIES",/,21X,"T TRAN  T REF    A SPIKE",8X,"B SPIKE",5X,"H TRANS",5X,"SLOPE",8X,"VOL TRANS    DV/DT",8X,"DV/DP",/))x",
-        {});
-    for (const thermo::Phase& p : phases) {
-      for (const auto& lam : p.ilam) {
-        if (!lam || static_cast<std::size_t>(*lam) >= table.lamtab.size()) continue;
-        const auto& row = table.lamtab[static_cast<std::size_t>(*lam)];
-        const Names n = names_of(p);
-        std::vector<FieldValue> values{std::string_view(n.name)};
-        for (int col : {3, 7, 1, 2, 8, 4, 9, 5, 6})
-          values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
-        write(out, "(1X,A20,2X,F6.1,1X,F6.1,7(1X,D12.5))", values);
-      }
-    }
-  }
+  disorder_table(phases, table, out);
+  transition_table(phases, table, out);
   out.write("  ");
   out.write("  ");
 }

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "thermo/fluids/water.hpp"
+#include "thermo/gibbs/constants.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double single(float v) {
-  return static_cast<double>(v);
-}
+using thermo::gibbs::single;
 
 constexpr double kelvin_offset = 273.15;
 constexpr int max_bisections = 100;
@@ -40,6 +39,24 @@ double boiling_temperature(double p) {
   return (mid - kelvin_offset) * 0.995;
 }
 
+double coupled_pressure(int iptc, const Geoth& geoth, double t, double fixed_p) {
+  if (iptc == coupling::boiling_curve) return boiling_pressure(t);
+  if (iptc == coupling::geotherm) {
+    const double dt = t - 25.0;
+    return 1.0 + geoth.a * dt + geoth.b * dt * dt;
+  }
+  return fixed_p;
+}
+
+double coupled_temperature(int iptc, const Geoth& geoth, double p, double fixed_t) {
+  if (iptc == coupling::boiling_curve) return boiling_temperature(p);
+  if (iptc == coupling::geotherm) {
+    const double dp = p - 1.0;
+    return 25.0 + geoth.a * dp + geoth.b * dp * dp;
+  }
+  return fixed_t;
+}
+
 void map_point(const Diag& diag, const Geoth& geoth, double x, double y, thermo::State& state,
                std::span<thermo::Phase> phases) {
   const auto set_fractions = [&] {
@@ -66,22 +83,12 @@ void map_point(const Diag& diag, const Geoth& geoth, double x, double y, thermo:
     case diagram_type::at:
       set_activity(diag.axes.x, x);
       state.t = y;
-      if (diag.iptc == coupling::boiling_curve) {
-        state.p = boiling_pressure(state.t);
-      } else if (diag.iptc == coupling::geotherm) {
-        const double dt = state.t - 25.0;
-        state.p = 1.0 + geoth.a * dt + geoth.b * dt * dt;
-      }
+      state.p = coupled_pressure(diag.iptc, geoth, state.t, state.p);
       break;
     case diagram_type::ap:
       set_activity(diag.axes.x, x);
       state.p = y;
-      if (diag.iptc == coupling::boiling_curve) {
-        state.t = boiling_temperature(state.p);
-      } else if (diag.iptc == coupling::geotherm) {
-        const double dp = state.p - 1.0;
-        state.t = 25.0 + geoth.a * dp + geoth.b * dp * dp;
-      }
+      state.t = coupled_temperature(diag.iptc, geoth, state.p, state.t);
       break;
     case diagram_type::aa:
       set_activity(diag.axes.x, x);

@@ -23,6 +23,13 @@ double boiling_temperature(double p);
 /// the saturation pressure, 220.9 x 1.005 from the critical temperature on.
 double boiling_pressure(double t);
 
+/// The pressure, bar, of a point at temperature t (degrees C) of a log a-T diagram with the
+/// coupling `iptc`: on the boiling curve, on the geotherm, or the fixed pressure `fixed_p`.
+double coupled_pressure(int iptc, const Geoth& geoth, double t, double fixed_p);
+/// The temperature, degrees C, of a point at pressure p (bar) of a log a-P diagram with the
+/// coupling `iptc`, or the fixed temperature `fixed_t`.
+double coupled_temperature(int iptc, const Geoth& geoth, double p, double fixed_t);
+
 /// What the engine evaluates at a diagram point for the current reaction.
 class PointPhysics {
  public:

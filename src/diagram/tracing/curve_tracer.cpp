@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "thermo/gibbs/constants.hpp"
+
 namespace diagram {
 namespace {
 
-constexpr double single(float v) {
-  return static_cast<double>(v);
-}
+using thermo::gibbs::single;
 
 constexpr int max_corner_moves = 5;
 /// Guards of loops that end on their own: moves of the search, steps of one trace call.
@@ -29,6 +29,31 @@ struct Scale {
   double x = 1.0, y = 1.0;
   [[nodiscard]] double distance(double dx, double dy) const { return std::hypot(dx / x, dy / y); }
 };
+
+Scale scale_of(const Limits& l) {
+  return {std::abs(l.xmax - l.xmin), std::abs(l.ymax - l.ymin)};
+}
+
+/// The half-widths of a bracket across the curve: a two-hundredth of each range.
+struct Window {
+  double dx = 0.0, dy = 0.0;
+};
+Window window_of(const Limits& l) {
+  return {std::abs(l.xmax - l.xmin) / 200.0, std::abs(l.ymax - l.ymin) / 200.0};
+}
+
+/// Whether the point lies on each edge, in the order in which the edges are looked at: left,
+/// bottom, right, top.
+std::array<std::pair<int, bool>, 4> edges_at(const DiagramPoint& p, const Limits& l) {
+  return {{{3, p.x == l.xmin}, {0, p.y == l.ymin}, {1, p.x == l.xmax}, {2, p.y == l.ymax}}};
+}
+
+/// A crossing of an edge, at the point's coordinate along it.
+void record_crossing(BorderTable& border, int edge, const DiagramPoint& p) {
+  const auto e = static_cast<std::size_t>(edge);
+  ++border.count[e];
+  border.coordinate[e] = (edge == 0 || edge == 2) ? p.x : p.y;
+}
 
 }  // namespace
 
@@ -84,6 +109,16 @@ void reverse_pieces(std::vector<CurvePoint>& points) {
   std::reverse(points.begin(), points.end());
   points[0].icode = pen::move;
   for (std::size_t j = 1; j < n; ++j) points[j].icode = old_codes[n - j];
+}
+
+/// The corrected point becomes the newer one of the history.
+void advance(CurveTracer::Walk& w, const DiagramPoint& root, const Scale& scale) {
+  w.failures = 0;
+  w.older = w.newer;
+  w.newer = root;
+  w.xz = w.yz = 1e9;
+  w.path += scale.distance(w.newer.x - w.older.x, w.newer.y - w.older.y);
+  if (!w.heading) w.heading = direction(w.older, w.newer, scale);
 }
 
 }  // namespace
@@ -223,42 +258,42 @@ std::optional<CurveTracer::Line> CurveTracer::line_through(double xo, double yo,
   } else {
     return std::nullopt;
   }
-  const double dxw = std::abs(limits_.xmax - limits_.xmin) / 200.0;
-  const double dyw = std::abs(limits_.ymax - limits_.ymin) / 200.0;
-  line.step_y = std::abs(line.si * dxw / dyw) > std::abs(line.s * dyw / dxw);
+  // Along Y where the curve is steeper than the diagonal of the frame.
+  const Window win = window_of(limits_);
+  line.step_y = std::abs(line.si * win.dx / win.dy) > std::abs(line.s * win.dy / win.dx);
   line.b1 = xn - line.s * yn;
   line.b2 = yn - line.si * xn;
   return line;
 }
 
-std::optional<DiagramPoint> CurveTracer::correct(Walk& w, int& tries) {
+std::optional<DiagramPoint> CurveTracer::correct(const Walk& w) {
   const Limits& l = limits_;
-  const double dxw = std::abs(l.xmax - l.xmin) / 200.0;
-  const double dyw = std::abs(l.ymax - l.ymin) / 200.0;
+  const Window win = window_of(l);
   bool step_y = w.line.step_y;
   Bracket b;
-  for (;;) {
-    if (++tries > 3) return std::nullopt;
+  // A bracket that would lie wholly outside the frame is tried across the other coordinate.
+  for (int tries = 1;; ++tries) {
+    if (tries > 3) return std::nullopt;
     if (!step_y) {
       const double xp = clamp_x(w.newer.x + w.dxs);
       const double yc = w.line.si * xp + w.line.b2;
-      if (yc - dyw > l.ymax || yc + dyw < l.ymin) {
+      if (yc - win.dy > l.ymax || yc + win.dy < l.ymin) {
         step_y = true;
         continue;
       }
       b.x1 = b.x2 = xp;
-      b.y1 = clamp_y(yc - dyw);
-      b.y2 = clamp_y(yc + dyw);
+      b.y1 = clamp_y(yc - win.dy);
+      b.y2 = clamp_y(yc + win.dy);
     } else {
       const double yp = clamp_y(w.newer.y + w.dys);
       const double xc = w.line.s * yp + w.line.b1;
-      if (xc - dxw > l.xmax || xc + dxw < l.xmin) {
+      if (xc - win.dx > l.xmax || xc + win.dx < l.xmin) {
         step_y = false;
         continue;
       }
       b.y1 = b.y2 = yp;
-      b.x1 = clamp_x(xc - dxw);
-      b.x2 = clamp_x(xc + dxw);
+      b.x1 = clamp_x(xc - win.dx);
+      b.x2 = clamp_x(xc + win.dx);
     }
     break;
   }
@@ -312,21 +347,164 @@ void CurveTracer::extrapolate(Walk& w, double mc) const {
   if (w.newer.y != w.older.y) w.yz = distance(w.older.y, w.newer.y, trace_.toly * 1e-5);
 }
 
-bool CurveTracer::on_border(const DiagramPoint& p, BorderTable& border, int& edge) const {
-  // Edges in the order left, bottom, right, top.
-  const std::array<std::pair<int, bool>, 4> order = {{{3, p.x == limits_.xmin},
-                                                      {0, p.y == limits_.ymin},
-                                                      {1, p.x == limits_.xmax},
-                                                      {2, p.y == limits_.ymax}}};
-  for (const auto& [e, hit] : order) {
+bool CurveTracer::on_border(const DiagramPoint& p, BorderTable& border) const {
+  for (const auto& [edge, hit] : edges_at(p, limits_)) {
     if (!hit) continue;
-    const auto ue = static_cast<std::size_t>(e);
-    ++border.count[ue];
-    border.coordinate[ue] = (e == 0 || e == 2) ? p.x : p.y;
-    edge = e;
+    record_crossing(border, edge, p);
     return true;
   }
   return false;
+}
+
+std::optional<CurveTracer::Start> CurveTracer::begin_trace(const StartBracket& bracket,
+                                                           bool testing, ReactionTrace& reaction) {
+  // The start point closes the bracket without evaluating its ends again.
+  Bracket b{bracket.first.x,  bracket.first.y,  bracket.first.g,
+            bracket.second.x, bracket.second.y, bracket.second.g};
+  Start start;
+  start.point = calcu(physics_, limits_, trace_, b, {false, true}).point;
+  if (testing) {
+    const StabilityResult r = test_point(start.point.x, start.point.y);
+    if (r.outcome == Stability::failure) return std::nullopt;
+    start.stable = r.outcome == Stability::stable;
+    start.margin = r.margin;
+  }
+  auto& points = reaction.curve.points;
+  start.index = points.size();
+  if (start.stable) points.push_back({start.point.x, start.point.y, pen::draw});
+
+  // Every edge that the start lies on is recorded, and a stable start begins a piece there.
+  for (const auto& [edge, hit] : edges_at(start.point, limits_)) {
+    if (!hit) continue;
+    reaction.border_ends = 1;
+    if (start.stable) points.back().icode = pen::move;
+    record_crossing(reaction.border, edge, start.point);
+  }
+  if (testing && !stability_.built()) return std::nullopt;
+  return start;
+}
+
+std::optional<DiagramPoint> CurveTracer::initial_direction(const DiagramPoint& start) {
+  const Limits& l = limits_;
+  const Window win = window_of(l);
+  // A segment that would lie beyond the edge the start is on is not tried.
+  const auto beyond = [](double c, double at, double cmin, double cmax) {
+    return (c > cmax && at == cmax) || (c < cmin && at == cmin);
+  };
+  const auto root_on = [&](Bracket b) -> std::optional<DiagramPoint> {
+    const RootResult r = calcu(physics_, l, trace_, b, {true, true});
+    if (r.outcome == RootOutcome::root) return r.point;
+    return std::nullopt;
+  };
+  // Short segments beside the start: across X above it, across Y to its right, then below and
+  // to the left.
+  for (const double f : {1.0, -1.0}) {
+    const double y = start.y + f * win.dy / 2.0;
+    if (!beyond(y, start.y, l.ymin, l.ymax)) {
+      if (auto r = root_on({clamp_x(start.x - win.dx / 2.0), clamp_y(y), 0.0,
+                            clamp_x(start.x + win.dx / 2.0), clamp_y(y), 0.0})) {
+        return r;
+      }
+    }
+    const double x = start.x + f * win.dx / 2.0;
+    if (!beyond(x, start.x, l.xmin, l.xmax)) {
+      if (auto r = root_on({clamp_x(x), clamp_y(start.y - win.dy / 2.0), 0.0, clamp_x(x),
+                            clamp_y(start.y + win.dy / 2.0), 0.0})) {
+        return r;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void CurveTracer::begin_second_branch(Walk& w, const Start& start, const FirstSteps& first,
+                                      std::vector<CurvePoint>& points) const {
+  // The first branch is reversed in front of the start, each piece keeping its points.
+  reverse_pieces(points);
+  w.failures = 0;
+  w.dxs = -first.dxs;
+  w.dys = -first.dys;
+  w.line = first.line;
+  w.newer = start.point;
+  w.newer_stable = start.stable;
+  w.prev_margin = start.margin;
+  w.pending.reset();
+  if (!start.stable) w.pending = CurvePoint{start.point.x, start.point.y, pen::draw};
+  w.path = 0.0;
+  w.heading.reset();
+}
+
+bool CurveTracer::failed_step(Walk& w) const {
+  w.dxs *= single(0.5F);
+  w.dys *= single(0.5F);
+  w.grow = false;
+  if (!(std::abs(w.dxs) < trace_.tolx && std::abs(w.dys) < trace_.toly)) return false;
+  if (++w.failures >= 2) return true;
+  // The first failure at steps below the tolerances: on along the other coordinate.
+  w.line.step_y = !w.line.step_y;
+  w.dxs = with_sign(1.5 * trace_.tolx, w.dxs);
+  w.dys = with_sign(1.5 * trace_.toly, w.dys);
+  return false;
+}
+
+void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points) {
+  const DiagramPoint& p = w.newer;
+  if (r.outcome == Stability::stable) {
+    if (w.newer_stable) {
+      extrapolate(w, r.margin);
+      w.prev_margin = r.margin;
+    } else {
+      // Back from a metastable stretch: the switch point begins a new piece. The previous
+      // margin stays the last metastable one, so the next point, whose margin has the other
+      // sign, is not extrapolated.
+      const DiagramPoint a{w.pending->x, w.pending->y, 0.0};
+      const DiagramPoint s = ahalf(a, p);
+      points.push_back({s.x, s.y, pen::move});
+      w.pending.reset();
+    }
+    points.push_back({p.x, p.y, pen::draw});
+    if (points.size() >= 2) {
+      const CurvePoint& p0 = points[points.size() - 2];
+      display_.stable_segment(p0.x, p0.y, p.x, p.y);
+    }
+    w.newer_stable = true;
+    return;
+  }
+  if (r.margin != 0.0) extrapolate(w, r.margin);
+  if (w.newer_stable) {
+    // Into a metastable stretch: the switch point closes the stable piece.
+    const CurvePoint last = points.back();  // a copy: the push below may move the list
+    const DiagramPoint s = ahalf(p, DiagramPoint{last.x, last.y, 0.0});
+    points.push_back({s.x, s.y, pen::draw});
+    display_.stable_segment(last.x, last.y, s.x, s.y);
+  }
+  w.pending = CurvePoint{p.x, p.y, pen::draw};
+  w.prev_margin = r.margin;
+  display_.metastable_point(p.x, p.y);
+  w.newer_stable = false;
+}
+
+bool CurveTracer::next_step(Walk& w) const {
+  const Limits& l = limits_;
+  const auto line = line_through(w.older.x, w.older.y, w.newer.x, w.newer.y);
+  if (!line) return false;
+  w.line = *line;
+  // The chord, four times over after a step that went well, at most a sixth of the frame, and
+  // no further than the predicted change of stability.
+  w.dxs = w.newer.x - w.older.x;
+  w.dys = w.newer.y - w.older.y;
+  if (w.grow) {
+    w.dxs *= 4.0;
+    w.dys *= 4.0;
+    if (std::abs(w.dxs) > (l.xmax - l.xmin) / 6.0)
+      w.dxs = with_sign((l.xmax - l.xmin) / 6.0, w.dxs);
+    if (std::abs(w.dys) > (l.ymax - l.ymin) / 6.0)
+      w.dys = with_sign((l.ymax - l.ymin) / 6.0, w.dys);
+  }
+  w.grow = true;
+  if (std::abs(w.dxs) > std::abs(w.xz)) w.dxs = with_sign(w.xz, w.dxs);
+  if (std::abs(w.dys) > std::abs(w.yz)) w.dys = with_sign(w.yz, w.dys);
+  return true;
 }
 
 FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode mode,
@@ -334,210 +512,75 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
   const Limits& l = limits_;
   const bool testing = mode == ReactionMode::stable_only;
   auto& points = reaction.curve.points;
-  const Scale scale{std::abs(l.xmax - l.xmin), std::abs(l.ymax - l.ymin)};
-  const double dxw = scale.x / 200.0;
-  const double dyw = scale.y / 200.0;
 
-  // The start point closes the bracket without evaluating its ends again.
-  Bracket b{start_bracket.first.x,  start_bracket.first.y,  start_bracket.first.g,
-            start_bracket.second.x, start_bracket.second.y, start_bracket.second.g};
-  const DiagramPoint start = calcu(physics_, l, trace_, b, {false, true}).point;
-
-  Walk w;
-  w.older = w.newer = start;
-  bool start_stable = true;
-  double start_margin = 0.0;
-  if (testing) {
-    const StabilityResult r = test_point(start.x, start.y);
-    if (r.outcome == Stability::failure) return FollowStatus::test_failed;
-    start_stable = r.outcome == Stability::stable;
-    start_margin = r.margin;
-  }
-  const std::size_t start_index = points.size();
-  if (start_stable) {
-    points.push_back({start.x, start.y, pen::draw});
-  } else {
-    w.pending = CurvePoint{start.x, start.y, pen::draw};
-  }
-  w.newer_stable = start_stable;
-  w.prev_margin = start_margin;
-
-  // Every edge that the start lies on is recorded.
-  const std::array<std::pair<int, bool>, 4> start_edges = {{{3, start.x == l.xmin},
-                                                            {0, start.y == l.ymin},
-                                                            {1, start.x == l.xmax},
-                                                            {2, start.y == l.ymax}}};
-  for (const auto& [e, hit] : start_edges) {
-    if (!hit) continue;
-    reaction.border_ends = 1;
-    if (start_stable) points.back().icode = pen::move;
-    const auto ue = static_cast<std::size_t>(e);
-    ++reaction.border.count[ue];
-    reaction.border.coordinate[ue] = (e == 0 || e == 2) ? start.x : start.y;
-  }
-  if (testing && !stability_.built()) return FollowStatus::test_failed;
-
-  // The initial direction: a short segment beside the start, above or below, then left or right.
-  std::optional<DiagramPoint> second;
-  for (const double f : {1.0, -1.0}) {
-    double y = start.y + f * dyw / 2.0;
-    if (!((y > l.ymax && start.y == l.ymax) || (y < l.ymin && start.y == l.ymin))) {
-      Bracket h{clamp_x(start.x - dxw / 2.0), clamp_y(y), 0.0,
-                clamp_x(start.x + dxw / 2.0), clamp_y(y), 0.0};
-      const RootResult r = calcu(physics_, l, trace_, h, {true, true});
-      if (r.outcome == RootOutcome::root) {
-        second = r.point;
-        break;
-      }
-    }
-    double x = start.x + f * dxw / 2.0;
-    if (!((x > l.xmax && start.x == l.xmax) || (x < l.xmin && start.x == l.xmin))) {
-      Bracket v{clamp_x(x), clamp_y(start.y - dyw / 2.0), 0.0,
-                clamp_x(x), clamp_y(start.y + dyw / 2.0), 0.0};
-      const RootResult r = calcu(physics_, l, trace_, v, {true, true});
-      if (r.outcome == RootOutcome::root) {
-        second = r.point;
-        break;
-      }
-    }
-  }
+  const std::optional<Start> begun = begin_trace(start_bracket, testing, reaction);
+  if (!begun) return FollowStatus::test_failed;
+  const Start& start = *begun;
+  const std::optional<DiagramPoint> second = initial_direction(start.point);
   if (!second) return FollowStatus::no_direction;
 
-  const auto first_line = line_through(start.x, start.y, second->x, second->y);
-  const double first_dxs =
-      with_sign((l.xmax - l.xmin) / 1000.0, second->x - start.x < 0.0 ? -1 : 1);
-  const double first_dys =
-      with_sign((l.ymax - l.ymin) / 1000.0, second->y - start.y < 0.0 ? -1 : 1);
-  w.dxs = first_dxs;
-  w.dys = first_dys;
-  w.grow = true;
-  bool branch_over = !first_line.has_value();
-  if (first_line) w.line = *first_line;
+  // The first steps: a thousandth of the frame towards the second point.
+  const std::optional<Line> first_line =
+      line_through(start.point.x, start.point.y, second->x, second->y);
+  FirstSteps first;
+  first.dxs = with_sign((l.xmax - l.xmin) / 1000.0, second->x - start.point.x < 0.0 ? -1 : 1);
+  first.dys = with_sign((l.ymax - l.ymin) / 1000.0, second->y - start.point.y < 0.0 ? -1 : 1);
+  if (first_line) first.line = *first_line;
+
+  Walk w;
+  w.older = w.newer = start.point;
+  w.newer_stable = start.stable;
+  w.prev_margin = start.margin;
+  if (!start.stable) w.pending = CurvePoint{start.point.x, start.point.y, pen::draw};
+  w.dxs = first.dxs;
+  w.dys = first.dys;
+  w.line = first.line;
+  bool branch_over = !first_line;
   if (branch_over) ++reaction.border_ends;
 
   for (int steps = 0;; ++steps) {
-    if (steps >= max_trace_steps && !branch_over) {
-      ++reaction.border_ends;
-      branch_over = true;
-    }
     if (branch_over) {
-      if (reaction.border_ends > 1 || reaction.call != 1 || !first_line)
+      // The second branch leaves the start the other way; only the call from the start-point
+      // search makes it, and not when the start lies on the border.
+      if (reaction.border_ends > 1 || reaction.call != 1 || !first_line) {
         return FollowStatus::traced;
-      // The second branch leaves the start the other way; the first is reversed in front of it,
-      // each piece keeping its points.
-      reverse_pieces(points);
-      w.failures = 0;
-      w.dxs = -first_dxs;
-      w.dys = -first_dys;
-      w.line = *first_line;
-      w.newer = start;
-      w.newer_stable = start_stable;
-      w.prev_margin = start_margin;
-      w.pending.reset();
-      if (!start_stable) w.pending = CurvePoint{start.x, start.y, pen::draw};
-      w.path = 0.0;
-      w.heading.reset();
-      branch_over = false;
-    }
-
-    display_.poll_keys(counters);
-    int tries = 0;
-    std::optional<DiagramPoint> root = correct(w, tries);
-    if (!root) {
-      w.dxs *= single(0.5F);
-      w.dys *= single(0.5F);
-      w.grow = false;
-      if (std::abs(w.dxs) < trace_.tolx && std::abs(w.dys) < trace_.toly) {
-        ++w.failures;
-        if (w.failures >= 2) {
-          ++reaction.border_ends;
-          branch_over = true;
-        } else {
-          w.line.step_y = !w.line.step_y;
-          w.dxs = with_sign(1.5 * trace_.tolx, w.dxs);
-          w.dys = with_sign(1.5 * trace_.toly, w.dys);
-        }
       }
-      continue;
+      begin_second_branch(w, start, first, points);
     }
-
-    w.failures = 0;
-    w.older = w.newer;
-    w.newer = *root;
-    w.xz = w.yz = 1e9;
-    w.path += scale.distance(w.newer.x - w.older.x, w.newer.y - w.older.y);
-    if (!w.heading) w.heading = direction(w.older, w.newer, scale);
-
-    StabilityResult r{Stability::stable, 0.0};
-    if (testing) {
-      r = test_point(root->x, root->y);
-      if (r.outcome == Stability::failure) return FollowStatus::test_failed;
-    }
-    if (r.outcome == Stability::stable) {
-      if (w.newer_stable) {
-        extrapolate(w, r.margin);
-      } else {
-        const DiagramPoint a{w.pending->x, w.pending->y, 0.0};
-        const DiagramPoint s = ahalf(a, *root);
-        points.push_back({s.x, s.y, pen::move});
-        w.pending.reset();
-      }
-      points.push_back({root->x, root->y, pen::draw});
-      w.prev_margin = r.margin;
-      if (points.size() >= 2) {
-        const CurvePoint& p0 = points[points.size() - 2];
-        display_.stable_segment(p0.x, p0.y, root->x, root->y);
-      }
-      w.newer_stable = true;
-    } else {
-      if (r.margin != 0.0) extrapolate(w, r.margin);
-      if (w.newer_stable) {
-        const CurvePoint last = points.back();  // a copy: the push below may move the list
-        const DiagramPoint s = ahalf(*root, DiagramPoint{last.x, last.y, 0.0});
-        points.push_back({s.x, s.y, pen::draw});
-        display_.stable_segment(last.x, last.y, s.x, s.y);
-      }
-      w.pending = CurvePoint{root->x, root->y, pen::draw};
-      w.prev_margin = r.margin;
-      display_.metastable_point(root->x, root->y);
-      w.newer_stable = false;
-    }
-
-    int edge = 0;
-    if (on_border(w.newer, reaction.border, edge)) {
-      ++reaction.border_ends;
-      branch_over = true;
-      continue;
-    }
-    // A closed curve comes back to its start: the loop is closed and the call ends.
-    if (w.path > min_loop_path && closes_on(w, start, scale)) {
-      if (start_stable) {
-        points[start_index].icode = pen::move;
-        if (w.newer_stable) points.push_back({start.x, start.y, pen::draw});
-      }
-      return FollowStatus::traced;
-    }
-    const auto line = line_through(w.older.x, w.older.y, w.newer.x, w.newer.y);
-    if (!line) {
-      ++reaction.border_ends;
-      branch_over = true;
-      continue;
-    }
-    w.line = *line;
-    w.dxs = w.newer.x - w.older.x;
-    w.dys = w.newer.y - w.older.y;
-    if (w.grow) {
-      w.dxs *= 4.0;
-      w.dys *= 4.0;
-      if (std::abs(w.dxs) > (l.xmax - l.xmin) / 6.0)
-        w.dxs = with_sign((l.xmax - l.xmin) / 6.0, w.dxs);
-      if (std::abs(w.dys) > (l.ymax - l.ymin) / 6.0)
-        w.dys = with_sign((l.ymax - l.ymin) / 6.0, w.dys);
-    }
-    w.grow = true;
-    if (std::abs(w.dxs) > std::abs(w.xz)) w.dxs = with_sign(w.xz, w.dxs);
-    if (std::abs(w.dys) > std::abs(w.yz)) w.dys = with_sign(w.yz, w.dys);
+    const StepEnd end = steps < max_trace_steps ? step(w, start, testing, reaction, counters)
+                                                : StepEnd::branch_over;
+    if (end == StepEnd::test_failed) return FollowStatus::test_failed;
+    if (end == StepEnd::loop_closed) return FollowStatus::traced;
+    branch_over = end == StepEnd::branch_over;
+    if (branch_over) ++reaction.border_ends;
   }
+}
+
+CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing,
+                                       ReactionTrace& reaction, const ReactionCounters& counters) {
+  auto& points = reaction.curve.points;
+  const Scale scale = scale_of(limits_);
+  display_.poll_keys(counters);
+  const std::optional<DiagramPoint> root = correct(w);
+  if (!root) return failed_step(w) ? StepEnd::branch_over : StepEnd::on;
+  advance(w, *root, scale);
+  StabilityResult r{Stability::stable, 0.0};
+  if (testing) {
+    r = test_point(root->x, root->y);
+    if (r.outcome == Stability::failure) return StepEnd::test_failed;
+  }
+  store(w, r, points);
+
+  if (on_border(w.newer, reaction.border)) return StepEnd::branch_over;
+  // A closed curve comes back to its start: the loop is closed and the call ends.
+  if (w.path > min_loop_path && closes_on(w, start.point, scale)) {
+    if (start.stable) {
+      points[start.index].icode = pen::move;
+      if (w.newer_stable) points.push_back({start.point.x, start.point.y, pen::draw});
+    }
+    return StepEnd::loop_closed;
+  }
+  return next_step(w) ? StepEnd::on : StepEnd::branch_over;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -74,6 +74,7 @@ class CurveTracer {
   std::optional<StartBracket> axchec(ReactionTrace& reaction);
 
  public:
+  /// The tracer's state along one branch.
   struct Walk;
 
  private:
@@ -81,14 +82,52 @@ class CurveTracer {
     double s = 0.0, si = 0.0, b1 = 0.0, b2 = 0.0;
     bool step_y = false;
   };
+  /// The start of a trace, kept for the second branch.
+  struct Start {
+    DiagramPoint point;
+    bool stable = true;
+    double margin = 0.0;
+    std::size_t index = 0;  ///< its place in the list, when it is stored
+  };
+  /// The first branch's line and steps, which the second branch takes reversed.
+  struct FirstSteps {
+    Line line;
+    double dxs = 0.0, dys = 0.0;
+  };
 
   std::optional<StartBracket> corner_bracket(const DiagramPoint& best);
   StabilityResult test_point(double x, double y);
   std::optional<Line> line_through(double xo, double yo, double xn, double yn) const;
-  std::optional<DiagramPoint> correct(Walk& w, int& tries);
+
+  /// The start point closed on the bracket, tested and stored; empty when the stability test
+  /// fails there or builds no basis.
+  std::optional<Start> begin_trace(const StartBracket& bracket, bool testing,
+                                   ReactionTrace& reaction);
+  /// A second point of the curve close to the start, which gives the first direction.
+  std::optional<DiagramPoint> initial_direction(const DiagramPoint& start);
+  void begin_second_branch(Walk& w, const Start& start, const FirstSteps& first,
+                           std::vector<CurvePoint>& points) const;
+  /// How a step along the curve ended.
+  enum class StepEnd { on, branch_over, loop_closed, test_failed };
+  /// One step: the next point corrected onto the curve, tested, stored, and the step after it.
+  StepEnd step(Walk& w, const Start& start, bool testing, ReactionTrace& reaction,
+               const ReactionCounters& counters);
+  /// The next point: a bracket across the curve at the predicted step, closed by the root finder.
+  std::optional<DiagramPoint> correct(const Walk& w);
+  /// Shorter steps after a failed correction; true when the branch ends there.
+  bool failed_step(Walk& w) const;
+  /// Stores the newer point by its stability, with the switch point where stability changed.
+  void store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
+  /// The line and steps from the last chord; false when the chord is too short for a line.
+  bool next_step(Walk& w) const;
+  /// `AHALF`: where stability changes between a metastable and a stable point of the curve, by
+  /// bisection along it; the stable end of the last bisection.
   DiagramPoint ahalf(DiagramPoint metastable, DiagramPoint stable);
+  /// The predicted distances to a change of stability, from the margin `mc` of the newer point
+  /// and that of the point before, when the margin falls towards zero.
   void extrapolate(Walk& w, double mc) const;
-  bool on_border(const DiagramPoint& p, BorderTable& border, int& edge) const;
+  /// Records a crossing where the point lies on the border; true when it does.
+  bool on_border(const DiagramPoint& p, BorderTable& border) const;
   [[nodiscard]] double clamp_x(double x) const;
   [[nodiscard]] double clamp_y(double y) const;
 

@@ -55,8 +55,11 @@ bool ReactionDriver::already_drawn(std::span<const double> coef) {
 
 void ReactionDriver::prune(double delg, std::span<const double> coef) {
   parts_.exclusions.exclu(delg, coef);
-  if (delg < 0.0) conclude(reactants_pruned);
-  if (delg > 0.0) conclude(products_pruned);
+  // A ΔG of exactly 0 names no side; the exclusion list then takes the side of its last prune,
+  // and the status line says so again.
+  if (delg < 0.0) prune_text_ = reactants_pruned;
+  if (delg > 0.0) prune_text_ = products_pruned;
+  if (!prune_text_.empty()) conclude(prune_text_);
 }
 
 void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
@@ -110,12 +113,14 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     conclude(curve_.npts() <= 1 ? all_metastable : plotted);
     display.update(counters, parts_.limits.ncurve);
   }
-  // A curve of one point or none writes nothing; its text is not made.
+  // A curve of one point or none gets only its activity rows; its text is not made.
   if (curve_.npts() > 1) {
     parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics, parts_.limits,
                          coef);
     set_key(coef);
     drawn_.insert(key_);
+  } else {
+    parts_.output.write_activities(curve_, coef);
   }
   if (mode == ReactionMode::stable_only) {
     excluded_.assign(coef.begin(), coef.end());

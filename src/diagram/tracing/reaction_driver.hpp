@@ -71,7 +71,8 @@ class ReactionDriver final : public ReactionCalculator {
   /// A restart file of a composition list holds the reactions of every composition, and each
   /// composition replays them all: a repeated one would draw the same curve again.
   std::set<std::vector<double>> drawn_;
-  std::vector<double> key_;  ///< the reaction being looked up, in the form of `drawn_`
+  std::vector<double> key_;      ///< the reaction being looked up, in the form of `drawn_`
+  std::string_view prune_text_;  ///< the conclusion of the last prune
 };
 
 }  // namespace diagram

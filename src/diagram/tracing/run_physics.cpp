@@ -124,20 +124,8 @@ void RunPhysics::phase_energies(double x, double y, std::span<double> g,
 }
 
 double RunPhysics::coupled_value(double y) {
-  if (diag_.idiag == diagram_type::at) {
-    if (diag_.iptc == coupling::boiling_curve) return boiling_pressure(y);
-    if (diag_.iptc == coupling::geotherm) {
-      const double dt = y - 25.0;
-      return 1.0 + geoth_.a * dt + geoth_.b * dt * dt;
-    }
-    return state_.p;
-  }
-  if (diag_.iptc == coupling::boiling_curve) return boiling_temperature(y);
-  if (diag_.iptc == coupling::geotherm) {
-    const double dp = y - 1.0;
-    return 25.0 + geoth_.a * dp + geoth_.b * dp * dp;
-  }
-  return state_.t;
+  if (diag_.idiag == diagram_type::at) return coupled_pressure(diag_.iptc, geoth_, y, state_.p);
+  return coupled_temperature(diag_.iptc, geoth_, y, state_.t);
 }
 
 double RunPhysics::psat(double celsius) {

@@ -6,13 +6,12 @@
 #include <numeric>
 
 #include "diagram/reactions/linear.hpp"
+#include "thermo/gibbs/constants.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double single(float v) {
-  return static_cast<double>(v);
-}
+using thermo::gibbs::single;
 
 /// Pseudo-random entries of the columns that no phase fills yet, in single precision.
 constexpr std::array<float, 35> filler_table = {
