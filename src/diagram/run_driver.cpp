@@ -231,7 +231,8 @@ RunSummary KoyRun::run(const RunRequest& request) {
                                config.lstopt.suppressed() ? nullptr : &listing,
                                restart,
                                options.mode,
-                               setup.activity_table ? &*setup.activity_table : nullptr};
+                               setup.activity_table ? &*setup.activity_table : nullptr,
+                               &console};
     if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
       store_fixed_gibbs(table, hooks_.gibbs(context));
     }

@@ -39,6 +39,8 @@ struct CompositionContext {
   platform::TextOutput& restart;
   ReactionMode mode;
   platform::TextOutput* activity_table = nullptr;  ///< "scr", when the print option asks for it
+  /// The screen, for the warnings of the property routines (those of the CO2 routine).
+  platform::Console* console = nullptr;
 };
 
 /// Builds the per-reaction driver (tracer, stability test, curve output) of a composition.

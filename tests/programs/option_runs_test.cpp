@@ -348,10 +348,10 @@ TEST_F(KoyFolder, CoupledActivityDiagramsPutEachPolymorphLineWhereThePtCurveMeet
   }
 }
 
-/// T-X(CO2) at 2000 bar with calcite, quartz, wollastonite and the fluid: one reaction,
-/// Cal + Qz = Wo + CO2, with the fluid routines given by their codes.
-std::string wollastonite_run(int kh2o, int kco2, int kmix, char label_style = 'Y') {
-  std::vector<std::string> res = lines_of(contents(fs::path(KOY_EXAMPLES_DIR) / "marble-tx.res"));
+/// A sample restart file of the marbles with only calcite, quartz, wollastonite and the fluid
+/// kept: one reaction, Cal + Qz = Wo + CO2.
+std::vector<std::string> wollastonite_phases(const char* sample) {
+  std::vector<std::string> res = lines_of(contents(fs::path(KOY_EXAMPLES_DIR) / sample));
   for (std::size_t k = 11; k < res.size(); ++k) {
     if (res[k].find("D+01") == std::string::npos) continue;
     const bool kept = res[k].find("CALCITE") != std::string::npos ||
@@ -361,6 +361,13 @@ std::string wollastonite_run(int kh2o, int kco2, int kmix, char label_style = 'Y
                       res[k].find("CARBON DIOXIDE") != std::string::npos;
     res[k][0] = kept ? '0' : '1';
   }
+  return res;
+}
+
+/// T-X(CO2) at 2000 bar with calcite, quartz, wollastonite and the fluid, with the fluid
+/// routines given by their codes.
+std::string wollastonite_run(int kh2o, int kco2, int kmix, char label_style = 'Y') {
+  std::vector<std::string> res = wollastonite_phases("marble-tx.res");
   res[4][0] = static_cast<char>('0' + kh2o);
   res[5][0] = static_cast<char>('0' + kco2);
   res[6][0] = static_cast<char>('0' + kmix);
@@ -687,6 +694,23 @@ TEST_F(KoyFolder, PrintOptionWritesTheActivityTableOfTheSolutionEndMembers) {
     }
   }
   EXPECT_GT(almandine, 0);
+}
+
+TEST_F(KoyFolder, CarbonDioxideBelowItsCriticalPointIsWarnedOfOnTheScreenOnce) {
+  // Cal + Qz = Wo + CO2 on a P-X(CO2) diagram at 40 C from 1 to 1000 bar, CO2 by Mader and
+  // Halvik with ideal mixing: the start search meets subcritical CO2 at many points.
+  std::vector<std::string> res = wollastonite_phases("marble-px.res");
+  res[1] = "    40.000";
+  res[2] = "     0.010     0.990     1.000  1000.000    20.000    20.000     0";
+  res[5][0] = '1';
+  res[6][0] = '2';
+  write("cold.res", joined(res));
+  ASSERT_EQ(koy(",cold.res,,,\r\n"), 0) << file("err.txt");
+  const std::string out = file("out.txt");
+  const std::string warning = "subcritical P or T in CO2 routine";
+  const std::size_t at = out.find(warning);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.find(warning, at + 1), std::string::npos) << out;
 }
 
 }  // namespace

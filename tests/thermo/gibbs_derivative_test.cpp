@@ -8,6 +8,7 @@
 
 #include "gibbs_fixtures.hpp"
 #include "thermo/gibbs/albite.hpp"
+#include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/calculator.hpp"
 #include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
@@ -80,6 +81,35 @@ std::vector<Identity> identities() {
   const auto albite_s = [](double p, double t) { return albite(p, t).s; };
   const auto albite_v = [](double p, double t) { return albite(p, t).v; };
 
+  // Aqueous species in water of a fixed dielectric constant: the volume of the standard-state
+  // terms, a1 + a2 P + (a3 + a4 P) T/(T − θ) in the "HELGESON" form and that of Tanger and
+  // Helgeson (1988), a1 + a2/(Ψ + P) + (a3 + a4/(Ψ + P))/(T − θ), in the "TANGER" form.
+  thermo::Phase solute;
+  solute.data = {-250000.0, 60.0, 228.0, 90.0, -2.5e5, 0.0, 1.2e5, 2600.0, 0.0, 0.0, 0.0};
+  const auto celsius = [](double kelvin) { return kelvin - single(273.15F); };
+  const auto helgeson = [solute](double a1, double a2, double a3, double a4) {
+    thermo::Phase species = solute;
+    species.vol = {a1, a2, a3, a4, 0.0, 0.0, 0.0};
+    return species;
+  };
+  const thermo::Phase h_form = helgeson(1.6, -2.1e-5, 35.0, -1.3e-3);
+  const thermo::Phase t_form = helgeson(1.3, 420.0, 3.4, -2.9e4);
+  const auto h_form_g = [h_form, celsius](double p, double t) {
+    return gcalc2(h_form, p, celsius(t), 30.0);
+  };
+  const auto h_form_v = [h_form](double p, double t) {
+    const auto& a = h_form.vol;
+    return a[0] + a[1] * p + (a[2] + a[3] * p) * t / (t - h_form.data[2]);
+  };
+  const auto t_form_g = [t_form, celsius](double p, double t) {
+    return gcalc3(t_form, p, celsius(t), 30.0);
+  };
+  const auto t_form_v = [t_form](double p, double t) {
+    const auto& a = t_form.vol;
+    const double psi_p = t_form.data[7] + p;
+    return a[0] + a[1] / psi_p + (a[2] + a[3] / psi_p) / (t - t_form.data[2]);
+  };
+
   // A whole mineral through the calculator against the entropy and volume that the averaging
   // program builds from the same row.
   const auto kyanite_g = [](double p, double t) {
@@ -115,6 +145,8 @@ std::vector<Identity> identities() {
       {"albite", Variable::pressure, 3000, 900, albite_g, albite_v},
       {"kyanite", Variable::temperature, 6000, 950, kyanite_g, kyanite_s},
       {"kyanite", Variable::pressure, 6000, 950, kyanite_g, kyanite_v},
+      {"aqueous, HELGESON form", Variable::pressure, 2000, 600, h_form_g, h_form_v},
+      {"aqueous, TANGER form", Variable::pressure, 2000, 600, t_form_g, t_form_v},
   };
 }
 

@@ -14,7 +14,7 @@ namespace {
 /// The Gibbs energies of a composition's phases with the fluids and solutions they read.
 struct GibbsParts {
   GibbsParts(CompositionContext& c)
-      : dispatcher(c.settings.eos),
+      : dispatcher(c.settings.eos, c.console),
         fluids(dispatcher),
         solutions(c.models, c.recip),
         gibbs(c.table, c.settings.diag.axes, fluids, solutions) {}

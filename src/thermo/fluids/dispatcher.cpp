@@ -14,7 +14,6 @@
 namespace thermo {
 namespace {
 
-constexpr double kelvin_offset_sp = static_cast<double>(273.15F);
 constexpr double min_mixture_x = static_cast<double>(1e-15F);
 
 enum class WaterEos { haar = 1, kerrick_jacobs = 2, holland_powell = 3 };
@@ -99,7 +98,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
     error.add_detail("gas type code " + std::to_string(k));
     throw error;
   }
-  const double tk = state.t + kelvin_offset_sp;
+  const double tk = state.t + kelvin_offset_single;
   const double p = fluid_bar(state.p);
   const double x = state.xfl[1];
 
@@ -172,7 +171,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
 
 const WaterProperties& FluidDispatcher::water_at(const State& state) {
   if (watprp_filled_ && watprp_.twat == state.t && watprp_.pwat == state.p) return watprp_;
-  const WaterGibbs& water = water_.get(state.p, state.t + kelvin_offset_sp);
+  const WaterGibbs& water = water_.get(state.p, state.t + kelvin_offset_single);
   set_water(state, water.g, water.v_capped);
   return watprp_;
 }

@@ -2,7 +2,18 @@
 // What every equation of state of the fluids shares: the lowest pressure at which a fluid is
 // evaluated, the two species of the H2O-CO2 fluid, and the check that a result is a number.
 
+#include <array>
+#include <cstddef>
+
 namespace thermo {
+
+/// A constant that the equations hold in single precision, widened to double where it is used.
+constexpr double single(float value) {
+  return static_cast<double>(value);
+}
+
+/// Kelvin from degrees C: the offset held in single precision (273.1499938964844).
+inline constexpr double kelvin_offset_single = single(273.15F);
 
 /// Below this pressure (bar) a fluid is evaluated at it: several equations of state divide by P,
 /// and a diagram may start at 0 bar.
@@ -15,6 +26,24 @@ inline constexpr double min_fluid_bar = 0.01;
 
 /// The two species of the binary fluid.
 enum class Species { h2o, co2 };
+
+/// Sum of a[i][j] x^i y^j over i + j < n: a polynomial in two variables whose coefficients form a
+/// triangle (water's dielectric constant, the high-pressure increment of water).
+template <std::size_t n>
+constexpr double triangular_polynomial(const std::array<std::array<double, n>, n>& a, double x,
+                                       double y) {
+  double sum = 0.0;
+  double x_power = 1.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    double y_power = 1.0;
+    for (std::size_t j = 0; i + j < n; ++j) {
+      sum += a[i][j] * x_power * y_power;
+      y_power *= y;
+    }
+    x_power *= x;
+  }
+  return sum;
+}
 
 /// Returns `value`, or throws platform::RunTimeError naming `routine`, the pressure (bar) and the
 /// temperature (K) when it is NaN or infinite: such a value would end up in a curve or a file.

@@ -28,10 +28,6 @@ constexpr HopoCoefficients hopo_h2o = {
     {static_cast<double>(0.117372F), 0.0, 0.0, static_cast<double>(-0.0004671F), 0.0, 0.0},
     {-7.3681e-06, 1.10295e-07, -9.8774e-07, -2.4819e-05, 8.29481e-06, 8.33667e-08}};
 
-constexpr double sp(float v) {
-  return static_cast<double>(v);
-}
-
 }  // namespace
 
 double hopo(double kelvin, double bar, Species species) {
@@ -53,11 +49,11 @@ HpMixture mixhp(double kelvin, double bar, double x_co2) {
   double w1 = 0.0;
   double w2 = 0.0;
   if (p < 1500.0) {
-    w1 = sp(1.08F) - sp(0.012F) * kelvin;
-    w2 = 25.0 - sp(0.025F) * kelvin;
+    w1 = single(1.08F) - single(0.012F) * kelvin;
+    w2 = 25.0 - single(0.025F) * kelvin;
   } else {
-    w1 = sp(8.3F) - sp(0.007F) * kelvin + sp(0.26F) * p / 1000.0;
-    w2 = sp(17.8F) - sp(0.014F) * kelvin + sp(0.38F) * p / 1000.0;
+    w1 = single(8.3F) - single(0.007F) * kelvin + single(0.26F) * p / 1000.0;
+    w2 = single(17.8F) - single(0.014F) * kelvin + single(0.38F) * p / 1000.0;
   }
   w1 *= 1000.0;
   w2 *= 1000.0;

@@ -209,6 +209,7 @@ KjMixture mixkj(const KjPureSpecies& pure, double x_co2) {
   out.aw = xw;
   if (non_ideal_range(tc)) {
     const KjMix mix = mix_parameters(par, x, xw);
+    // `ZMIX`: the volume of the mixture, started from the mole-fraction mean of the pure ones.
     const KjVolume vm = newrap(mix.m, at, x * vc.v + xw * vw.v);
     const double phim_c = fmix(rt15, mix, par.co2, x, xw, vm);
     const double phim_w = fmix(rt15, mix, par.h2o, xw, x, vm);

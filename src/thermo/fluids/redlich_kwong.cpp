@@ -10,29 +10,26 @@
 namespace thermo {
 namespace {
 
-constexpr double sp(float v) {
-  return static_cast<double>(v);
-}
-
 /// a = a0 + a1 T (bar cm6 K^0.5/mol2) and b = b0 + b1 T (cm3/mol), single precision.
 struct RkParameters {
   double a0, a1, b0, b1;
 };
 
 constexpr std::array<RkParameters, 5> rk_gases = {{
-    {sp(1.279186e8F), sp(-22414.15F), sp(14.28062F), sp(0.0006092237F)},  // WATER
-    {sp(8.051633e7F), sp(-49823.72F), sp(27.20863F), sp(0.003069069F)},   // CARBON DIOXIDE
-    {sp(1.738884e7F), 0.0, sp(22.099F), 0.0},                             // OXYGEN GAS
-    {sp(1.45822e6F), 0.0, sp(18.5024F), 0.0},                             // HYDROGEN GAS
-    {sp(1.592134e9F), 0.0, sp(81.5795F), 0.0},                            // SULFUR GAS
+    {single(1.279186e8F), single(-22414.15F), single(14.28062F), single(0.0006092237F)},  // WATER
+    {single(8.051633e7F), single(-49823.72F), single(27.20863F),
+     single(0.003069069F)},                             // CARBON DIOXIDE
+    {single(1.738884e7F), 0.0, single(22.099F), 0.0},   // OXYGEN GAS
+    {single(1.45822e6F), 0.0, single(18.5024F), 0.0},   // HYDROGEN GAS
+    {single(1.592134e9F), 0.0, single(81.5795F), 0.0},  // SULFUR GAS
 }};
 
-constexpr double rk_r = sp(83.12F);  // cm3 bar/(mol K)
-constexpr double third = sp(1.0F / 3.0F);
-constexpr double two_27 = sp(2.0F / 27.0F);
-constexpr double min_a_over_b = sp(0.001F);
-constexpr double inside_covolume_phi = sp(1e12F);
-constexpr double pi_sp = sp(3.141593F);
+constexpr double rk_r = single(83.12F);  // cm3 bar/(mol K)
+constexpr double third = single(1.0F / 3.0F);
+constexpr double two_27 = single(2.0F / 27.0F);
+constexpr double min_a_over_b = single(0.001F);
+constexpr double inside_covolume_phi = single(1e12F);
+constexpr double pi_sp = single(3.141593F);
 
 /// Fugacity coefficient at compressibility factor z.
 double phi_at(double z, double b_red, double a_over_b) {

@@ -61,7 +61,6 @@ constexpr std::array<std::array<double, 5>, 5> dh78_a = {{
     {-6.0126987e-09, 0.0, 0.0, 0.0, 0.0},
 }};
 
-constexpr double kelvin_offset_sp = static_cast<double>(273.15F);
 constexpr double haar_cap_bar = 10000.0;
 // The two reference constants that bring the Haar scale to the data bank's, added in this order.
 constexpr double water_ref1 = static_cast<double>(-285829.97F);
@@ -283,24 +282,12 @@ double psat1(double celsius) {
   if (celsius < 0.0 || celsius > psat1_tcrit) return 0.0;
   // The drawn boiling curve is the saturation curve of the boiling-curve coupling; the older
   // eight-term fit gave 2.8 bar at 50 C and missed by up to 5 % above 100 C.
-  return psat2(celsius + kelvin_offset_sp);
+  return psat2(celsius + kelvin_offset_single);
 }
 
 WaterIncrement wdh78(double kelvin, double bar) {
-  const double tc = kelvin - kelvin_offset_sp;
-  const auto series = [tc](double p) {
-    double sum = 0.0;
-    double tpow = 1.0;
-    for (std::size_t i = 0; i < dh78_a.size(); ++i) {
-      double ppow = 1.0;
-      for (std::size_t j = 0; i + j < dh78_a.size(); ++j) {
-        sum += dh78_a[i][j] * tpow * ppow;
-        ppow *= p;
-      }
-      tpow *= tc;
-    }
-    return sum;
-  };
+  const double tc = kelvin - kelvin_offset_single;
+  const auto series = [tc](double p) { return triangular_polynomial(dh78_a, tc, p); };
   WaterIncrement out;
   out.dg = require_finite(static_cast<double>(4.184F) * (series(bar) - series(haar_cap_bar)),
                           "WDH78", bar, kelvin);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "thermo/fluids/fluid_common.hpp"
 #include "thermo/gibbs/constants.hpp"
 
 namespace thermo::gibbs {
@@ -32,18 +33,7 @@ AqueousData aqueous_data(const Phase& species) {
 }  // namespace
 
 double dielec(double tc, double rho) {
-  const double t = kelvin_single(tc);
-  double eps = 0.0;
-  double t_power = 1.0;
-  for (std::size_t i = 0; i < dielectric_coefficients.size(); ++i) {
-    double rho_power = 1.0;
-    for (std::size_t j = 0; i + j < dielectric_coefficients.size(); ++j) {
-      eps += dielectric_coefficients[i][j] * t_power * rho_power;
-      rho_power *= rho;
-    }
-    t_power *= t;
-  }
-  return eps;
+  return triangular_polynomial(dielectric_coefficients, kelvin_single(tc), rho);
 }
 
 double water_density(double vwat) {

@@ -14,7 +14,13 @@ constexpr double inv_r_cal = 0.5032054225632403;  // 1/1.98726 cal/(mol K)
 /// Pass limit of the vacancy search; a converging search needs a few hundred.
 constexpr int max_vacancy_passes = 5000;
 
-/// ln of the activity factor 1 − y or y: vacancies of pyrrhotite and its vacancy end-member.
+/// W of the vacancy model, J/mol, at tk (K).
+double vacancy_interaction(double tk) {
+  return single(-185151.0F) - single(26.273F) * tk;
+}
+
+/// The term of pyrrhotite (activity 1 − y) or of its vacancy end-member (activity y) at vacancy
+/// fraction y, J/mol.
 double vacancy_gibbs(bool vacancy, double tk, double y, double w) {
   const double r = single(8.3143F);
   if (vacancy) return r * tk * std::log(y) + (1.0 - y) * (1.0 - y) * w;
@@ -85,7 +91,7 @@ double alenstatite_term(double p, double tk, const PhaseTable& table,
 VacancyFraction pyrrhotite_vacancies(double p, double tk, double log_fs2) {
   const double r = single(8.3143F);
   const double ln_fs2 = 2.303 * log_fs2;
-  const double w = single(-185151.0F) - single(26.273F) * tk;
+  const double w = vacancy_interaction(tk);
   const double t_capped = tk < 593.15 ? tk : 593.15;
   double q =
       (1.0 + (t_capped - single(298.15F)) * single(0.000116F)) * single(1.3206F) * (p - 1.0) +
@@ -99,7 +105,8 @@ VacancyFraction pyrrhotite_vacancies(double p, double tk, double log_fs2) {
   double r0 = 1.0;
   for (int pass = 0; pass < max_vacancy_passes; ++pass) {
     if (y < single(1e-4F) || y >= 1.0) return {};
-    const double residual = -(r * tk * std::log(y) + (1.0 - y) * (1.0 - y) * w) - target;
+    // At the root the vacancy end-member's term is -target.
+    const double residual = -vacancy_gibbs(true, tk, y, w) - target;
     if (std::abs(residual) < single(1e-5F)) return {true, y};
     if (residual * r0 < 0.0) {
       h /= 2.0;
@@ -120,7 +127,7 @@ double pyrrhotite_term(bool vacancy, double p, double tk, const PhaseTable& tabl
     if (!roles[i].sulfur_gas || std::abs(phase.coef) <= single(0.001F)) continue;
     const VacancyFraction found = pyrrhotite_vacancies(p, tk, phase.act);
     if (!found.found) return 0.0;
-    g = vacancy_gibbs(vacancy, tk, found.y, single(-185151.0F) - single(26.273F) * tk);
+    g = vacancy_gibbs(vacancy, tk, found.y, vacancy_interaction(tk));
   }
   return g;
 }

@@ -3,12 +3,11 @@
 
 #include <numbers>
 
+#include "thermo/fluids/fluid_common.hpp"
+
 namespace thermo::gibbs {
 
-/// A constant that the system holds in single precision, widened to double as it is used.
-constexpr double single(float value) {
-  return static_cast<double>(value);
-}
+using thermo::single;
 
 inline constexpr double gas_constant = 8.3143;  ///< J/(mol K), of every Gibbs-energy term
 inline constexpr double ln10 = std::numbers::ln10;
