@@ -51,12 +51,6 @@ constexpr double default_psi = 2600.0;
 constexpr double mineral_volume_scale = 100000.0;
 constexpr double mineral_volume_scale_4 = 100000000.0;
 
-std::string without_trailing_blanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : text.substr(0, last + 1));
-}
-
 void say(platform::Console& console, const std::vector<std::string>& texts) {
   for (const auto& text : texts) {
     console.write_record(text.empty() ? platform::free_format({})
@@ -238,7 +232,7 @@ void BodyReader::header(std::string_view line, const RecordPlace& place) {
   auto decoded = decode(line, symbols(),
                         aqueous ? HeaderFields::name_formula : HeaderFields::name_formula_abbr,
                         console_, decode_options, place);
-  if (aqueous) decoded.abbr = without_trailing_blanks(padded(decoded.name, abbr_width));
+  if (aqueous) decoded.abbr = trimmed(padded(decoded.name, abbr_width));
 
   seek_ = Seek::phase;  // until the phase is stored, its lines are skipped
   if (options_.system_elements && !in_system(decoded.elcmp)) return;

@@ -49,12 +49,6 @@ constexpr std::string_view numeric_fault_layout =
 constexpr std::size_t coefficient_width = 20;
 constexpr std::size_t integer_multiplier_width = 7;
 
-std::string without_trailing_blanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : text.substr(0, last + 1));
-}
-
 // The record as the fixed-length field it stands for: at least the 100 columns of a data-bank
 // record, so that a short text is read and shown as its blank-padded record would be.
 std::string as_record(std::string_view record) {
@@ -169,7 +163,7 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
       if (growable->size() >= static_cast<std::size_t>(max_elements)) {
         throw platform::InputFault(" THE FORMULA HOLDS MORE THAN 120 ELEMENT SYMBOLS.", place);
       }
-      growable->push_back(without_trailing_blanks(symbol));
+      growable->push_back(trimmed(symbol));
       elsym = *growable;
       amounts.push_back(0.0);
       index = elsym.size() - 1;
@@ -226,7 +220,7 @@ std::string read_short_field(std::string_view record, int& pos, std::size_t widt
     field.text.resize(width);
   }
   pos = field.end;
-  return without_trailing_blanks(field.text);
+  return trimmed(field.text);
 }
 
 }  // namespace
@@ -267,7 +261,7 @@ PhaseHeader decode(std::string_view record_text, std::span<const std::string> el
       warn(console, name_warning_layout, record);
       name.text.resize(name_width);
     }
-    header.name = without_trailing_blanks(name.text);
+    header.name = trimmed(name.text);
     pos = name.end;
     if (fields == HeaderFields::name_only) return header;
   }

@@ -16,7 +16,6 @@ namespace {
 
 using columns::at;
 using columns::span;
-using columns::trimmed;
 
 constexpr int record_width = 80;  ///< sites and end-member records are read as A80
 

@@ -37,7 +37,7 @@ void check_numbers(const ReciprocalSolution& solution, const ReciprocalReaction&
       inside = inside && on_site(rx.rsite1, rx.rcats[k]) && on_site(rx.rsite2, rx.rcats[k + 1]);
     }
     if (!inside) {
-      fault("Reciprocal reaction of " + columns::trimmed(solution.rcode) +
+      fault("Reciprocal reaction of " + trimmed(solution.rcode) +
                 " names a site or cation that its model does not have",
             place);
     }
@@ -58,7 +58,7 @@ void rcread(platform::TextInput& file, ReciprocalSolutions& recip, const Solutio
                                        static_cast<long long>(max_reciprocal_solutions)})),
             code->place);
     }
-    ReciprocalSolution solution{columns::trimmed(columns::span(code->text, 1, 4)), {}};
+    ReciprocalSolution solution{trimmed(columns::span(code->text, 1, 4)), {}};
     for (;;) {
       auto record = file.next();
       if (!record) return;  // a solution cut short by the end of the file is not kept
@@ -83,7 +83,7 @@ void rcread(platform::TextInput& file, ReciprocalSolutions& recip, const Solutio
         continue;
       }
       if (static_cast<int>(solution.reactions.size()) >= max_reciprocal_reactions) {
-        fault("Reciprocal solution " + columns::trimmed(solution.rcode) + " has more than " +
+        fault("Reciprocal solution " + trimmed(solution.rcode) + " has more than " +
                   std::to_string(max_reciprocal_reactions) + " reactions",
               record->place);
       }

@@ -18,7 +18,6 @@ namespace thermo {
 namespace {
 
 using columns::span;
-using columns::trimmed;
 
 constexpr int rock_unit = 15;
 constexpr int label_width = 40;
