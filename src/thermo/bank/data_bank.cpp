@@ -88,6 +88,116 @@ enum class Seek { section, phase, properties };
 enum class Section { mineral, gas, aqueous };
 using Values = std::array<double, 5>;
 
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// Whether the code `letter` `digit` (e.g. 'C' 6) has a meaning for a phase of type `t`; the
+/// codes of other types are read past. `electron` is the aqueous species "E-", which takes the
+/// heat-capacity line C3 of minerals and gases.
+bool code_applies(char letter, int digit, int t, bool electron) {
+  const bool mineral_or_gas = t >= 0;
+  const bool helgeson = t == phase_type::aqueous_helgeson;
+  const bool tanger = t == phase_type::aqueous_tanger;
+  const bool plain_aqueous = t == phase_type::aqueous;
+  switch (letter) {
+    case 'C':
+      return ((digit == 1 || digit == 2) && mineral_or_gas) ||
+             (digit == 3 && (mineral_or_gas || electron)) || (digit == 6 && helgeson) ||
+             (digit == 7 && tanger) || ((digit == 8 || digit == 9) && plain_aqueous);
+    case 'V':
+      return digit == 1 || (digit == 6 && helgeson) || (digit == 7 && tanger) ||
+             ((digit == 8 || digit == 9) && plain_aqueous);
+    case 'T':
+      return t == phase_type::mineral && digit >= 1 && digit <= 6;
+    case 'D':
+      return t == phase_type::mineral && (digit == 1 || digit == 2);
+    default:
+      return false;
+  }
+}
+
+/// A heat-capacity line C1, C2, C3 or an aqueous line C6 to C9; a zero field mostly leaves its
+/// slot as it was.
+void heat_capacity_line(PropertyRow& d, int digit, const Values& v) {
+  switch (digit) {
+    case 1:
+      set_if_nonzero(d[slot::cp_k0], v[0]);
+      set_if_nonzero(d[slot::cp_t_mhalf], v[1]);
+      set_if_nonzero(d[slot::cp_t_m2], v[2]);
+      set_if_nonzero(d[slot::cp_t_m3], v[3]);
+      break;
+    case 2:
+      set_if_nonzero(d[slot::cp_t_m1], v[0]);
+      set_if_nonzero(d[slot::cp_t], v[1]);
+      set_if_nonzero(d[slot::cp_t2], v[2]);
+      break;
+    case 3:
+      set_if_nonzero(d[slot::cp_k0], v[0]);
+      set_if_nonzero(d[slot::cp_t], v[1]);
+      set_if_nonzero(d[slot::cp_t_m2], v[2]);
+      break;
+    // The aqueous forms give the slots their own meanings: d[k - 1] is DATA(k).
+    case 6:
+      set_if_nonzero(d[3], v[0]);
+      set_if_nonzero(d[4], v[1]);
+      set_if_nonzero(d[2], v[2]);
+      set_if_nonzero(d[6], v[3] * omega_to_joule);
+      break;
+    case 7:
+      set_if_nonzero(d[3], v[0]);
+      set_if_nonzero(d[4], v[1]);
+      d[2] = v[2] != 0.0 ? v[2] : default_theta;
+      set_if_nonzero(d[6], v[3] * omega_to_joule);
+      d[7] = v[4] != 0.0 ? v[4] : default_psi;
+      break;
+    case 8:
+      set_if_nonzero(d[2], v[0]);
+      set_if_nonzero(d[3], v[1]);
+      set_if_nonzero(d[6], v[2]);
+      set_if_nonzero(d[7], v[3]);
+      break;
+    case 9:
+      set_if_nonzero(d[4], v[0]);
+      set_if_nonzero(d[8], v[1]);
+      set_if_nonzero(d[9], v[2]);
+      break;
+    default:
+      break;
+  }
+}
+
+/// A volume line V1 (its first `v1_slots` slots, zeros included) or an aqueous line V6 to V9.
+void volume_line(VolumeRow& vol, int digit, const Values& v, int v1_slots) {
+  switch (digit) {
+    case 1:
+      for (int k = 0; k < v1_slots && k < static_cast<int>(v.size()); ++k) {
+        vol[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
+      }
+      break;
+    case 6:
+    case 7:
+      vol[0] = v[0];
+      vol[1] = v[1] * 1e-5;
+      vol[2] = v[2] * 0.01;
+      vol[3] = v[3] * 1e-5;
+      break;
+    case 8:
+      set_if_nonzero(vol[0], v[0]);
+      set_if_nonzero(vol[1], v[1]);
+      set_if_nonzero(vol[3], v[2]);
+      set_if_nonzero(vol[4], v[3]);
+      break;
+    case 9:
+      set_if_nonzero(vol[2], v[0]);
+      set_if_nonzero(vol[5], v[1]);
+      set_if_nonzero(vol[6], v[2]);
+      break;
+    default:
+      break;
+  }
+}
+
 /// The body reader: a walk over the records of one file after another, which remembers the
 /// section and the phase being filled.
 class BodyReader {
@@ -308,138 +418,34 @@ Values BodyReader::values(std::string_view line, const RecordPlace& place) const
 /// the one after it, in either case, within columns 1 to 5.
 void BodyReader::property(std::string_view line, int first, const RecordPlace& place) {
   if (first > 4) return;
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
   const char letter = upper(line[first - 1]);
   const char second = upper(line[first]);
   Phase& phase = table_.phases.back();
-  const int t = phase.itype;
-  const bool mineral = t == phase_type::mineral;
-  const bool mineral_or_gas = t >= 0;
-  const bool electron = same_text(phase.name, "E-") || same_text(phase.name, "e-");
-  const int digit = second >= '1' && second <= '9' ? second - '0' : 0;
-
   if (letter == 'A') {
-    if (mineral_or_gas) tag_line(phase, line, first);
+    if (phase.itype >= 0) tag_line(phase, line, first);
     return;
   }
   if (letter == 'S' && second == 'T') {
     standard_state(phase, values(line, place));
     return;
   }
-  bool applies = false;
-  switch (letter) {
-    case 'C':
-      applies = ((digit == 1 || digit == 2) && mineral_or_gas) ||
-                (digit == 3 && (mineral_or_gas || electron)) ||
-                (digit == 6 && t == phase_type::aqueous_helgeson) ||
-                (digit == 7 && t == phase_type::aqueous_tanger) ||
-                ((digit == 8 || digit == 9) && t == phase_type::aqueous);
-      break;
-    case 'V':
-      applies = digit == 1 || (digit == 6 && t == phase_type::aqueous_helgeson) ||
-                (digit == 7 && t == phase_type::aqueous_tanger) ||
-                ((digit == 8 || digit == 9) && t == phase_type::aqueous);
-      break;
-    case 'T':
-      applies = mineral && digit >= 1 && digit <= 6;
-      break;
-    case 'D':
-      applies = mineral && (digit == 1 || digit == 2);
-      break;
-    default:
-      break;
-  }
-  if (!applies) return;
+  const int digit = second >= '1' && second <= '9' ? second - '0' : 0;
+  const bool electron = same_text(phase.name, "E-") || same_text(phase.name, "e-");
+  if (!code_applies(letter, digit, phase.itype, electron)) return;
 
   const Values v = values(line, place);
-  auto& d = phase.data;
-  auto& vol = phase.vol;
   switch (letter) {
     case 'C':
-      switch (digit) {
-        case 1:
-          set_if_nonzero(d[slot::cp_k0], v[0]);
-          set_if_nonzero(d[slot::cp_t_mhalf], v[1]);
-          set_if_nonzero(d[slot::cp_t_m2], v[2]);
-          set_if_nonzero(d[slot::cp_t_m3], v[3]);
-          break;
-        case 2:
-          set_if_nonzero(d[slot::cp_t_m1], v[0]);
-          set_if_nonzero(d[slot::cp_t], v[1]);
-          set_if_nonzero(d[slot::cp_t2], v[2]);
-          break;
-        case 3:
-          set_if_nonzero(d[slot::cp_k0], v[0]);
-          set_if_nonzero(d[slot::cp_t], v[1]);
-          set_if_nonzero(d[slot::cp_t_m2], v[2]);
-          break;
-        // The aqueous forms give the slots their own meanings: d[k - 1] is DATA(k).
-        case 6:
-          set_if_nonzero(d[3], v[0]);
-          set_if_nonzero(d[4], v[1]);
-          set_if_nonzero(d[2], v[2]);
-          set_if_nonzero(d[6], v[3] * omega_to_joule);
-          break;
-        case 7:
-          set_if_nonzero(d[3], v[0]);
-          set_if_nonzero(d[4], v[1]);
-          d[2] = v[2] != 0.0 ? v[2] : default_theta;
-          set_if_nonzero(d[6], v[3] * omega_to_joule);
-          d[7] = v[4] != 0.0 ? v[4] : default_psi;
-          break;
-        case 8:
-          set_if_nonzero(d[2], v[0]);
-          set_if_nonzero(d[3], v[1]);
-          set_if_nonzero(d[6], v[2]);
-          set_if_nonzero(d[7], v[3]);
-          break;
-        case 9:
-          set_if_nonzero(d[4], v[0]);
-          set_if_nonzero(d[8], v[1]);
-          set_if_nonzero(d[9], v[2]);
-          break;
-        default:
-          break;
-      }
+      heat_capacity_line(phase.data, digit, v);
       break;
     case 'V':
-      switch (digit) {
-        case 1:
-          for (int k = 0; k < options_.v1_slots && k < static_cast<int>(v.size()); ++k) {
-            vol[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
-          }
-          break;
-        case 6:
-        case 7:
-          vol[0] = v[0];
-          vol[1] = v[1] * 1e-5;
-          vol[2] = v[2] * 0.01;
-          vol[3] = v[3] * 1e-5;
-          break;
-        case 8:
-          set_if_nonzero(vol[0], v[0]);
-          set_if_nonzero(vol[1], v[1]);
-          set_if_nonzero(vol[3], v[2]);
-          set_if_nonzero(vol[4], v[3]);
-          break;
-        case 9:
-          set_if_nonzero(vol[2], v[0]);
-          set_if_nonzero(vol[5], v[1]);
-          set_if_nonzero(vol[6], v[2]);
-          break;
-        default:
-          break;
-      }
+      volume_line(phase.vol, digit, v, options_.v1_slots);
       break;
     case 'T':
       lambda_line(phase, (digit - 1) / 2, digit % 2 == 1, v);
       break;
-    case 'D':
+    default:  // 'D'
       disorder_line(phase, digit == 1, v);
-      break;
-    default:
       break;
   }
 }
