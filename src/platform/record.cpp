@@ -854,4 +854,14 @@ Fields read_record(std::string_view record, std::string_view layout,
   return read_record(record, Layout(layout), place, count);
 }
 
+Fields read_record_for(std::string_view routine, std::string_view record, const Layout& layout,
+                       const std::optional<RecordPlace>& place, std::size_t count) {
+  try {
+    return read_record(record, layout, place, count);
+  } catch (RunTimeError& error) {
+    error.add_caller(std::string(routine));
+    throw;
+  }
+}
+
 }  // namespace platform

@@ -74,16 +74,6 @@ platform::Record header_record(platform::TextInput& file) {
   return *std::move(record);
 }
 
-platform::Fields header_fields(const platform::Record& record, const platform::Layout& layout,
-                               std::size_t count = 0) {
-  try {
-    return platform::read_record(record.text, layout, record.place, count);
-  } catch (platform::RunTimeError& error) {
-    error.add_caller("PREAD1");
-    throw;
-  }
-}
-
 enum class Seek { section, phase, properties };
 enum class Section { mineral, gas, aqueous };
 using Values = std::array<double, 5>;
@@ -403,15 +393,10 @@ void BodyReader::store(const PhaseHeader& header, int itype, const RecordPlace& 
 }
 
 Values BodyReader::values(std::string_view line, const RecordPlace& place) const {
-  try {
-    const auto fields = platform::read_record(line, property_layout_, place);
-    Values v{};
-    for (std::size_t k = 0; k < v.size() && k < fields.size(); ++k) v[k] = fields.real(k);
-    return v;
-  } catch (platform::RunTimeError& error) {
-    error.add_caller("PREAD2");
-    throw;
-  }
+  const auto fields = platform::read_record_for("PREAD2", line, property_layout_, place);
+  Values v{};
+  for (std::size_t k = 0; k < v.size() && k < fields.size(); ++k) v[k] = fields.real(k);
+  return v;
 }
 
 /// One property line of the phase being filled. The code is the first non-blank character and
@@ -578,8 +563,9 @@ BankOptions BankOptions::averaging() {
 ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
   ElementTable elements;
   const auto first = header_record(minerals);
-  const auto counts =
-      header_fields(first, platform::Layout(options.label_in_header ? "(I4,1X,A13)" : "(I4)"));
+  const auto counts = platform::read_record_for(
+      "PREAD1", first.text, platform::Layout(options.label_in_header ? "(I4,1X,A13)" : "(I4)"),
+      first.place);
   const long long nel = counts.integer(0);
   if (options.label_in_header) elements.dbtitl = counts.text(1);
   if (nel < 0 || nel > max_elements) {
@@ -617,7 +603,8 @@ ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
   for (std::size_t j = 0; j < elements.elwt.size(); j += symbols_per_record) {
     const auto record = header_record(minerals);
     const std::size_t count = std::min<std::size_t>(symbols_per_record, elements.elwt.size() - j);
-    const auto fields = header_fields(record, weights, count);
+    const auto fields =
+        platform::read_record_for("PREAD1", record.text, weights, record.place, count);
     for (std::size_t i = 0; i < count && i < fields.size(); ++i) {
       elements.elwt[j + i] = fields.real(i);
     }

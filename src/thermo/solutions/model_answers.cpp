@@ -47,7 +47,7 @@ bool slnchz(platform::TextInput& in, platform::TextOutput& out, SolutionModels& 
   for (ModelInUse& use : models.in_use) {
     auto record = in.next();
     if (!record) {
-      throw platform::RunTimeError("end of the replayed answers", "slnchz", in.place());
+      throw platform::RunTimeError("end of the replayed answers", "SLNCHZ", in.place());
     }
     const ModelAnswer answer = read_model_answer(record->text);
     out.write(model_answer_record(answer));

@@ -380,7 +380,7 @@ void ssread(platform::TextInput& file, SolutionModels& models, const ModelFileDi
 void ssread(SolutionModels& models, const ModelFileDialect& dialect, platform::OpenFiles* files) {
   auto file = platform::TextInput::open(models.solfil, 15, files);
   if (!file) {
-    throw platform::RunTimeError("the solution model file cannot be opened", "ssread",
+    throw platform::RunTimeError("the solution model file cannot be opened", "SSREAD",
                                  platform::RecordPlace{models.solfil, 0, 15, {}});
   }
   ssread(*file, models, dialect);
