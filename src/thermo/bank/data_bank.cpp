@@ -560,8 +560,11 @@ BankOptions BankOptions::averaging() {
   return options;
 }
 
-ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
-  ElementTable elements;
+namespace {
+
+/// Header record 1: `NEL`, refused beyond the element table, and the data-bank label.
+int read_element_count(platform::TextInput& minerals, const BankOptions& options,
+                       ElementTable& elements) {
   const auto first = header_record(minerals);
   const auto counts = platform::read_record_for(
       "PREAD1", first.text, platform::Layout(options.label_in_header ? "(I4,1X,A13)" : "(I4)"),
@@ -574,13 +577,12 @@ ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
                                {FieldValue{nel}, FieldValue{static_cast<long long>(max_elements)}}),
         first.place);
   }
-  elements.nel = static_cast<int>(nel);
-  elements.elsym.assign(static_cast<std::size_t>(nel), std::string());
-  elements.elwt.assign(static_cast<std::size_t>(nel), 0.0);
-  elements.elsel.assign(static_cast<std::size_t>(nel), 0.0);
+  return static_cast<int>(nel);
+}
 
-  // At least one symbol record, seven symbols to each but the last. A slot without a
-  // blank-ended symbol stores nothing.
+/// The symbol records: at least one, seven symbols to each but the last. A slot without a
+/// blank-ended symbol stores nothing, so the later symbols move up.
+void read_symbols(platform::TextInput& minerals, ElementTable& elements) {
   const int width = static_cast<int>(record_width);
   std::size_t stored = 0;
   const int symbol_records = (elements.nel - 1) / symbols_per_record + 1;
@@ -598,7 +600,10 @@ ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
       start = blank;
     }
   }
+}
 
+/// The atomic weights, (7F10.5), in the order of the symbols.
+void read_weights(platform::TextInput& minerals, ElementTable& elements) {
   const platform::Layout weights("(7F10.5)");
   for (std::size_t j = 0; j < elements.elwt.size(); j += symbols_per_record) {
     const auto record = header_record(minerals);
@@ -609,6 +614,19 @@ ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
       elements.elwt[j + i] = fields.real(i);
     }
   }
+}
+
+}  // namespace
+
+ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
+  ElementTable elements;
+  elements.nel = read_element_count(minerals, options, elements);
+  const auto nel = static_cast<std::size_t>(elements.nel);
+  elements.elsym.assign(nel, std::string());
+  elements.elwt.assign(nel, 0.0);
+  elements.elsel.assign(nel, 0.0);
+  read_symbols(minerals, elements);
+  read_weights(minerals, elements);
   return elements;
 }
 
