@@ -288,8 +288,10 @@ std::optional<long long> parse_integer_field(std::string_view field) {
   constexpr auto limit = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
   for (; k < s.size(); ++k) {
     if (!is_digit(s[k])) return std::nullopt;
-    magnitude = magnitude * 10 + static_cast<unsigned long long>(s[k] - '0');
-    if (magnitude > limit + 1) return std::nullopt;
+    const auto digit = static_cast<unsigned long long>(s[k] - '0');
+    // Checked before the step, which could otherwise wrap round to a small number.
+    if (magnitude > (limit + 1 - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
   }
   if (!negative && magnitude > limit) return std::nullopt;
   if (negative) {
@@ -852,6 +854,16 @@ Fields read_record(std::string_view record, const Layout& layout,
 Fields read_record(std::string_view record, std::string_view layout,
                    const std::optional<RecordPlace>& place, std::size_t count) {
   return read_record(record, Layout(layout), place, count);
+}
+
+Fields read_record_for(std::string_view routine, std::string_view record, const Layout& layout,
+                       const std::optional<RecordPlace>& place, std::size_t count) {
+  try {
+    return read_record(record, layout, place, count);
+  } catch (RunTimeError& error) {
+    error.add_caller(std::string(routine));
+    throw;
+  }
 }
 
 }  // namespace platform

@@ -103,6 +103,11 @@ Fields read_record(std::string_view record, const Layout& layout,
 Fields read_record(std::string_view record, std::string_view layout,
                    const std::optional<RecordPlace>& place = {}, std::size_t count = 0);
 
+/// read_record on behalf of `routine`: the run-time error of an unreadable field names it as the
+/// caller of "read".
+Fields read_record_for(std::string_view routine, std::string_view record, const Layout& layout,
+                       const std::optional<RecordPlace>& place = {}, std::size_t count = 0);
+
 /// Writes values with a layout, as a formatted write does; "/" starts a new record, and when the
 /// values outlast the layout it is used again from its last top-level group, starting a new
 /// record, as the traditional rules have it. Returns the records, without line ends.

@@ -64,6 +64,10 @@ void movec(int n, int s, std::span<const char> source, std::span<char> target) {
   }
 }
 
+std::string trimmed(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(nblank(text))));
+}
+
 std::string padded(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, std::min(width, text.size())));
   out.resize(width, ' ');

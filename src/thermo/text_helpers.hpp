@@ -32,6 +32,9 @@ int nblank(std::string_view text);
 /// `MOVEC`: target[0..n) = source[s-1 .. s-1+n); n <= 0 copies nothing.
 void movec(int n, int s, std::span<const char> source, std::span<char> target);
 
+/// The text without its trailing blanks: its first `nblank` characters.
+std::string trimmed(std::string_view text);
+
 /// A text blank padded or cut to `width`, as a fixed-length field is assigned.
 std::string padded(std::string_view text, std::size_t width);
 

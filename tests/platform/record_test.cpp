@@ -602,6 +602,13 @@ TEST(ReadRecord, IntegerFields) {
   }
   EXPECT_EQ(read_record("99999999999", "(I5,I5)").integer(1), 99999);
   EXPECT_FALSE(parse_integer_field("99999999999999999999").has_value());
+  // The limits of 64 bits, and beyond them values whose last step would wrap round.
+  EXPECT_EQ(parse_integer_field("9223372036854775807"), 9223372036854775807LL);
+  EXPECT_EQ(parse_integer_field("-9223372036854775808"), std::numeric_limits<long long>::min());
+  for (const char* field : {"9223372036854775808", "18446744073709551620", "-92233720368547758080",
+                            "-9223372036854775809"}) {
+    EXPECT_FALSE(parse_integer_field(field).has_value()) << field;
+  }
 }
 
 TEST(ReadRecord, PositionsTextsAndShortRecords) {

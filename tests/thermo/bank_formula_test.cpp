@@ -211,6 +211,7 @@ TEST(Elsort, MalformedFormulasAreRefused) {
       {"FE(1.2.3)", numeric},
       {"FE(40000)", numeric},                  // beyond 16 bits
       {"FE(000000000000000000001)", numeric},  // beyond its 20 columns
+      {"FE(18446744073709551620)", numeric},   // 20 columns whose value passes 64 bits
       {"[FE(1)](12345678)", numeric},          // an integer multiplier beyond 7 columns
       {"[FE(1)](x)", numeric},
       {"[FE(1)O(1)", " A REPEAT GROUP DOES NOT HAVE A CLOSING ] "},

@@ -230,6 +230,38 @@ TEST(FixedActivities, FilesWithoutACompleteBlock) {
   }
 }
 
+// An unreadable number is a run-time error that names the reader, the file and the record.
+TEST(RockComposition, AnUnreadableNumberNamesItsReader) {
+  const TempFolder folder("unreadable");
+  const std::string name = folder.file("bad.cmp");
+  const auto expect_chain = [&name](const platform::RunTimeError& error, const char* routine,
+                                    long line) {
+    EXPECT_THAT(error.routines(), ElementsAre("read", routine));
+    ASSERT_TRUE(error.place().has_value());
+    EXPECT_EQ(error.place()->file, name);
+    EXPECT_EQ(error.place()->line, line);
+  };
+
+  write_file(name, "Garnet\nGARN  .16x0 .7450 .0350 .0600 1.000\n");
+  SolutionModels models = sample_models();
+  RecordingLabels labels;
+  try {
+    (void)slndef(name, models, labels, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RunTimeError& error) {
+    expect_chain(error, "SLNDEF", 2);
+  }
+
+  write_file(name, "FIXE\nQUARTZ=1.0\nKYANITE=0.x5\nENDFIX\n");
+  PhaseTable phases = named_phases({"QUARTZ", "KYANITE"});
+  try {
+    (void)fixdef(name, phases, labels);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::RunTimeError& error) {
+    expect_chain(error, "FIXDEF", 3);
+  }
+}
+
 TEST(ModelAnswers, ReplaysAndEchoesTheAnswers) {
   const TempFolder folder("answers");
   SolutionModels models = sample_models();

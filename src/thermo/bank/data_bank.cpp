@@ -51,12 +51,6 @@ constexpr double default_psi = 2600.0;
 constexpr double mineral_volume_scale = 100000.0;
 constexpr double mineral_volume_scale_4 = 100000000.0;
 
-std::string without_trailing_blanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : text.substr(0, last + 1));
-}
-
 void say(platform::Console& console, const std::vector<std::string>& texts) {
   for (const auto& text : texts) {
     console.write_record(text.empty() ? platform::free_format({})
@@ -80,19 +74,119 @@ platform::Record header_record(platform::TextInput& file) {
   return *std::move(record);
 }
 
-platform::Fields header_fields(const platform::Record& record, const platform::Layout& layout,
-                               std::size_t count = 0) {
-  try {
-    return platform::read_record(record.text, layout, record.place, count);
-  } catch (platform::RunTimeError& error) {
-    error.add_caller("PREAD1");
-    throw;
-  }
-}
-
 enum class Seek { section, phase, properties };
 enum class Section { mineral, gas, aqueous };
 using Values = std::array<double, 5>;
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// Whether the code `letter` `digit` (e.g. 'C' 6) has a meaning for a phase of type `t`; the
+/// codes of other types are read past. `electron` is the aqueous species "E-", which takes the
+/// heat-capacity line C3 of minerals and gases.
+bool code_applies(char letter, int digit, int t, bool electron) {
+  const bool mineral_or_gas = t >= 0;
+  const bool helgeson = t == phase_type::aqueous_helgeson;
+  const bool tanger = t == phase_type::aqueous_tanger;
+  const bool plain_aqueous = t == phase_type::aqueous;
+  switch (letter) {
+    case 'C':
+      return ((digit == 1 || digit == 2) && mineral_or_gas) ||
+             (digit == 3 && (mineral_or_gas || electron)) || (digit == 6 && helgeson) ||
+             (digit == 7 && tanger) || ((digit == 8 || digit == 9) && plain_aqueous);
+    case 'V':
+      return digit == 1 || (digit == 6 && helgeson) || (digit == 7 && tanger) ||
+             ((digit == 8 || digit == 9) && plain_aqueous);
+    case 'T':
+      return t == phase_type::mineral && digit >= 1 && digit <= 6;
+    case 'D':
+      return t == phase_type::mineral && (digit == 1 || digit == 2);
+    default:
+      return false;
+  }
+}
+
+/// A heat-capacity line C1, C2, C3 or an aqueous line C6 to C9; a zero field mostly leaves its
+/// slot as it was.
+void heat_capacity_line(PropertyRow& d, int digit, const Values& v) {
+  switch (digit) {
+    case 1:
+      set_if_nonzero(d[slot::cp_k0], v[0]);
+      set_if_nonzero(d[slot::cp_t_mhalf], v[1]);
+      set_if_nonzero(d[slot::cp_t_m2], v[2]);
+      set_if_nonzero(d[slot::cp_t_m3], v[3]);
+      break;
+    case 2:
+      set_if_nonzero(d[slot::cp_t_m1], v[0]);
+      set_if_nonzero(d[slot::cp_t], v[1]);
+      set_if_nonzero(d[slot::cp_t2], v[2]);
+      break;
+    case 3:
+      set_if_nonzero(d[slot::cp_k0], v[0]);
+      set_if_nonzero(d[slot::cp_t], v[1]);
+      set_if_nonzero(d[slot::cp_t_m2], v[2]);
+      break;
+    // The aqueous forms give the slots their own meanings: d[k - 1] is DATA(k).
+    case 6:
+      set_if_nonzero(d[3], v[0]);
+      set_if_nonzero(d[4], v[1]);
+      set_if_nonzero(d[2], v[2]);
+      set_if_nonzero(d[6], v[3] * omega_to_joule);
+      break;
+    case 7:
+      set_if_nonzero(d[3], v[0]);
+      set_if_nonzero(d[4], v[1]);
+      d[2] = v[2] != 0.0 ? v[2] : default_theta;
+      set_if_nonzero(d[6], v[3] * omega_to_joule);
+      d[7] = v[4] != 0.0 ? v[4] : default_psi;
+      break;
+    case 8:
+      set_if_nonzero(d[2], v[0]);
+      set_if_nonzero(d[3], v[1]);
+      set_if_nonzero(d[6], v[2]);
+      set_if_nonzero(d[7], v[3]);
+      break;
+    case 9:
+      set_if_nonzero(d[4], v[0]);
+      set_if_nonzero(d[8], v[1]);
+      set_if_nonzero(d[9], v[2]);
+      break;
+    default:
+      break;
+  }
+}
+
+/// A volume line V1 (its first `v1_slots` slots, zeros included) or an aqueous line V6 to V9.
+void volume_line(VolumeRow& vol, int digit, const Values& v, int v1_slots) {
+  switch (digit) {
+    case 1:
+      for (int k = 0; k < v1_slots && k < static_cast<int>(v.size()); ++k) {
+        vol[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
+      }
+      break;
+    case 6:
+    case 7:
+      vol[0] = v[0];
+      vol[1] = v[1] * 1e-5;
+      vol[2] = v[2] * 0.01;
+      vol[3] = v[3] * 1e-5;
+      break;
+    case 8:
+      set_if_nonzero(vol[0], v[0]);
+      set_if_nonzero(vol[1], v[1]);
+      set_if_nonzero(vol[3], v[2]);
+      set_if_nonzero(vol[4], v[3]);
+      break;
+    case 9:
+      set_if_nonzero(vol[2], v[0]);
+      set_if_nonzero(vol[5], v[1]);
+      set_if_nonzero(vol[6], v[2]);
+      break;
+    default:
+      break;
+  }
+}
 
 /// The body reader: a walk over the records of one file after another, which remembers the
 /// section and the phase being filled.
@@ -238,7 +332,7 @@ void BodyReader::header(std::string_view line, const RecordPlace& place) {
   auto decoded = decode(line, symbols(),
                         aqueous ? HeaderFields::name_formula : HeaderFields::name_formula_abbr,
                         console_, decode_options, place);
-  if (aqueous) decoded.abbr = without_trailing_blanks(padded(decoded.name, abbr_width));
+  if (aqueous) decoded.abbr = trimmed(padded(decoded.name, abbr_width));
 
   seek_ = Seek::phase;  // until the phase is stored, its lines are skipped
   if (options_.system_elements && !in_system(decoded.elcmp)) return;
@@ -299,153 +393,44 @@ void BodyReader::store(const PhaseHeader& header, int itype, const RecordPlace& 
 }
 
 Values BodyReader::values(std::string_view line, const RecordPlace& place) const {
-  try {
-    const auto fields = platform::read_record(line, property_layout_, place);
-    Values v{};
-    for (std::size_t k = 0; k < v.size() && k < fields.size(); ++k) v[k] = fields.real(k);
-    return v;
-  } catch (platform::RunTimeError& error) {
-    error.add_caller("PREAD2");
-    throw;
-  }
+  const auto fields = platform::read_record_for("PREAD2", line, property_layout_, place);
+  Values v{};
+  for (std::size_t k = 0; k < v.size() && k < fields.size(); ++k) v[k] = fields.real(k);
+  return v;
 }
 
 /// One property line of the phase being filled. The code is the first non-blank character and
 /// the one after it, in either case, within columns 1 to 5.
 void BodyReader::property(std::string_view line, int first, const RecordPlace& place) {
   if (first > 4) return;
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
   const char letter = upper(line[first - 1]);
   const char second = upper(line[first]);
   Phase& phase = table_.phases.back();
-  const int t = phase.itype;
-  const bool mineral = t == phase_type::mineral;
-  const bool mineral_or_gas = t >= 0;
-  const bool electron = same_text(phase.name, "E-") || same_text(phase.name, "e-");
-  const int digit = second >= '1' && second <= '9' ? second - '0' : 0;
-
   if (letter == 'A') {
-    if (mineral_or_gas) tag_line(phase, line, first);
+    if (phase.itype >= 0) tag_line(phase, line, first);
     return;
   }
   if (letter == 'S' && second == 'T') {
     standard_state(phase, values(line, place));
     return;
   }
-  bool applies = false;
-  switch (letter) {
-    case 'C':
-      applies = ((digit == 1 || digit == 2) && mineral_or_gas) ||
-                (digit == 3 && (mineral_or_gas || electron)) ||
-                (digit == 6 && t == phase_type::aqueous_helgeson) ||
-                (digit == 7 && t == phase_type::aqueous_tanger) ||
-                ((digit == 8 || digit == 9) && t == phase_type::aqueous);
-      break;
-    case 'V':
-      applies = digit == 1 || (digit == 6 && t == phase_type::aqueous_helgeson) ||
-                (digit == 7 && t == phase_type::aqueous_tanger) ||
-                ((digit == 8 || digit == 9) && t == phase_type::aqueous);
-      break;
-    case 'T':
-      applies = mineral && digit >= 1 && digit <= 6;
-      break;
-    case 'D':
-      applies = mineral && (digit == 1 || digit == 2);
-      break;
-    default:
-      break;
-  }
-  if (!applies) return;
+  const int digit = second >= '1' && second <= '9' ? second - '0' : 0;
+  const bool electron = same_text(phase.name, "E-") || same_text(phase.name, "e-");
+  if (!code_applies(letter, digit, phase.itype, electron)) return;
 
   const Values v = values(line, place);
-  auto& d = phase.data;
-  auto& vol = phase.vol;
   switch (letter) {
     case 'C':
-      switch (digit) {
-        case 1:
-          set_if_nonzero(d[slot::cp_k0], v[0]);
-          set_if_nonzero(d[slot::cp_t_mhalf], v[1]);
-          set_if_nonzero(d[slot::cp_t_m2], v[2]);
-          set_if_nonzero(d[slot::cp_t_m3], v[3]);
-          break;
-        case 2:
-          set_if_nonzero(d[slot::cp_t_m1], v[0]);
-          set_if_nonzero(d[slot::cp_t], v[1]);
-          set_if_nonzero(d[slot::cp_t2], v[2]);
-          break;
-        case 3:
-          set_if_nonzero(d[slot::cp_k0], v[0]);
-          set_if_nonzero(d[slot::cp_t], v[1]);
-          set_if_nonzero(d[slot::cp_t_m2], v[2]);
-          break;
-        // The aqueous forms give the slots their own meanings: d[k - 1] is DATA(k).
-        case 6:
-          set_if_nonzero(d[3], v[0]);
-          set_if_nonzero(d[4], v[1]);
-          set_if_nonzero(d[2], v[2]);
-          set_if_nonzero(d[6], v[3] * omega_to_joule);
-          break;
-        case 7:
-          set_if_nonzero(d[3], v[0]);
-          set_if_nonzero(d[4], v[1]);
-          d[2] = v[2] != 0.0 ? v[2] : default_theta;
-          set_if_nonzero(d[6], v[3] * omega_to_joule);
-          d[7] = v[4] != 0.0 ? v[4] : default_psi;
-          break;
-        case 8:
-          set_if_nonzero(d[2], v[0]);
-          set_if_nonzero(d[3], v[1]);
-          set_if_nonzero(d[6], v[2]);
-          set_if_nonzero(d[7], v[3]);
-          break;
-        case 9:
-          set_if_nonzero(d[4], v[0]);
-          set_if_nonzero(d[8], v[1]);
-          set_if_nonzero(d[9], v[2]);
-          break;
-        default:
-          break;
-      }
+      heat_capacity_line(phase.data, digit, v);
       break;
     case 'V':
-      switch (digit) {
-        case 1:
-          for (int k = 0; k < options_.v1_slots && k < static_cast<int>(v.size()); ++k) {
-            vol[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
-          }
-          break;
-        case 6:
-        case 7:
-          vol[0] = v[0];
-          vol[1] = v[1] * 1e-5;
-          vol[2] = v[2] * 0.01;
-          vol[3] = v[3] * 1e-5;
-          break;
-        case 8:
-          set_if_nonzero(vol[0], v[0]);
-          set_if_nonzero(vol[1], v[1]);
-          set_if_nonzero(vol[3], v[2]);
-          set_if_nonzero(vol[4], v[3]);
-          break;
-        case 9:
-          set_if_nonzero(vol[2], v[0]);
-          set_if_nonzero(vol[5], v[1]);
-          set_if_nonzero(vol[6], v[2]);
-          break;
-        default:
-          break;
-      }
+      volume_line(phase.vol, digit, v, options_.v1_slots);
       break;
     case 'T':
       lambda_line(phase, (digit - 1) / 2, digit % 2 == 1, v);
       break;
-    case 'D':
+    default:  // 'D'
       disorder_line(phase, digit == 1, v);
-      break;
-    default:
       break;
   }
 }
@@ -575,11 +560,15 @@ BankOptions BankOptions::averaging() {
   return options;
 }
 
-ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
-  ElementTable elements;
+namespace {
+
+/// Header record 1: `NEL`, refused beyond the element table, and the data-bank label.
+int read_element_count(platform::TextInput& minerals, const BankOptions& options,
+                       ElementTable& elements) {
   const auto first = header_record(minerals);
-  const auto counts =
-      header_fields(first, platform::Layout(options.label_in_header ? "(I4,1X,A13)" : "(I4)"));
+  const auto counts = platform::read_record_for(
+      "PREAD1", first.text, platform::Layout(options.label_in_header ? "(I4,1X,A13)" : "(I4)"),
+      first.place);
   const long long nel = counts.integer(0);
   if (options.label_in_header) elements.dbtitl = counts.text(1);
   if (nel < 0 || nel > max_elements) {
@@ -588,13 +577,12 @@ ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
                                {FieldValue{nel}, FieldValue{static_cast<long long>(max_elements)}}),
         first.place);
   }
-  elements.nel = static_cast<int>(nel);
-  elements.elsym.assign(static_cast<std::size_t>(nel), std::string());
-  elements.elwt.assign(static_cast<std::size_t>(nel), 0.0);
-  elements.elsel.assign(static_cast<std::size_t>(nel), 0.0);
+  return static_cast<int>(nel);
+}
 
-  // At least one symbol record, seven symbols to each but the last. A slot without a
-  // blank-ended symbol stores nothing.
+/// The symbol records: at least one, seven symbols to each but the last. A slot without a
+/// blank-ended symbol stores nothing, so the later symbols move up.
+void read_symbols(platform::TextInput& minerals, ElementTable& elements) {
   const int width = static_cast<int>(record_width);
   std::size_t stored = 0;
   const int symbol_records = (elements.nel - 1) / symbols_per_record + 1;
@@ -612,16 +600,33 @@ ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
       start = blank;
     }
   }
+}
 
+/// The atomic weights, (7F10.5), in the order of the symbols.
+void read_weights(platform::TextInput& minerals, ElementTable& elements) {
   const platform::Layout weights("(7F10.5)");
   for (std::size_t j = 0; j < elements.elwt.size(); j += symbols_per_record) {
     const auto record = header_record(minerals);
     const std::size_t count = std::min<std::size_t>(symbols_per_record, elements.elwt.size() - j);
-    const auto fields = header_fields(record, weights, count);
+    const auto fields =
+        platform::read_record_for("PREAD1", record.text, weights, record.place, count);
     for (std::size_t i = 0; i < count && i < fields.size(); ++i) {
       elements.elwt[j + i] = fields.real(i);
     }
   }
+}
+
+}  // namespace
+
+ElementTable pread1(platform::TextInput& minerals, const BankOptions& options) {
+  ElementTable elements;
+  elements.nel = read_element_count(minerals, options, elements);
+  const auto nel = static_cast<std::size_t>(elements.nel);
+  elements.elsym.assign(nel, std::string());
+  elements.elwt.assign(nel, 0.0);
+  elements.elsel.assign(nel, 0.0);
+  read_symbols(minerals, elements);
+  read_weights(minerals, elements);
   return elements;
 }
 

@@ -3,7 +3,8 @@
 // minerals ("*MINERAL"), gases ("*GAS") and aqueous species ("*AQU"), each phase a header
 // (name, formula, abbreviation) followed by coded property lines in the layout (5X,5F15.5).
 // The mineral file is read first; the aqueous file follows when the system holds the data
-// bank's 39th element (the electron, the charge of aqueous species).
+// bank's 39th element, whichever its header puts there (in the sample bank "E", the electron
+// that carries the charge of aqueous species).
 //
 // koy reads it in two steps around the choice of the system's elements: `pread1` the header,
 // `pread2` the body, keeping only the phases made of the chosen elements. quorvex reads the same

@@ -49,12 +49,6 @@ constexpr std::string_view numeric_fault_layout =
 constexpr std::size_t coefficient_width = 20;
 constexpr std::size_t integer_multiplier_width = 7;
 
-std::string without_trailing_blanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : text.substr(0, last + 1));
-}
-
 // The record as the fixed-length field it stands for: at least the 100 columns of a data-bank
 // record, so that a short text is read and shown as its blank-padded record would be.
 std::string as_record(std::string_view record) {
@@ -169,7 +163,7 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
       if (growable->size() >= static_cast<std::size_t>(max_elements)) {
         throw platform::InputFault(" THE FORMULA HOLDS MORE THAN 120 ELEMENT SYMBOLS.", place);
       }
-      growable->push_back(without_trailing_blanks(symbol));
+      growable->push_back(trimmed(symbol));
       elsym = *growable;
       amounts.push_back(0.0);
       index = elsym.size() - 1;
@@ -190,43 +184,42 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
   return amounts;
 }
 
-// A field after `from` that ends before a run of three blanks, kept to `width` characters.
+// One field of a header: from its first non-blank column up to a run of three blanks.
 struct Field {
   std::string text;
-  int end = 0;  ///< the column of the first of its three terminating blanks
+  int first = 0;  ///< its first column
+  int end = 0;    ///< the column of the first of its three terminating blanks
 };
 
-enum class FieldFault { none, absent, unterminated };
+// The reasons a header fault gives for a field that is absent or not ended by three blanks.
+struct FieldReasons {
+  std::string_view absent;
+  std::string_view unterminated;
+};
+constexpr FieldReasons name_reasons{blank_line_reason, name_reason};
+constexpr FieldReasons formula_reasons{no_formula_reason, formula_reason};
+constexpr FieldReasons abbr_reasons{no_abbr_reason, abbr_reason};
 
-FieldFault find_field(std::string_view record, int from, Field& field) {
+Field required_field(std::string_view record, int from, const FieldReasons& reasons,
+                     const std::optional<platform::RecordPlace>& place) {
   const int length = static_cast<int>(record.size());
-  const int first = ignore(record, " ", from, length);
-  if (first == 0) return FieldFault::absent;
-  field.end = findc(record, "   ", first, length);
-  if (field.end == 0) return FieldFault::unterminated;
-  field.text = std::string(record.substr(first - 1, field.end - first));
-  return FieldFault::none;
+  Field field;
+  field.first = ignore(record, " ", from, length);
+  if (field.first == 0) header_fault(record, reasons.absent, place);
+  field.end = findc(record, "   ", field.first, length);
+  if (field.end == 0) header_fault(record, reasons.unterminated, place);
+  field.text = std::string(record.substr(field.first - 1, field.end - field.first));
+  return field;
 }
 
-// The abbreviation, or the fourth field that follows it: the same faults and warning.
-std::string read_short_field(std::string_view record, int& pos, std::size_t width,
-                             platform::Console& console,
-                             const std::optional<platform::RecordPlace>& place) {
-  Field field;
-  switch (find_field(record, pos, field)) {
-    case FieldFault::absent:
-      header_fault(record, no_abbr_reason, place);
-    case FieldFault::unterminated:
-      header_fault(record, abbr_reason, place);
-    case FieldFault::none:
-      break;
+// A name or abbreviation kept to `width` characters; a longer one is cut with its warning.
+std::string kept_to(std::string text, std::size_t width, std::string_view warning_layout,
+                    std::string_view record, platform::Console& console) {
+  if (text.size() > width) {
+    warn(console, warning_layout, record);
+    text.resize(width);
   }
-  if (field.text.size() > width) {
-    warn(console, abbr_warning_layout, record);
-    field.text.resize(width);
-  }
-  pos = field.end;
-  return without_trailing_blanks(field.text);
+  return trimmed(text);
 }
 
 }  // namespace
@@ -254,47 +247,30 @@ PhaseHeader decode(std::string_view record_text, std::span<const std::string> el
   int pos = 1;
 
   if (selector < 2) {
-    Field name;
-    switch (find_field(record, 1, name)) {
-      case FieldFault::absent:
-        header_fault(record, blank_line_reason, place);
-      case FieldFault::unterminated:
-        header_fault(record, name_reason, place);
-      case FieldFault::none:
-        break;
-    }
-    if (name.text.size() > name_width) {
-      warn(console, name_warning_layout, record);
-      name.text.resize(name_width);
-    }
-    header.name = without_trailing_blanks(name.text);
+    const Field name = required_field(record, 1, name_reasons, place);
+    header.name = kept_to(name.text, name_width, name_warning_layout, record, console);
     pos = name.end;
     if (fields == HeaderFields::name_only) return header;
   }
 
   if (fields != HeaderFields::name_abbr && fields != HeaderFields::abbr_only) {
-    Field formula;
-    switch (find_field(record, pos, formula)) {
-      case FieldFault::absent:
-        header_fault(record, no_formula_reason, place);
-      case FieldFault::unterminated:
-        header_fault(record, formula_reason, place);
-      case FieldFault::none:
-        break;
-    }
+    const Field formula = required_field(record, pos, formula_reasons, place);
     // The formula goes on with the first of its terminating blanks.
-    const auto first = static_cast<std::size_t>(formula.end) - formula.text.size() - 1;
-    header.elcmp = elsort(std::string_view(record).substr(first, formula.text.size() + 1), elsym,
-                          options.upper_case_symbols, place);
+    header.elcmp = elsort(std::string_view(record).substr(
+                              static_cast<std::size_t>(formula.first - 1), formula.text.size() + 1),
+                          elsym, options.upper_case_symbols, place);
     pos = formula.end;
     if (fields == HeaderFields::name_formula || fields == HeaderFields::formula_only) {
       return header;
     }
   }
 
-  header.abbr = read_short_field(record, pos, abbr_width, console, place);
+  // The abbreviation, and the fourth field that follows it, give the same faults and warning.
+  const Field abbr = required_field(record, pos, abbr_reasons, place);
+  header.abbr = kept_to(abbr.text, abbr_width, abbr_warning_layout, record, console);
   if (options.fourth_field) {
-    header.hcode = read_short_field(record, pos, hcode_width, console, place);
+    const Field hcode = required_field(record, abbr.end, abbr_reasons, place);
+    header.hcode = kept_to(hcode.text, hcode_width, abbr_warning_layout, record, console);
   }
   return header;
 }

@@ -10,10 +10,8 @@
 namespace thermo {
 
 inline constexpr int maxphs = 100;  ///< phases a run may hold (a stated limit with its message)
-inline constexpr int max_components = 15;   ///< components of a system
-inline constexpr int max_elements = 120;    ///< element symbols of a data bank
-inline constexpr int max_lambda_rows = 20;  ///< lambda-transition rows over all phases
-inline constexpr int max_disorder_rows = 20;
+inline constexpr int max_components = 15;  ///< components of a system
+inline constexpr int max_elements = 120;   ///< element symbols of a data bank
 
 /// Phase type codes (`ITYPE`).
 namespace phase_type {
@@ -82,7 +80,8 @@ struct Phase {
   std::optional<int> iend;                 ///< `SSMAP` `IEND`: end-member of that model, 0-based
 };
 
-/// `PHASES`: the phases of a run and the shared lambda and disorder tables.
+/// `PHASES`: the phases of a run and the shared lambda and disorder tables. The two tables grow
+/// with the phases that take rows, so they have no limit of their own.
 struct PhaseTable {
   std::vector<Phase> phases;        ///< `NPH` = phases.size()
   std::vector<LambdaRow> lamtab;    ///< `LAMTAB`

@@ -20,10 +20,4 @@ inline std::string span(std::string_view text, int first, int last) {
   return out;
 }
 
-/// The text without trailing blanks.
-inline std::string trimmed(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string{} : std::string{text.substr(0, end + 1)};
-}
-
 }  // namespace thermo::columns

@@ -4,7 +4,6 @@
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/records/phases.hpp"
-#include "thermo/solutions/columns.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace thermo {
@@ -48,12 +47,12 @@ bool slnchz(platform::TextInput& in, platform::TextOutput& out, SolutionModels& 
   for (ModelInUse& use : models.in_use) {
     auto record = in.next();
     if (!record) {
-      throw platform::RunTimeError("end of the replayed answers", "slnchz", in.place());
+      throw platform::RunTimeError("end of the replayed answers", "SLNCHZ", in.place());
     }
     const ModelAnswer answer = read_model_answer(record->text);
     out.write(model_answer_record(answer));
     use.ssuse = answer.ssuse;
-    use.usenam = columns::trimmed(answer.usenam);
+    use.usenam = trimmed(answer.usenam);
     if (use.ssuse == 'Y') used = true;
     select_option(models.models[static_cast<std::size_t>(use.model)], answer.option);
   }

@@ -16,7 +16,6 @@ namespace {
 
 using columns::at;
 using columns::span;
-using columns::trimmed;
 
 constexpr int record_width = 80;  ///< sites and end-member records are read as A80
 
@@ -160,48 +159,59 @@ class ModelFileReader {
     member.cmpnam = trimmed(span(text, 1, blank == 0 ? record_width : blank - 1).substr(0, 20));
     int col = blank == 0 ? 0 : ignore(text, " ", blank, record_width);
     if (col == 0) col = record_width + 1;
-
     for (int k = 0; k < model.nsite; ++k) {
-      EndMemberSite& site = member.sites[static_cast<std::size_t>(k)];
-      site.catfac.fill(1.0);
-      int start = col;
-      for (int t = 0;; ++t) {
-        int end = start;
-        while (end <= record_width && !is_separator(at(text, end)) &&
-               !(end > start && at(text, end - 1) == ')')) {
-          ++end;
-        }
-        if (t >= max_tokens) {
-          fault({"End-member " + member.cmpnam + " of model " + trimmed(model.modcod) +
-                 " names more than " + std::to_string(max_tokens) + " cations on site " +
-                 std::to_string(k + 1)},
-                record.place);
-        }
-        SiteToken& token = site.tokens[static_cast<std::size_t>(t)];
-        site.ntoken = t + 1;
-        int symbol_end = end - 1;
-        if (end - 1 > start && at(text, end - 1) == ')') {
-          if (at(text, end - 3) == '(') {
-            token.natom = static_cast<int>(
-                read_fields(span(text, end - 2, end - 2), "(I1)", record.place).integer(0));
-            symbol_end = end - 4;
-          } else {
-            token.natom = static_cast<int>(
-                read_fields(span(text, end - 3, end - 2), "(I2)", record.place).integer(0));
-            symbol_end = end - 5;
-          }
-        }
-        token.tokcat = padded(span(text, start, std::min(symbol_end, start + 1)), 2);
-        match_cation(model, member, k, token, record.place);
-        const char stop = at(text, end);
-        if (stop == '-' || stop == ' ') {
-          col = end + 1;
-          break;
-        }
-        start = stop == ',' ? end + 1 : end;
-      }
+      col = read_site_group(text, col, model, member, k, record.place);
     }
     return member;
+  }
+
+  /// The tokens of site `k` from column `col` up to the "-" or blank that ends the group; the
+  /// column after that end, where the next site's group starts.
+  int read_site_group(const std::string& text, int col, const SolutionModel& model,
+                      EndMember& member, int k, const platform::RecordPlace& place) const {
+    EndMemberSite& site = member.sites[static_cast<std::size_t>(k)];
+    site.catfac.fill(1.0);
+    int start = col;
+    for (int t = 0;; ++t) {
+      if (t >= max_tokens) {
+        fault({"End-member " + member.cmpnam + " of model " + trimmed(model.modcod) +
+               " names more than " + std::to_string(max_tokens) + " cations on site " +
+               std::to_string(k + 1)},
+              place);
+      }
+      SiteToken& token = site.tokens[static_cast<std::size_t>(t)];
+      site.ntoken = t + 1;
+      const int end = read_token(text, start, token, place);
+      match_cation(model, member, k, token, place);
+      const char stop = at(text, end);
+      if (stop == '-' || stop == ' ') return end + 1;
+      start = stop == ',' ? end + 1 : end;
+    }
+  }
+
+  /// The token that starts in column `start`: 'MG', 'MG(3)' or 'MG(12)'. It ends at a ",", "-"
+  /// or blank, or at the column after its ")"; that end column is returned.
+  int read_token(const std::string& text, int start, SiteToken& token,
+                 const platform::RecordPlace& place) const {
+    int end = start;
+    while (end <= record_width && !is_separator(at(text, end)) &&
+           !(end > start && at(text, end - 1) == ')')) {
+      ++end;
+    }
+    int symbol_end = end - 1;
+    if (end - 1 > start && at(text, end - 1) == ')') {
+      if (at(text, end - 3) == '(') {
+        token.natom =
+            static_cast<int>(read_fields(span(text, end - 2, end - 2), "(I1)", place).integer(0));
+        symbol_end = end - 4;
+      } else {
+        token.natom =
+            static_cast<int>(read_fields(span(text, end - 3, end - 2), "(I2)", place).integer(0));
+        symbol_end = end - 5;
+      }
+    }
+    token.tokcat = padded(span(text, start, std::min(symbol_end, start + 1)), 2);
+    return end;
   }
 
   void match_cation(const SolutionModel& model, EndMember& member, int k, SiteToken& token,
@@ -370,7 +380,7 @@ void ssread(platform::TextInput& file, SolutionModels& models, const ModelFileDi
 void ssread(SolutionModels& models, const ModelFileDialect& dialect, platform::OpenFiles* files) {
   auto file = platform::TextInput::open(models.solfil, 15, files);
   if (!file) {
-    throw platform::RunTimeError("the solution model file cannot be opened", "ssread",
+    throw platform::RunTimeError("the solution model file cannot be opened", "SSREAD",
                                  platform::RecordPlace{models.solfil, 0, 15, {}});
   }
   ssread(*file, models, dialect);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,10 +38,61 @@ void check_numbers(const ReciprocalSolution& solution, const ReciprocalReaction&
       inside = inside && on_site(rx.rsite1, rx.rcats[k]) && on_site(rx.rsite2, rx.rcats[k + 1]);
     }
     if (!inside) {
-      fault("Reciprocal reaction of " + columns::trimmed(solution.rcode) +
+      fault("Reciprocal reaction of " + trimmed(solution.rcode) +
                 " names a site or cation that its model does not have",
             place);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+/// A reaction record, (2I1,1X,4I1,1X,4I1,2X,3F10.3); nullopt for the record of site 0 that ends
+/// a solution's list.
+std::optional<ReciprocalReaction> read_reaction(const platform::Record& record) {
+  platform::Fields f;
+  try {
+    f = platform::read_record(record.text, "(2I1,1X,4I1,1X,4I1,2X,3F10.3)", record.place);
+  } catch (const platform::RunTimeError&) {
+    fault("Error reading file RECIP.SLN - Check file format", record.place);
+  }
+  if (f.integer(0) == 0) return std::nullopt;
+  ReciprocalReaction rx;
+  rx.rsite1 = static_cast<int>(f.integer(0)) - 1;
+  rx.rsite2 = static_cast<int>(f.integer(1)) - 1;
+  for (std::size_t k = 0; k < rx.rcats.size(); ++k) {
+    rx.rcats[k] = static_cast<int>(f.integer(2 + k));
+  }
+  rx.ra = f.real(10);
+  rx.rb = f.real(11);
+  rx.rc = f.real(12);
+  return rx;
+}
+
+bool is_negligible(const ReciprocalReaction& rx) {
+  return std::abs(rx.ra) <= negligible && std::abs(rx.rb) <= negligible &&
+         std::abs(rx.rc) <= negligible;
+}
+
+/// The reactions of one solution up to the record that ends them; false when the file ends
+/// first.
+bool read_reactions(platform::TextInput& file, ReciprocalSolution& solution,
+                    const SolutionModels& models) {
+  for (;;) {
+    auto record = file.next();
+    if (!record) return false;
+    const auto rx = read_reaction(*record);
+    if (!rx) return true;
+    if (is_negligible(*rx)) continue;
+    if (static_cast<int>(solution.reactions.size()) >= max_reciprocal_reactions) {
+      fault("Reciprocal solution " + trimmed(solution.rcode) + " has more than " +
+                std::to_string(max_reciprocal_reactions) + " reactions",
+            record->place);
+    }
+    check_numbers(solution, *rx, models, record->place);
+    solution.reactions.push_back(*rx);
   }
 }
 
@@ -58,38 +110,9 @@ void rcread(platform::TextInput& file, ReciprocalSolutions& recip, const Solutio
                                        static_cast<long long>(max_reciprocal_solutions)})),
             code->place);
     }
-    ReciprocalSolution solution{columns::trimmed(columns::span(code->text, 1, 4)), {}};
-    for (;;) {
-      auto record = file.next();
-      if (!record) return;  // a solution cut short by the end of the file is not kept
-      platform::Fields f;
-      try {
-        f = platform::read_record(record->text, "(2I1,1X,4I1,1X,4I1,2X,3F10.3)", record->place);
-      } catch (const platform::RunTimeError&) {
-        fault("Error reading file RECIP.SLN - Check file format", record->place);
-      }
-      if (f.integer(0) == 0) break;
-      ReciprocalReaction rx;
-      rx.rsite1 = static_cast<int>(f.integer(0)) - 1;
-      rx.rsite2 = static_cast<int>(f.integer(1)) - 1;
-      for (std::size_t k = 0; k < rx.rcats.size(); ++k) {
-        rx.rcats[k] = static_cast<int>(f.integer(2 + k));
-      }
-      rx.ra = f.real(10);
-      rx.rb = f.real(11);
-      rx.rc = f.real(12);
-      if (std::abs(rx.ra) <= negligible && std::abs(rx.rb) <= negligible &&
-          std::abs(rx.rc) <= negligible) {
-        continue;
-      }
-      if (static_cast<int>(solution.reactions.size()) >= max_reciprocal_reactions) {
-        fault("Reciprocal solution " + columns::trimmed(solution.rcode) + " has more than " +
-                  std::to_string(max_reciprocal_reactions) + " reactions",
-              record->place);
-      }
-      check_numbers(solution, rx, models, record->place);
-      solution.reactions.push_back(rx);
-    }
+    ReciprocalSolution solution{trimmed(columns::span(code->text, 1, 4)), {}};
+    // A solution cut short by the end of the file is not kept.
+    if (!read_reactions(file, solution, models)) return;
     recip.solutions.push_back(std::move(solution));
   }
 }

@@ -18,11 +18,12 @@ namespace thermo {
 namespace {
 
 using columns::span;
-using columns::trimmed;
 
 constexpr int rock_unit = 15;
 constexpr int label_width = 40;
 constexpr int line_width = 80;
+constexpr std::string_view fraction_layout = "(A4,1X,24F6.4)";  // a model code, its fractions
+constexpr std::string_view value_layout = "(F10.6)";            // a fixed activity, or its log10
 
 std::string screen_line(const std::vector<platform::FieldValue>& items) {
   return platform::screen_text(platform::free_format(items));
@@ -82,7 +83,8 @@ void read_site_fractions(platform::TextInput& rock, SolutionModel& model) {
     }
     auto data = rock.next();
     if (!data) throw missing();
-    const auto f = platform::read_record(data->text, "(A4,1X,24F6.4)", data->place);
+    const auto f = platform::read_record_for("SLNDEF", data->text,
+                                             platform::Layout(fraction_layout), data->place);
     if (!same_text(f.text(0), model.modcod)) continue;
     std::size_t v = 1;
     for (int k = 0; k < model.nsite; ++k) {
@@ -166,7 +168,9 @@ FixedActivityStatus fixdef(std::string_view cmpfile, PhaseTable& phases, LabelWr
         span(line, static_cast<int>(split) + 2, static_cast<int>(split) + 11);
     for (Phase& phase : phases.phases) {
       if (!same_text(phase.name2, name)) continue;
-      double value = platform::read_record(value_text, "(F10.6)", record->place).real(0);
+      double value = platform::read_record_for("FIXDEF", value_text, platform::Layout(value_layout),
+                                               record->place)
+                         .real(0);
       if (value > 0.0) value = std::log10(value);
       phase.act = value;
       labels.pwrite(line);
