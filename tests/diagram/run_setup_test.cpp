@@ -211,6 +211,9 @@ TEST(RunSetup, AbbreviatedAxisTitle) {
   table.phases = {calcite, quartz};
   EXPECT_EQ(abbreviated_title("CALCITE^2/QUARTZ", table), "Cc^2/Qz");
   EXPECT_EQ(abbreviated_title("CALCITE/NOTAPHASE", table), "Cc/NOTAPHASE");
+  // An abbreviation longer than its name moves the rest of the title along.
+  table.phases[1].abbr = "QUARTZ-S";
+  EXPECT_EQ(abbreviated_title("CALCITE*QUARTZ^2/CALCITE", table), "Cc*QUARTZ-S^2/Cc");
 }
 
 }  // namespace

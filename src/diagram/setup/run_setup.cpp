@@ -115,16 +115,19 @@ std::string abbreviated_title(std::string_view title, const thermo::PhaseTable& 
   std::string copy(title);
   copy.resize(title_width, ' ');
   const SpeciesLine line = rip(copy);
-  for (const SpeciesName& name : line.names) {
+  // From the last name back, so that a longer abbreviation moves only what lies behind it.
+  for (auto name = line.names.rbegin(); name != line.names.rend(); ++name) {
     const auto found =
         std::find_if(phases.phases.begin(), phases.phases.end(),
-                     [&](const thermo::Phase& p) { return names_phase(name.text(copy), p); });
+                     [&](const thermo::Phase& p) { return names_phase(name->text(copy), p); });
     if (found == phases.phases.end()) continue;
     const std::string abbr = right_trimmed(found->abbr);
-    for (int col = name.first; col <= name.last && col < static_cast<int>(title_width); ++col) {
-      const int k = col - name.first;
-      copy[at(col)] = k < static_cast<int>(abbr.size()) ? abbr[at(k)] : '!';
-    }
+    // The columns of the name behind a shorter abbreviation are marked, then closed up; an
+    // abbreviation longer than the name is kept whole.
+    std::string replacement = abbr;
+    const auto name_length = at(name->last - name->first + 1);
+    if (replacement.size() < name_length) replacement.resize(name_length, '!');
+    copy.replace(at(name->first), name_length, replacement);
   }
   copy.erase(std::remove(copy.begin(), copy.end(), '!'), copy.end());
   copy.resize(title_width, ' ');
