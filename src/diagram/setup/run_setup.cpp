@@ -77,12 +77,10 @@ thermo::AxisSpecies axis_of_line(const std::string& line, const thermo::PhaseTab
 }
 
 /// Renumbers every reference to phase `from` as `to`.
-void renumber(thermo::ActivityAxes& axes, RxWork& work, int from, int to, bool axes_too) {
-  if (axes_too) {
-    for (thermo::AxisSpecies* axis : {&axes.x, &axes.y}) {
-      for (int j = 0; j < axis->count; ++j) {
-        if (axis->phase[at(j)] == from) axis->phase[at(j)] = to;
-      }
+void renumber(thermo::ActivityAxes& axes, RxWork& work, int from, int to) {
+  for (thermo::AxisSpecies* axis : {&axes.x, &axes.y}) {
+    for (int j = 0; j < axis->count; ++j) {
+      if (axis->phase[at(j)] == from) axis->phase[at(j)] = to;
     }
   }
   for (int& p : work.ialway) {
@@ -309,7 +307,7 @@ void RunSetupSteps::take_phase_answers() {
     phase.saved_act = phase.act;
     if (iopt_[at(p)] == selection::remove) continue;
     if (k != p) {
-      renumber(diag_.axes, work, p, k, true);
+      renumber(diag_.axes, work, p, k);
       ph_[at(k)] = phase;
       iopt_[at(k)] = iopt_[at(p)];
     }
@@ -331,7 +329,7 @@ void RunSetupSteps::move_test_phases_behind() {
     if (q >= k) continue;
     std::swap(ph_[at(p)], ph_[at(q)]);
     std::swap(iopt_[at(p)], iopt_[at(q)]);
-    renumber(diag_.axes, setup_.work, q, p, true);
+    renumber(diag_.axes, setup_.work, q, p);
   }
   table_.nphx = static_cast<int>(std::count(iopt_.begin(), iopt_.end(), selection::test));
   setup_.phsel.iopt = iopt_;
