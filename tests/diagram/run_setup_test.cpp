@@ -125,6 +125,19 @@ TEST(RunSetup, RefusesUnknownCodesAndTooFewPhases) {
     SetupRun r;  // the answers end early: a run-time error
     EXPECT_THROW(r.run(answers({"0", "0"})), platform::RunTimeError);
   }
+  // An axis species that is not a phase, on the X axis and on the Y axis of a log a-log a run.
+  for (const auto& [idiag, titles] :
+       {std::pair{diagram_type::at, "C*NOT A PHASE\r\nold y title\r\n"},
+        std::pair{diagram_type::aa, "C\r\nB/NOT A PHASE\r\n"}}) {
+    SetupRun r;
+    r.diag.idiag = idiag;
+    try {
+      r.run(std::string(titles) + "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+      ADD_FAILURE() << "diagram type " << idiag;
+    } catch (const platform::InputFault& fault) {
+      EXPECT_NE(fault.lines().front().find("not a phase: "), std::string::npos);
+    }
+  }
 }
 
 TEST(RunSetup, AxisOfTwoSpeciesStandsInItsFirstSpecies) {
