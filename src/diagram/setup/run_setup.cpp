@@ -241,7 +241,8 @@ void RunSetupSteps::take_axis_titles() {
 }
 
 void RunSetupSteps::add_axis_species() {
-  // The first species of each axis joins the phase list; the further ones are kept apart.
+  // The first species of each axis joins the phase list; the further ones are kept apart. The
+  // answers start as the screens gave them, or as code 0 until the replay reads them.
   iopt_.assign(ph_.size(), selection::include);
   act_.assign(ph_.size(), 0.0);
   if (screen_) {
@@ -252,8 +253,8 @@ void RunSetupSteps::add_axis_species() {
   }
   for (thermo::AxisSpecies* axis : {&diag_.axes.x, &diag_.axes.y}) {
     for (int j = 0; j < axis->count; ++j) {
-      thermo::Phase copy;
-      std::vector<thermo::Phase> pair{ph_[at(axis->phase[at(j)])], copy};
+      // A slot of its own with the data-bank entry only, not the answers given for the phase.
+      std::vector<thermo::Phase> pair{ph_[at(axis->phase[at(j)])], thermo::Phase{}};
       dem12(pair, 1, 0);
       if (j == 0) {
         ph_.push_back(pair[1]);
