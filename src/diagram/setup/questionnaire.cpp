@@ -27,11 +27,12 @@ bool is_activity(int idiag) {
   return idiag > 3;
 }
 
-/// Reads one replayed option record; a missing or unreadable one ends the run.
-platform::Fields replayed(ReplayInput& replay, std::string_view layout) {
+/// Reads one replayed option record; a missing or unreadable one ends the run. Only the limits
+/// and the routine records tell the end of the file from an unreadable record.
+platform::Fields replayed(ReplayInput& replay, std::string_view layout,
+                          const char* end_message = bad_input_message) {
   ReplayRecord record = replay.read(layout);
-  if (record.status == ReplayStatus::end_of_file)
-    throw InputFault(end_of_file_message, record.place);
+  if (record.status == ReplayStatus::end_of_file) throw InputFault(end_message, record.place);
   if (record.status == ReplayStatus::unreadable) throw InputFault(bad_input_message, record.place);
   return std::move(record.fields);
 }
@@ -298,7 +299,7 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
       s.diag.iptc = static_cast<int>(c.integer(0));
       s.geoth = {c.real(1), c.real(2)};
     }
-    const platform::Fields lim = replayed(*replay, "(6F10.3,I6)");
+    const platform::Fields lim = replayed(*replay, "(6F10.3,I6)", end_of_file_message);
     s.limits.xmin = lim.real(0);
     s.limits.xmax = lim.real(1);
     s.limits.ymin = lim.real(2);
