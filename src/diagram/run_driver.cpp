@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <span>
 
 #include "diagram/batch.hpp"
 #include "diagram/output/restart_records.hpp"
@@ -56,13 +57,14 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
-/// The solid-solution parameters of every phase on the listing.
-void write_solution_table(const thermo::PhaseTable& table, const thermo::SolutionModels& models,
-                          platform::TextOutput& listing) {
+/// The solid-solution parameters of the reacting phases on the listing; the test phases and
+/// the further axis species behind them take part in no reaction.
+void write_solution_table(std::span<const thermo::Phase> reacting,
+                          const thermo::SolutionModels& models, platform::TextOutput& listing) {
   listing.write(platform::write_record(
       R"x((/,"       SOLID SOLUTION PARAMETERS (Joules): a+bT+c(P-1)",/,/,30X,"   a                    b                        c              log10(fixed act)"))x",
       {}));
-  for (const thermo::Phase& phase : table.phases) {
+  for (const thermo::Phase& phase : reacting) {
     if (phase.iss && phase.iend && *phase.iss < models.nss()) {
       const thermo::SolutionModel& model = models.models[static_cast<std::size_t>(*phase.iss)];
       const auto end = static_cast<std::size_t>(*phase.iend);
@@ -171,7 +173,9 @@ RunSummary KoyRun::run(const RunRequest& request) {
   }
   echo_system(table, table.nph() - setup.naxis_extra, elements, setup.work.cmpsav, settings.eos,
               listing);
-  write_solution_table(table, models, listing);
+  write_solution_table(
+      std::span(table.phases).first(static_cast<std::size_t>(setup.reacting(table))), models,
+      listing);
   dmod2(replay, options.label_style, restart, table, settings.diag, axlab);
 
   std::optional<platform::TextInput> reaction_records;

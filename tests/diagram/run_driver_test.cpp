@@ -157,6 +157,19 @@ TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
   run.run(request);
   ASSERT_FALSE(stored.empty());
   for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], -1000.0 * (i + 1));
+
+  // The solution table of the listing has a row for each of the eight reacting phases; H+, the
+  // second species of the X axis, is kept behind them and reacts in none.
+  const auto listing = dir.records("leaching.sum");
+  const auto head = std::find_if(listing.begin(), listing.end(), [](const std::string& line) {
+    return line.find("SOLID SOLUTION PARAMETERS") != std::string::npos;
+  });
+  ASSERT_NE(head, listing.end());
+  std::vector<std::string> rows;
+  for (auto it = head + 3; it != listing.end() && !it->empty(); ++it) rows.push_back(*it);
+  ASSERT_EQ(rows.size(), 8U);
+  EXPECT_EQ(rows.front().substr(0, 9), " DIASPORE");
+  EXPECT_EQ(rows.back().substr(0, 4), " K+ ");
 }
 
 TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
