@@ -49,9 +49,13 @@ BatchLine parse_batch_line(std::string_view line) {
     start = i + 1;
   }
   fields[field] = trimmed(text.substr(std::min(start, text.size())));
-  if (field == 4)
-    fields[4] = trimmed(fields[4].substr(0, std::min<std::size_t>(40, fields[4].size())));
-  // Leading blanks are part of a field as written; a field only of blanks is blank.
+  // Each field is cut to the width of its item: the path and the list name 40 columns, the
+  // restart file and the banks 60. Leading blanks are part of a field as written; a field only
+  // of blanks is blank.
+  constexpr std::array<std::size_t, 5> widths = {40, 60, 60, 60, 40};
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (fields[k].size() > widths[k]) fields[k] = trimmed(fields[k].substr(0, widths[k]));
+  }
   result.batch.bpath = fields[0];
   result.batch.brstrt = fields[1];
   result.batch.bdbank = fields[2];

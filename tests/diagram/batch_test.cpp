@@ -50,6 +50,12 @@ TEST(BatchLine, SplitsAtTheFirstFourCommas) {
   EXPECT_EQ(short_line.batch.bdbank, "");
   EXPECT_EQ(short_line.cmplst, "");
 
+  // Each field keeps the columns of its item: 40 for the path, 60 for the restart file.
+  const std::string path(45, 'p');
+  const std::string restart(65, 'r');
+  EXPECT_EQ(parse_batch_line(path + ",x.res,,,").batch.bpath, path.substr(0, 40));
+  EXPECT_EQ(parse_batch_line("," + restart + ",,,").batch.brstrt, restart.substr(0, 60));
+
   const BatchLine blank = parse_batch_line("          ,x.res,,,rocks.lst");
   EXPECT_EQ(blank.batch.brstrt, "");
   EXPECT_EQ(blank.cmplst, "");
