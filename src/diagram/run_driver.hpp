@@ -72,9 +72,11 @@ class KoyRun final : public Run {
   RunSummary run(const RunRequest& request) override;
 
  private:
+  /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
+  platform::TextOutput& selection_list();
+
   KoyRunHooks hooks_;
   OptionAnswers screen_values_;  ///< the options screen's values, kept between runs
-  /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
   std::optional<platform::TextOutput> rxtn_list_;
 };
 
