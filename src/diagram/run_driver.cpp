@@ -13,6 +13,7 @@
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "diagram/setup/unit_setup.hpp"
+#include "diagram/text.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -24,12 +25,6 @@
 
 namespace diagram {
 namespace {
-
-std::string right_trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
 
 /// The reaction loop's host when no front end is shown: warnings as plain lines on the screen,
 /// in the listing and in batch.log.

@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagram/text.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 
 namespace diagram {
 namespace {
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string right_trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
 
 constexpr std::size_t line_width = 120;
 constexpr std::size_t formula_width = 120;

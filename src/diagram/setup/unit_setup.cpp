@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagram/setup/batch_names.hpp"
+#include "diagram/text.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -10,15 +11,9 @@
 namespace diagram {
 namespace {
 
-std::string trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
-
 /// Opens the seven units; returns the unit number that failed, if any.
 std::optional<int> open_units(const UnitNames& names, RunFiles& files) {
-  const auto name = [&names](UnitNames::Index i) { return trimmed(names[i]); };
+  const auto name = [&names](UnitNames::Index i) { return right_trimmed(names[i]); };
   files.mineral_bank = platform::TextInput::open(name(UnitNames::mineral_bank), 3, &files.claims);
   if (!files.mineral_bank) return 3;
   files.aqueous_bank = platform::TextInput::open(name(UnitNames::aqueous_bank), 4, &files.claims);
@@ -80,7 +75,7 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
       setup.unitnm = answer.unitnm;
       if (answer.idiag) setup.idiag = answer.idiag;
     }
-    const std::string answers = trimmed(setup.unitnm[UnitNames::answers]);
+    const std::string answers = right_trimmed(setup.unitnm[UnitNames::answers]);
     if (answers != "CON:" && answers != "con:") setup.replay = true;
 
     setup.files = std::make_unique<RunFiles>();
