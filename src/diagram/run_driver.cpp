@@ -52,6 +52,19 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
+/// Unit 6 named as a file on the unit screen: the run's screen records go to that file as
+/// written, vertical-spacing character and all, while the answers are still typed.
+class ScreenFile final : public platform::Console {
+ public:
+  ScreenFile(platform::TextOutput& file, platform::Console& typed) : file_(file), typed_(typed) {}
+  void write_record(std::string_view record) override { file_.write(record); }
+  std::optional<std::string> read_line() override { return typed_.read_line(); }
+
+ private:
+  platform::TextOutput& file_;
+  platform::Console& typed_;
+};
+
 /// The solid-solution parameters of the reacting phases on the listing; the test phases and
 /// the further axis species behind them take part in no reaction.
 void write_solution_table(std::span<const thermo::Phase> reacting,
@@ -168,9 +181,15 @@ RunSummary KoyRun::run(const RunRequest& request) {
   const AnswerChannel channel{replay, hooks_.questions, &screen_values_, &restart};
   const QuestResult options = quest(settings, channel, config.runmod, listing);
 
+  // Screen records go to unit 6: the terminal, or the file that the unit screen named.
+  platform::StreamConsole plain_console(std::cin, std::cout);
+  platform::Console& terminal = hooks_.console ? *hooks_.console : plain_console;
+  std::optional<ScreenFile> screen_file;
+  if (files.screen) screen_file.emplace(*files.screen, terminal);
+  platform::Console& console =
+      screen_file ? static_cast<platform::Console&>(*screen_file) : terminal;
+
   // The data bank and the elements of the system.
-  platform::StreamConsole quiet_console(std::cin, std::cout);
-  platform::Console& console = hooks_.console ? *hooks_.console : quiet_console;
   thermo::ElementTable elements = thermo::bank::pread1(*files.mineral_bank);
   thermo::PhaseTable table;
   const FormulaDecoder decoder = [&](const std::string& formula) {
@@ -318,6 +337,7 @@ RunSummary KoyRun::run(const RunRequest& request) {
   files.listing->close();
   files.plot->close();
   files.restart->close();
+  if (files.screen) files.screen->close();
   return summary;
 }
 

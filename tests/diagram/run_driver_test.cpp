@@ -191,6 +191,50 @@ TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
   EXPECT_EQ(summary.ncurve, 3);
 }
 
+/// The unit screen of an interactive run that replays a restart file; no other screen is
+/// shown in a replay.
+class ReplayingScreens final : public SetupQuestions {
+ public:
+  explicit ReplayingScreens(UnitNames names) : names_(std::move(names)) {}
+  UnitScreenAnswer unit_screen(const UnitNames&, std::string_view) override { return {names_, {}}; }
+  OptionAnswers option_screen(int, const OptionAnswers& last) override {
+    ADD_FAILURE() << "the options are replayed";
+    return last;
+  }
+  PhaseSelectionAnswer select_phases(const thermo::PhaseTable&, int) override {
+    ADD_FAILURE() << "the phases are replayed";
+    return {};
+  }
+  bool solution_models(thermo::SolutionModels&, thermo::PhaseTable&,
+                       platform::TextOutput&) override {
+    ADD_FAILURE() << "the models are replayed";
+    return false;
+  }
+
+ private:
+  UnitNames names_;
+};
+
+TEST_F(RunDriverTest, ScreenRecordsGoToTheFileNamedForUnitSix) {
+  UnitNames names;
+  names.names = {"minerals.dat", "aqueous.dat", "polymorphs.res", "screen.txt",
+                 "p.sum",        "p.plt",       "p.lrs"};
+  ReplayingScreens screens(names);
+  KoyRunHooks hooks;
+  hooks.console = &console;
+  hooks.questions = &screens;
+  hooks.calculator = [this](CompositionContext&) {
+    return std::make_unique<CountingCalculator>(calls);
+  };
+  KoyRun run(hooks);
+  run.run(RunRequest{});
+  EXPECT_GT(calls, 0);
+  const auto shown = dir.records("screen.txt");
+  // The records as written, with their vertical-spacing character.
+  EXPECT_NE(std::find(shown.begin(), shown.end(), " Reading Thermodynamic Data"), shown.end());
+  EXPECT_EQ(out.str().find("Reading Thermodynamic Data"), std::string::npos);
+}
+
 TEST(UnitMessage, NumberFromColumn22) {
   EXPECT_EQ(unit_error_message(7), "Error opening unit # 7 : reassign all units");
   EXPECT_EQ(unit_error_message(10), "Error opening unit # 10: reassign all units");
