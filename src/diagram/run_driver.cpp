@@ -265,9 +265,6 @@ RunSummary KoyRun::run(const RunRequest& request) {
     if (!composition_file.empty()) {
       listing.write(platform::write_record(R"((/,"**** Current plotfile = ",A,/))", {pltfil}));
     }
-    if (!hooks_.calculator) {
-      throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
-    }
     CompositionContext context{table,
                                setup,
                                settings,
@@ -281,22 +278,6 @@ RunSummary KoyRun::run(const RunRequest& request) {
                                restart,
                                options.mode,
                                setup.activity_table ? &*setup.activity_table : nullptr};
-    if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
-      store_fixed_gibbs(table, hooks_.gibbs(context));
-    }
-    const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
-    // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
-    // answers come from the console (standard input in batch mode).
-    std::optional<SelectionDialog> dialog;
-    const ReactionContext dialog_reactions{table.phases, setup.reacting(table), table.ncomp,
-                                           setup.work.iproj, settings.diag.axes};
-    if (selection.iseleq) {
-      dialog.emplace(selection, dialog_reactions, *calculator, console, selection_list());
-    }
-    ReactionLoopContext loop{
-        system, exclusions, *calculator, host, selection, dialog ? &*dialog : nullptr, [] {
-          return platform::time_of_day();
-        }};
     ReactionLoopRequest loop_request;
     loop_request.irestr = replay != nullptr;
     loop_request.irxrpl = replay_reactions;
@@ -306,7 +287,8 @@ RunSummary KoyRun::run(const RunRequest& request) {
       loop_request.records = &*reaction_records;
     }
     ReactionCounters counters;
-    summary.runttl = inreac(loop, loop_request, counters);
+    summary.runttl =
+        calculate_reactions(context, system, host, selection, console, loop_request, counters);
     summary.nexam = counters.nexam;
     summary.ncalc = static_cast<long>(counters.ncalc);
     summary.ncurve = settings.limits.ncurve;
@@ -339,6 +321,33 @@ RunSummary KoyRun::run(const RunRequest& request) {
   files.restart->close();
   if (files.screen) files.screen->close();
   return summary;
+}
+
+std::string KoyRun::calculate_reactions(CompositionContext& context, const ReactionSystem& system,
+                                        ReactionLoopHost& host, RxSel& selection,
+                                        platform::Console& console, ReactionLoopRequest& request,
+                                        ReactionCounters& counters) {
+  if (!hooks_.calculator) {
+    throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
+  }
+  thermo::PhaseTable& table = context.table;
+  if (context.settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
+    store_fixed_gibbs(table, hooks_.gibbs(context));
+  }
+  const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
+  // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
+  // answers come from the console (standard input in batch mode).
+  std::optional<SelectionDialog> dialog;
+  const ReactionContext dialog_reactions{table.phases, context.setup.reacting(table), table.ncomp,
+                                         context.setup.work.iproj, context.settings.diag.axes};
+  if (selection.iseleq) {
+    dialog.emplace(selection, dialog_reactions, *calculator, console, selection_list());
+  }
+  ReactionLoopContext loop{
+      system, context.exclusions, *calculator, host, selection, dialog ? &*dialog : nullptr, [] {
+        return platform::time_of_day();
+      }};
+  return inreac(loop, request, counters);
 }
 
 platform::TextOutput& KoyRun::selection_list() {
