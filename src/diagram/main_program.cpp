@@ -87,7 +87,7 @@ void kelmsystem(std::string_view command_tail, Run& run, CompletionScreen& compl
         log.failure(irun, {"the composition list " + name + " cannot be opened"});
         continue;
       }
-      request.composition_list = &list;
+      request.composition_list = &*list;
     }
     try {
       last = run.run(request);

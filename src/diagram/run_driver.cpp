@@ -297,10 +297,10 @@ RunSummary KoyRun::run(const RunRequest& request) {
     }
   };
 
-  if (request.cmplst.empty() || !request.composition_list || !*request.composition_list) {
+  if (request.cmplst.empty() || !request.composition_list) {
     calculate(*files.plot, units.unitnm[UnitNames::plot], "");
   } else {
-    platform::TextInput& list = **request.composition_list;
+    platform::TextInput& list = *request.composition_list;
     while (auto record = list.next()) {
       const std::string name =
           right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));

@@ -67,7 +67,7 @@ class RunDriverTest : public ::testing::Test {
     std::optional<platform::TextInput> list;
     if (!fields.cmplst.empty()) {
       list = platform::TextInput::open(composition_list_name(fields.batch, fields.cmplst), 12);
-      request.composition_list = &list;
+      request.composition_list = list ? &*list : nullptr;
     }
     return run.run(request);
   }
