@@ -152,6 +152,12 @@ TEST(PlotTitles, EachDiagramAndCoupling) {
   }
 }
 
+TEST(HeadLabels, IndependentReactionsAndFiles) {
+  EXPECT_EQ(reactions_label(7, "SAMPLE BANK 1990"), "7 IR - SAMPLE BANK");
+  EXPECT_EQ(reactions_label(12, "BANK"), "12 IR - BANK       ");
+  EXPECT_EQ(files_label("minerals.dat", "solid.sln"), "minerals.dat        -solid.sln          ");
+}
+
 class BatchNamesTest : public ::testing::Test {
  protected:
   CfgNames cfg{"minerals.dat", "aqueous.dat", "SUMMARY.DAT", "PLOT.DAT"};
