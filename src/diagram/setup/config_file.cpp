@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "diagram/text.hpp"
 #include "platform/record.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::right_trimmed;
 namespace {
 
 constexpr const char* default_aqueous_bank = "HKF81.AQU";
