@@ -27,6 +27,14 @@ int truncate_pixel(double value) {
   return static_cast<int>(std::clamp(value, -reach, reach));
 }
 
+// The emulation is removed and the card goes back through monochrome to 80-column text.
+void leave_hercules_graphics(Display& display) {
+  display.hercules_off();
+  display.set_video(display_class::monochrome, false, 80, 0);
+  display.set_video(display_class::text80, false, 80, 0);
+  display.clear_screen();
+}
+
 }  // namespace
 
 std::string integer_field(long long value, int width) {
@@ -99,12 +107,13 @@ void RunScreens::draw_pending() {
 }
 
 void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
+  // The enumeration does not know how many curves have been written: it shows the last count
+  // the tracer gave, also on a status screen drawn anew.
+  if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!on_graph()) {
     put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
     put_string(display_, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
-    if (counters.nplot >= 0) {
-      put_string(display_, 21, 54, integer_field(counters.nplot, 6), colour::grey, colour::black);
-    }
+    put_string(display_, 21, 54, integer_field(plotted_, 6), colour::grey, colour::black);
     put_string(display_, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
     return;
   }
@@ -144,32 +153,14 @@ void RunScreens::key(const Counters& counters) {
 
 void RunScreens::waitup(const Counters& counters, int key) {
   draw_pending();
+  if (take_control_key(counters, key)) return;
   switch (key) {
-    case keycode::ctrl_q: {
-      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
-      const Key answer = display_.wait_key();
-      if (answer.is('Y') || answer.is('y')) quit(counters);
-      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
-      break;
-    }
-    case keycode::ctrl_s:
-      disply_.istep = disply_.istep == 1 ? 0 : 1;
-      marker(disply_.istep == 1 ? "S" : " ");
-      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
-      break;
     case keycode::ctrl_t:
       disply_.itxreq = 1;
       disply_.ichreq = 1;
       disply_.igrreq = 0;
       disply_.istep = 0;
       marker("T");
-      break;
-    case keycode::ctrl_p:
-      disply_.istep = 0;
-      marker("P");
-      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
-      display_.wait_key();
-      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
       break;
     case keycode::ctrl_g:
       disply_.istep = 0;
@@ -183,17 +174,36 @@ void RunScreens::waitup(const Counters& counters, int key) {
   }
 }
 
-void RunScreens::leave_hercules() {
-  display_.hercules_off();
-  display_.set_video(display_class::monochrome, false, 80, 0);
-  display_.set_video(display_class::text80, false, 80, 0);
-  display_.clear_screen();
+bool RunScreens::take_control_key(const Counters& counters, int key) {
+  switch (key) {
+    case keycode::ctrl_q: {
+      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
+      const Key answer = display_.wait_key();
+      if (answer.is('Y') || answer.is('y')) quit(counters);
+      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
+      return true;
+    }
+    case keycode::ctrl_p:
+      disply_.istep = 0;
+      marker("P");
+      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
+      display_.wait_key();
+      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
+      return true;
+    case keycode::ctrl_s:
+      disply_.istep = disply_.istep == 1 ? 0 : 1;
+      marker(disply_.istep == 1 ? "S" : " ");
+      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
+      return true;
+    default:
+      return false;
+  }
 }
 
 void RunScreens::quit(const Counters& counters) {
   disply_.istep = 0;
   marker("Q");
-  if (disply_.hercules()) leave_hercules();
+  if (disply_.hercules()) leave_hercules_graphics(display_);
   grbuf_.igshow = 0;
   disply_.itxreq = 0;
   draw_status();
@@ -227,22 +237,9 @@ void RunScreens::pause(const Counters& counters) {
     }
     if (!pressed || !pressed->ordinary()) continue;
     const int code = pressed->code;
-    if (code == keycode::ctrl_q) {
-      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
-      const Key answer = display_.wait_key();
-      if (answer.is('Y') || answer.is('y')) quit(counters);
-      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
-    } else if (code == keycode::ctrl_p) {
-      disply_.istep = 0;
-      marker("P");
-      disply_.itxreq = disply_.igrreq = 0;
-      display_.wait_key();
-      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
-    } else if (code == keycode::ctrl_s) {
-      disply_.istep = disply_.istep == 1 ? 0 : 1;
-      marker(disply_.istep == 1 ? "S" : " ");
-      disply_.igrreq = disply_.ichreq = disply_.itxreq = 0;
-    } else if (code == keycode::ctrl_g || disply_.scrmod == "GRAPH" || disply_.igrreq == 1) {
+    // The change request was taken above, so ^P clearing it too changes nothing here.
+    if (take_control_key(counters, code)) continue;
+    if (code == keycode::ctrl_g || disply_.scrmod == "GRAPH" || disply_.igrreq == 1) {
       switch_to_graph();
     } else if (code == keycode::ctrl_t || disply_.itxreq == 1) {
       switch_to_text();
@@ -324,7 +321,7 @@ void RunScreens::draw_frame() {
 void RunScreens::switch_to_text() {
   disply_.istep = 0;
   marker("T");
-  if (disply_.hercules()) leave_hercules();
+  if (disply_.hercules()) leave_hercules_graphics(display_);
   disply_.igrreq = 0;
   grbuf_.igshow = 0;
   disply_.itxreq = 0;
@@ -463,12 +460,7 @@ void RunScreens::search_point(double x, double y) {
 void completion_screen(Display& display, const Disply& disply, const diagram::UnitNames& unitnm,
                        const Counters& counters, std::string_view runttl, bool batch,
                        const std::string& time_of_day) {
-  if (disply.hercules()) {
-    display.hercules_off();
-    display.set_video(display_class::monochrome, false, 80, 0);
-    display.set_video(display_class::text80, false, 80, 0);
-    display.clear_screen();
-  }
+  if (disply.hercules()) leave_hercules_graphics(display);
   for (int k = 0; k < 3; ++k) display.beep();
   display.clear_screen();
   display.set_video(display_class::text80, false, 80, 0);

@@ -139,10 +139,11 @@ class RunScreens {
   std::pair<int, int> map(double x, double y) const;
   void status_word(std::string_view word);
   void marker(std::string_view letter);
+  /// ^Q, ^P and ^S act alike during the computation and between curves; false for other keys.
+  bool take_control_key(const Counters& counters, int key);
   void switch_to_graph();
   void switch_to_text();
   void draw_frame();
-  void leave_hercules();
   bool on_graph() const { return grbuf_.igshow == 1; }
 
   Display& display_;
@@ -163,6 +164,7 @@ class RunScreens {
   std::optional<std::pair<long long, Counters>> pending_;
   std::string pending_reaction_;  ///< the reaction to show when the screen is next drawn
   bool reaction_pending_ = false;
+  long long plotted_ = 0;  ///< curves written, as last reported
   std::chrono::steady_clock::time_point last_poll_{};
 };
 

@@ -136,6 +136,18 @@ TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
   EXPECT_EQ(d.keys_left(), 0U);
 }
 
+TEST(RunKeys, QuitDuringTheEnumerationShowsTheCurvesWrittenSoFar) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.update(50, Counters{70, 6, 4});  // the tracer's last count of curves written
+  d.type("Y");
+  // The enumeration polls the keys without knowing the number of curves.
+  EXPECT_THROW(s.waitup(Counters{77, 7, -1}, keycode::ctrl_q), std::runtime_error);
+  EXPECT_EQ(d.text(19, 54, 6), "    77");
+  EXPECT_EQ(d.text(21, 54, 6), "     4");
+}
+
 TEST(RunKeys, QuitScreenBeforeTheLastKey) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
