@@ -247,31 +247,36 @@ void OptionsScreen::enter_elements() {
   elements_ = show_elements(display_, typed, static_cast<int>(typed.size()));
 }
 
+double OptionsScreen::read_number(const NumberField& field, char first) {
+  // Three implied decimals, but a decimal point must be typed.
+  for (;;) {
+    prompt(field.prompt, 17);
+    const std::string typed =
+        edit_line(display_, field.row, field.column, field.width, first).substr(0, field.read);
+    if (typed.find('.') == std::string::npos) {
+      message(field.no_point);
+      continue;
+    }
+    if (const auto value = platform::parse_real_field(typed, 3)) return *value;
+    blank(display_, 8, 20, field.unreadable_blank, colour::grey, colour::black);
+    put_string(display_, 6, 28, "INVALID ENTRY - TRY AGAIN", colour::white, colour::black);
+  }
+}
+
 bool OptionsScreen::enter_value(int row, int column, char first) {
   ValueRow& r = rows_[static_cast<std::size_t>(row)];
   const auto c = static_cast<std::size_t>(column);
   const int screen_row = 9 + row;
   const int screen_column = value_columns[c];
-  std::optional<double> entered;
-  while (!entered) {
-    prompt("Enter number with decimal point - CR to finish", 17);
-    const std::string field =
-        edit_line(display_, screen_row, screen_column, 13, first).substr(0, 12);
-    if (field.find('.') == std::string::npos) {
-      message("You forgot the decimal point - try again");
-      continue;
-    }
-    entered = platform::parse_real_field(field, 3);
-    if (!entered) {
-      blank(display_, 8, 20, 42, colour::grey, colour::black);
-      put_string(display_, 6, 28, "INVALID ENTRY - TRY AGAIN", colour::white, colour::black);
-    }
-  }
+  const double entered = read_number(NumberField{screen_row, screen_column, 13, 12,
+                                                 "Enter number with decimal point - CR to finish",
+                                                 "You forgot the decimal point - try again", 42},
+                                     first);
   blank(display_, 8, 20, 42, colour::grey, colour::black);
   message_shown_ = false;
   blank(display_, 6, 15, 61, colour::grey, colour::black);
 
-  r.value[c] = static_cast<float>(*entered);
+  r.value[c] = static_cast<float>(entered);
   if (!(r.value[0] < r.value[1])) {
     r.value[c] = r.initial[c];
     message("Minimum must be less than maximum  value");
@@ -356,22 +361,12 @@ void OptionsScreen::read_geotherm() {
 
 bool OptionsScreen::enter_fraction(int k, char first) {
   const auto i = static_cast<std::size_t>(k);
-  std::optional<double> entered;
-  while (!entered) {
-    prompt("Enter number with decimal point - CR t  o finish", 17);
-    const std::string field = edit_line(display_, 15, fraction_columns[i], 6, first).substr(0, 6);
-    if (field.find('.') == std::string::npos) {
-      message("You forgot the decimal point - try   again");
-      continue;
-    }
-    entered = platform::parse_real_field(field, 3);
-    if (!entered) {
-      blank(display_, 8, 20, 43, colour::grey, colour::black);
-      put_string(display_, 6, 28, "INVALID ENTRY - TRY AGAIN", colour::white, colour::black);
-    }
-  }
+  const double entered = read_number(
+      NumberField{15, fraction_columns[i], 6, 6, "Enter number with decimal point - CR t  o finish",
+                  "You forgot the decimal point - try   again", 43},
+      first);
   clear_message(display_, message_shown_, 8);
-  float f = static_cast<float>(*entered);
+  float f = static_cast<float>(entered);
   if (f < 0.001F && f != 0.0F) {
     f = 0.0F;
     message("Limit of value exceeded - select   used ");

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagram/records/run.hpp"
@@ -50,6 +51,15 @@ class OptionsScreen {
   void highlight(const Cursor& at, bool on);
 
   void enter_elements();
+  /// A number field: where it is edited, how many of its columns are read, and its texts.
+  struct NumberField {
+    int row, column, width, read;
+    std::string_view prompt;
+    std::string_view no_point;  ///< the message for a number typed without its decimal point
+    int unreadable_blank;       ///< cells of the message line blanked for an unreadable number
+  };
+  /// Edits the field from its first key until it holds a number with a decimal point.
+  double read_number(const NumberField& field, char first);
   bool enter_value(int row, int column, char first);
   bool enter_fraction(int k, char first);
   void derive_coupling();
