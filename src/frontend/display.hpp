@@ -6,7 +6,6 @@
 // Rows and columns are 1-based, pixels 0-based. Texts are code page 437 bytes.
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -76,9 +75,6 @@ class Display {
   virtual void put_text(std::string_view text, int foreground, int background, bool blink) = 0;
   /// Writes one character at the cursor; the cursor stays.
   virtual void put_char(char character, int foreground, int background, bool blink) = 0;
-  /// `KBLINE`: a typed line of at most `max_chars` characters, echoed from the cursor in
-  /// `foreground` on black; carriage return ends it. Returns the characters typed.
-  virtual std::string read_line(int max_chars, int foreground) = 0;
 
   // Keys and speaker.
   /// One poll; nullopt when no key is waiting.

@@ -355,7 +355,7 @@ void PhaseScreen::ask_activity(int phase) {
       current_.column + static_cast<int>(trimmed(table_.phases[ix(phase)].name).size()) + 4;
   for (;;) {
     display_.set_cursor(current_.row, column);
-    const std::string typed = display_.read_line(6, colour::white);
+    const std::string typed = read_line(display_, 6, colour::white);
     if (typed.find_first_not_of(' ') == std::string::npos) {
       act_[ix(phase)] = 1.0;
       break;
@@ -438,7 +438,7 @@ void PhaseScreen::define_axis(bool x_axis) {
     blank(display_, 8, column, 20, colour::white, colour::black);
     put_string(display_, 8, 33, "Type names<CR>", colour::white, colour::black);
     display_.set_cursor(8, column);
-    std::string line = pad(display_.read_line(20, colour::white), 100);
+    std::string line = pad(read_line(display_, 20, colour::white), 100);
     thermo::cap(line);
     const diagram::SpeciesLine species = diagram::rip(line);
     if (species.bad_exponent) {

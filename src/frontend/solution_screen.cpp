@@ -94,7 +94,7 @@ void SolutionScreen::choose_option(int k) {
     put_string(display_, 3, 58, entry.usenam, 13, colour::black, colour::grey);
     if (!option_message_shown_) blank(display_, 4, 22, 37, colour::grey, colour::black);
     display_.set_cursor(5, 40);
-    const std::string typed = display_.read_line(1, colour::white);
+    const std::string typed = read_line(display_, 1, colour::white);
     const auto value = platform::parse_integer_field(pad(typed, 1));
     if (value && option_message_shown_) {
       blank(display_, 4, 22, 37, colour::grey, colour::black);
@@ -126,7 +126,7 @@ std::string SolutionScreen::ask_file() {
   for (;;) {
     blank(display_, 5, 22, 40, colour::grey, colour::black);
     display_.set_cursor(5, 22);
-    const std::string typed = display_.read_line(40, colour::white);
+    const std::string typed = read_line(display_, 40, colour::white);
     if (typed.find_first_not_of(' ') != std::string::npos) name = typed;
     if (read_composition_(name)) return name;
     if (typed.rfind("QUIT", 0) == 0 || typed.rfind("quit", 0) == 0) {

@@ -84,12 +84,34 @@ std::string edit_line(Display& display, int row, int column, int width, char fir
   return field;
 }
 
+std::string read_line(Display& display, int max_chars, int foreground) {
+  const auto [row, column] = display.cursor();
+  std::string typed;
+  for (int keys = 0; keys < max_edit_keys; ++keys) {
+    const Key key = display.wait_key();
+    if (key.is(keycode::enter)) break;
+    if (key.is(keycode::backspace) || key.scan(scancode::left)) {
+      if (typed.empty()) continue;
+      typed.pop_back();
+      display.set_cursor(row, column + static_cast<int>(typed.size()));
+      display.put_char(' ', foreground, colour::black, false);
+    } else if (key.ordinary() && key.code >= keycode::space &&
+               static_cast<int>(typed.size()) < max_chars) {
+      display.set_cursor(row, column + static_cast<int>(typed.size()));
+      display.put_char(static_cast<char>(key.code), foreground, colour::black, false);
+      typed.push_back(static_cast<char>(key.code));
+    }
+    display.set_cursor(row, column + static_cast<int>(typed.size()));
+  }
+  return typed;
+}
+
 std::string get_elements(Display& display, int prompt_background) {
   put_string(display, 5, 14, "Enter Elements Separated by Spaces and finish with<CR>", 55,
              colour::black, prompt_background);
   blank(display, 24, 29, 22, colour::grey, colour::black);
   display.set_cursor(7, 20);
-  return display.read_line(118, colour::white);
+  return read_line(display, 118, colour::white);
 }
 
 std::string show_elements(Display& display, std::string_view typed, int count) {

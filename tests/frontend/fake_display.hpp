@@ -66,26 +66,6 @@ class FakeDisplay : public Display {
   void put_char(char c, int fg, int bg, bool blink) override {
     cells_[static_cast<std::size_t>((row_ - 1) * columns + column_ - 1)] = Cell{c, fg, bg, blink};
   }
-  // A plain line reader; the real one is the primitives' and is tested with them.
-  std::string read_line(int max_chars, int fg) override {
-    std::string typed;
-    const int row = row_;
-    const int column = column_;
-    for (Key key = wait_key(); !key.is(keycode::enter); key = wait_key()) {
-      if (key.is(keycode::backspace)) {
-        if (typed.empty()) continue;
-        typed.pop_back();
-        set_cursor(row, column + static_cast<int>(typed.size()));
-        put_char(' ', fg, 0, false);
-      } else if (key.ordinary() && static_cast<int>(typed.size()) < max_chars) {
-        set_cursor(row, column + static_cast<int>(typed.size()));
-        put_char(static_cast<char>(key.code), fg, 0, false);
-        typed.push_back(static_cast<char>(key.code));
-      }
-    }
-    set_cursor(row, column + static_cast<int>(typed.size()));
-    return typed;
-  }
   std::optional<Key> poll_key() override {
     ++polls;
     if (keys_.empty()) return std::nullopt;

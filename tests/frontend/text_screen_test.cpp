@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "frontend/fake_display.hpp"
-#include "frontend/primitives_display.hpp"
-#include "platform/video/adapter.hpp"
 
 namespace frontend {
 namespace {
@@ -74,19 +72,15 @@ TEST(TextScreen, EditLineEndsOnReturnOnAFullFieldAndStepsBack) {
   }
 }
 
-TEST(TextScreen, ReadLineOfTheScreensIsTheKeyboardPrimitive) {
-  platform::video::Adapter adapter;
-  screen::Primitives primitives(adapter);
-  PrimitivesDisplay d(primitives);
+TEST(TextScreen, ReadLineEchoesAndHonoursTheLimitAndBackspace) {
+  FakeDisplay d;
   d.set_cursor(7, 20);
-  adapter.type_text("abX\bcdef\r");
-  EXPECT_EQ(d.read_line(4, 15), "abcd");
-  EXPECT_EQ(adapter.sounds(), 2U);  // "e" and "f" did not fit
-  std::string shown;
-  for (int c = 19; c < 25; ++c)
-    shown.push_back(static_cast<char>(adapter.bios().cell(0, 6, c).character));
-  EXPECT_EQ(shown, "abcd  ");
-  EXPECT_EQ(adapter.bios().cell(0, 6, 19).attribute, 15);
+  d.type("abX");
+  d.press(8);
+  d.type("cdef\r");
+  EXPECT_EQ(read_line(d, 4, 15), "abcd");
+  EXPECT_EQ(d.text(7, 20, 6), "abcd  ");
+  EXPECT_EQ(d.cell(7, 20).fg, 15);
 }
 
 TEST(TextScreen, ElementListIsCutToTheCountUpperCasedAndShown) {
