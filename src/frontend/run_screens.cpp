@@ -87,19 +87,28 @@ void RunScreens::update(long long ipcrem, const Counters& counters) {
     pending_ = {ipcrem, counters};
     return;
   }
-  if (reaction_pending_) {
-    reaction_pending_ = false;
-    draw_reaction(pending_reaction_);
-  }
+  draw_pending_texts();
   pending_.reset();
   draw_counters(ipcrem, counters);
 }
 
-void RunScreens::draw_pending() {
+void RunScreens::draw_pending_texts() {
   if (reaction_pending_) {
     reaction_pending_ = false;
     draw_reaction(pending_reaction_);
   }
+  if (conclusion_pending_) {
+    conclusion_pending_ = false;
+    if (!on_graph()) draw_conclusion(pending_conclusion_);
+  }
+}
+
+void RunScreens::flush_if_due() {
+  if ((pending_ || reaction_pending_ || conclusion_pending_) && draw_due()) draw_pending();
+}
+
+void RunScreens::draw_pending() {
+  draw_pending_texts();
   if (!pending_) return;
   const auto [ipcrem, counters] = *pending_;
   pending_.reset();
@@ -123,6 +132,17 @@ void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
 }
 
 void RunScreens::conclusion(std::string_view text) {
+  if (!draw_due()) {
+    pending_conclusion_.assign(text);
+    conclusion_pending_ = true;
+    return;
+  }
+  draw_pending_texts();  // a reaction still to be shown blanks the line first
+  conclusion_pending_ = false;
+  draw_conclusion(text);
+}
+
+void RunScreens::draw_conclusion(std::string_view text) {
   put_string(display_, 15, 20, text, 51, colour::grey, colour::black);
 }
 
@@ -147,6 +167,8 @@ void RunScreens::key(const Counters& counters) {
     if (now - last_poll_ < key_pace_) return;
     last_poll_ = now;
   }
+  // A long trace calls no update: what is kept is drawn here once it is due.
+  flush_if_due();
   const std::optional<Key> pressed = display_.poll_key();
   if (pressed && pressed->ordinary()) waitup(counters, pressed->code);
 }
@@ -219,7 +241,7 @@ void RunScreens::quit(const Counters& counters) {
 // ---- between curves ----
 
 void RunScreens::pause(const Counters& counters) {
-  draw_pending();
+  flush_if_due();
   if (key_pace_.count() > 0) {
     // Between curves that come faster than the pace, with nothing pending, the keys wait in
     // the queue for the next pause.
@@ -236,6 +258,7 @@ void RunScreens::pause(const Counters& counters) {
       disply_.ichreq = 0;
     }
     if (!pressed || !pressed->ordinary()) continue;
+    draw_pending();  // what the user acts on is on the screen
     const int code = pressed->code;
     // The change request was taken above, so ^P clearing it too changes nothing here.
     if (take_control_key(counters, code)) continue;
@@ -246,6 +269,7 @@ void RunScreens::pause(const Counters& counters) {
     }
   }
   if (disply_.istep != 1) return;
+  draw_pending();
   const Key next = display_.wait_key();
   if (next.is(keycode::ctrl_s)) {
     disply_.istep = 0;
@@ -332,9 +356,11 @@ void RunScreens::pause2(std::string_view reaction) {
   if (!draw_due()) {
     pending_reaction_.assign(reaction);  // keeps its capacity: no allocation per reaction
     reaction_pending_ = true;
+    conclusion_pending_ = false;  // it belonged to the reaction before
     return;
   }
   reaction_pending_ = false;
+  conclusion_pending_ = false;
   draw_reaction(reaction);
 }
 

@@ -72,7 +72,8 @@ class RunScreens {
   void draw_status();
   /// `UPDATE`: the counters on the text screen, or the remaining percentage on the graph.
   void update(long long ipcrem, const Counters& counters);
-  /// `WCONCQ`: the conclusion line of the current reaction.
+  /// `WCONCQ`: the conclusion line of the current reaction; with a pace set, paced like the
+  /// counters.
   void conclusion(std::string_view text);
 
   // Keys during the computation.
@@ -81,8 +82,9 @@ class RunScreens {
   /// in the queue meanwhile.
   void key(const Counters& counters);
   void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
-  /// With a pace set, counters that come sooner than the pace after the last drawn ones are
-  /// kept and drawn at the next update, pause or wait.
+  /// With a pace set, counters, reactions and conclusions that come sooner than the pace after
+  /// the last drawn ones are kept: they are drawn once the pace has passed, at the next update,
+  /// pause or poll, and before every wait for a key.
   void set_draw_pace(std::chrono::microseconds pace) { draw_pace_ = pace; }
   /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
   void waitup(const Counters& counters, int key);
@@ -156,6 +158,9 @@ class RunScreens {
   void draw_counters(long long ipcrem, const Counters& counters);
   void draw_reaction(std::string_view reaction);
   void draw_pending();
+  void flush_if_due();
+  void draw_pending_texts();
+  void draw_conclusion(std::string_view text);
   bool draw_due();
 
   std::chrono::microseconds key_pace_{0};
@@ -164,6 +169,8 @@ class RunScreens {
   std::optional<std::pair<long long, Counters>> pending_;
   std::string pending_reaction_;  ///< the reaction to show when the screen is next drawn
   bool reaction_pending_ = false;
+  std::string pending_conclusion_;
+  bool conclusion_pending_ = false;
   long long plotted_ = 0;  ///< curves written, as last reported
   std::chrono::steady_clock::time_point last_poll_{};
 };

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "frontend/fake_display.hpp"
 
 namespace frontend {
 namespace {
 
 using testing::FakeDisplay;
+
+// The front end draws the status texts some 30 times a second.
+void past_the_drawing_pace() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
 
 TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   FakeDisplay d;
@@ -27,13 +34,16 @@ TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   EXPECT_EQ(d.text(19, 54, 6), "    12");
   EXPECT_EQ(d.text(21, 54, 6), "     2");  // curves written, not reactions passed on
   trace.conclusion("Has a portion plotted on the diagram");
+  past_the_drawing_pace();
+  trace.update(counters, 2);
   EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
 
   d.press(keycode::ctrl_g);
   trace.pause(counters);
   ASSERT_TRUE(trace.graph_shown());
   trace.show_reaction("KY = SIL");
-  trace.pause(counters);  // drawn at the pace of the screen, at the latest at the next pause
+  past_the_drawing_pace();
+  trace.pause(counters);  // drawn at the pace of the screen
   EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
   trace.begin_search();
   trace.search_point(700, 5000);
