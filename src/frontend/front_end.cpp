@@ -74,7 +74,6 @@ void ScreenFrontEnd::start(const diagram::LoopStart& start) {
   progress.ncomp = start.ncomp;
   progress.runttl = start.runttl;
   progress.ipcrem = 100;
-  ipcrem_ = 100;
   run_->set_progress(progress);
   run_->draw_status();
 }
@@ -86,10 +85,6 @@ void ScreenFrontEnd::clear_step_mode() {
 void ScreenFrontEnd::update(std::int64_t ipcrem, const diagram::ReactionCounters& counters,
                             std::optional<std::int64_t> npass) {
   if (!run_) return;
-  ipcrem_ = ipcrem;
-  diagram::Progrs progress = run_->progress();
-  progress.ipcrem = ipcrem;
-  run_->set_progress(progress);
   // The loop hands over the fourth counter only on the replay road; elsewhere the plotted count
   // is left as it stands rather than shown wrong.
   run_->update(ipcrem, Counters{counters.nexam, counters.ncalc, npass.value_or(-1)});

@@ -62,7 +62,6 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   GraphTitles titles_;
   RockReader rock_reader_;
   std::unique_ptr<RunScreens> run_;
-  long long ipcrem_ = 100;
   std::vector<std::string>* warnings_ = nullptr;
 };
 

@@ -83,6 +83,7 @@ bool RunScreens::draw_due() {
 }
 
 void RunScreens::update(long long ipcrem, const Counters& counters) {
+  progrs_.ipcrem = ipcrem;
   if (!draw_due()) {
     pending_ = {ipcrem, counters};
     return;
