@@ -12,10 +12,7 @@ ScreenFrontEnd::ScreenFrontEnd(Display& display, TimeOfDay time_of_day)
 
 diagram::UnitScreenAnswer ScreenFrontEnd::unit_screen(const diagram::UnitNames& configured,
                                                       std::string_view message) {
-  const bool first_call =
-      message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
-      std::string_view::npos;
-  if (first_call) {
+  if (is_blank_message(message)) {
     // The display lines and the run mode of the configuration file; a missing file gives the
     // built-in defaults.
     const diagram::KoyConfig config = diagram::load_koy_config().config;
@@ -25,9 +22,9 @@ diagram::UnitScreenAnswer ScreenFrontEnd::unit_screen(const diagram::UnitNames& 
     disply_.flplin = config.flplin;
     disply_.scrmod = config.scrmod;
     runmod_ = config.runmod;
+    floppy_reminder_ = config.floppy_reminder();
   }
-  diagram::UnitScreenAnswer answer =
-      units_.run(configured, message, disply_.flplin.rfind("FLOPPY", 0) == 0);
+  diagram::UnitScreenAnswer answer = units_.run(configured, message, floppy_reminder_);
   titles_.pltfil = answer.unitnm[diagram::UnitNames::plot];
   return answer;
 }

@@ -59,6 +59,7 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   std::optional<OptionsScreen> options_;
   Disply disply_;
   diagram::RunMod runmod_;
+  bool floppy_reminder_ = false;
   GraphTitles titles_;
   RockReader rock_reader_;
   std::unique_ptr<RunScreens> run_;

@@ -286,15 +286,7 @@ void RunScreens::switch_to_graph() {
   disply_.igrreq = disply_.itxreq = 0;
   disply_.scrmod = "TEXT";
 
-  grbuf_.igcol = 2;
-  const std::size_t comma = disply_.collin.find(',');
-  if (disply_.collin.rfind("COLOR", 0) == 0 && !disply_.hercules() && comma != std::string::npos) {
-    const std::string digits = pad(std::string_view(disply_.collin).substr(comma + 1), 2);
-    if (const auto n = platform::parse_integer_field(digits.substr(0, 2))) {
-      grbuf_.igcol = static_cast<int>(*n) + 1;
-    }
-  }
-  if (disply_.hercules()) grbuf_.igcol = 1;
+  grbuf_.igcol = diagram::graph_colour(disply_.collin, disply_.hercules());
 
   if (disply_.ega()) {
     grbuf_.igwid = 640;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "diagram/records/run.hpp"
+#include "diagram/setup/config_file.hpp"
 #include "frontend/display.hpp"
 
 namespace frontend {
@@ -28,7 +29,7 @@ struct Disply {
   std::string flplin;
   std::string scrmod;  ///< initial screen mode, "GRAPH" or other
 
-  [[nodiscard]] bool hercules() const { return adplin.rfind("HERC", 0) == 0; }
+  [[nodiscard]] bool hercules() const { return diagram::names_hercules(adplin); }
   [[nodiscard]] bool ega() const { return adplin.rfind("EGA", 0) == 0; }
 };
 
