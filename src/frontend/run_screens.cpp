@@ -84,6 +84,9 @@ bool RunScreens::draw_due() {
 
 void RunScreens::update(long long ipcrem, const Counters& counters) {
   progrs_.ipcrem = ipcrem;
+  // The enumeration does not know how many curves have been written: the screen shows the last
+  // count the tracer gave, even when that report itself was not drawn.
+  if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!draw_due()) {
     pending_ = {ipcrem, counters};
     return;
@@ -117,8 +120,6 @@ void RunScreens::draw_pending() {
 }
 
 void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
-  // The enumeration does not know how many curves have been written: it shows the last count
-  // the tracer gave, also on a status screen drawn anew.
   if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!on_graph()) {
     put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);

@@ -181,7 +181,10 @@ TEST(RunKeys, QuitDuringTheEnumerationShowsTheCurvesWrittenSoFar) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
   s.draw_status();
-  s.update(50, Counters{70, 6, 4});  // the tracer's last count of curves written
+  s.set_draw_pace(std::chrono::hours(1));
+  s.update(50, Counters{70, 6, 3});
+  s.update(50, Counters{71, 6, 4});  // the tracer's last count, not drawn yet
+  s.update(50, Counters{72, 6, -1});
   d.type("Y");
   // The enumeration polls the keys without knowing the number of curves.
   EXPECT_THROW(s.waitup(Counters{77, 7, -1}, keycode::ctrl_q), std::runtime_error);
