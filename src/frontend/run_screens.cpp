@@ -288,7 +288,12 @@ void RunScreens::switch_to_graph() {
   disply_.scrmod = "TEXT";
 
   grbuf_.igcol = diagram::graph_colour(disply_.collin, disply_.hercules());
+  set_graph_mode();
+  draw_frame();
+  draw_graph_titles();
+}
 
+void RunScreens::set_graph_mode() {
   if (disply_.ega()) {
     grbuf_.igwid = 640;
     grbuf_.ighgt = 350;
@@ -307,8 +312,9 @@ void RunScreens::switch_to_graph() {
     display_.set_video(grbuf_.igcol > 1 ? display_class::cga16 : display_class::two_colour, true,
                        80, 0);
   }
-  draw_frame();
+}
 
+void RunScreens::draw_graph_titles() {
   const int idiag = titles_.idiag;
   using namespace diagram::diagram_type;
   std::string ytitle;

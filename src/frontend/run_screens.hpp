@@ -145,6 +145,10 @@ class RunScreens {
   /// ^Q, ^P and ^S act alike during the computation and between curves; false for other keys.
   bool take_control_key(const Counters& counters, int key);
   void switch_to_graph();
+  /// The graphics mode of the configured adapter and the graph's size in pixels.
+  void set_graph_mode();
+  /// The axis titles, the plot-file name and the number of possible reactions.
+  void draw_graph_titles();
   void switch_to_text();
   void draw_frame();
   bool on_graph() const { return grbuf_.igshow == 1; }
