@@ -27,12 +27,6 @@ bool is_activity(int idiag) {
   return idiag >= diagram::diagram_type::at;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : text.substr(0, last + 1));
-}
-
 std::size_t ix(int k) {
   return static_cast<std::size_t>(k);
 }
@@ -180,7 +174,7 @@ void PhaseScreen::draw_page(bool preview) {
     put_string(display_, cell->row, cell->column, name, name_width,
                bright ? colour::white : colour::grey, colour::black);
     if (act_[ix(p)] != 1.0) {
-      put_string(display_, cell->row, cell->column + static_cast<int>(trimmed(name).size()),
+      put_string(display_, cell->row, cell->column + thermo::nblank(name),
                  platform::format_fixed(act_[ix(p)], 6, 4), colour::white, colour::black);
     }
     const bool lettered = preview ? (code == 2 || code == 3) : (code >= 2);
@@ -351,8 +345,7 @@ void PhaseScreen::ask_activity(int phase) {
   blank(display_, 4, 6, 70, colour::white, colour::black);
   blank(display_, 5, 6, 70, colour::white, colour::black);
   blank(display_, 7, 12, 64, colour::grey, colour::black);
-  const int column =
-      current_.column + static_cast<int>(trimmed(table_.phases[ix(phase)].name).size()) + 4;
+  const int column = current_.column + thermo::nblank(table_.phases[ix(phase)].name) + 4;
   for (;;) {
     display_.set_cursor(current_.row, column);
     const std::string typed = read_line(display_, 6, colour::white);
