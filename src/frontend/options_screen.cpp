@@ -546,7 +546,7 @@ diagram::OptionAnswers OptionsScreen::answers() const {
   return a;
 }
 
-diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
+void OptionsScreen::start_call(int idiag) {
   idiag_ = idiag;
   // The values start afresh at every call, so no coupling is in force until the fixed value
   // is entered as one of its codes.
@@ -562,6 +562,49 @@ diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
   if (runmod_.fix()) plot_flag_ = 'N';
   plot_index_ = plot_flag_ == 'Y' ? 0 : 1;
   set_rows();
+}
+
+OptionsScreen::Cursor OptionsScreen::take_key(const Cursor& at, const Key& key) {
+  switch (at.section) {
+    case Section::elements:
+      if (!key.is(keycode::enter)) return move(at, key);
+      blank(display_, 7, 20, 46, colour::grey, colour::black);
+      enter_elements();
+      return section_start(Section::values);
+    case Section::values:
+      if (!key.ordinary() || !starts_number(key.code, true)) return move(at, key);
+      // After a refused value the cursor stays on the field.
+      return enter_value(at.row, at.column, static_cast<char>(key.code)) ? next_value(at) : at;
+    case Section::fractions:
+      if (!key.ordinary() || !starts_number(key.code, false)) return move(at, key);
+      if (!enter_fraction(at.column, static_cast<char>(key.code))) return at;
+      return at.column == 0 ? Cursor{Section::fractions, 0, 1} : after_fractions();
+    case Section::routines: {
+      if (!key.is(keycode::enter)) return move(at, key);
+      auto& selected = choice_[static_cast<std::size_t>(at.row)];
+      // A routine that the fractions do not need stays "none".
+      if (selected != 0 || !fractions_shown()) {
+        selected = at.column + 1;
+        show_routine_row(at.row);
+      }
+      return at;
+    }
+    case Section::options:
+      if (!key.is(keycode::enter)) return move(at, key);
+      if (at.row == 0) {
+        plot_index_ = at.column;
+        plot_flag_ = runmod_.fix() || at.column == 1 ? 'N' : 'Y';
+      } else {
+        label_flag_ = at.column == 0 ? 'Y' : 'N';
+      }
+      show_option_row(at.row);
+      return at;
+  }
+  return at;
+}
+
+diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
+  start_call(idiag);
   draw();
   enter_elements();
 
@@ -577,58 +620,7 @@ diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
       }
       break;
     }
-    Cursor next = at;
-    switch (at.section) {
-      case Section::elements:
-        if (key.is(keycode::enter)) {
-          blank(display_, 7, 20, 46, colour::grey, colour::black);
-          enter_elements();
-          next = section_start(Section::values);
-        } else {
-          next = move(at, key);
-        }
-        break;
-      case Section::values:
-        if (key.ordinary() && starts_number(key.code, true)) {
-          if (enter_value(at.row, at.column, static_cast<char>(key.code))) next = next_value(at);
-        } else {
-          next = move(at, key);
-        }
-        break;
-      case Section::fractions:
-        if (key.ordinary() && starts_number(key.code, false)) {
-          if (enter_fraction(at.column, static_cast<char>(key.code))) {
-            next = at.column == 0 ? Cursor{Section::fractions, 0, 1} : after_fractions();
-          }
-        } else {
-          next = move(at, key);
-        }
-        break;
-      case Section::routines: {
-        auto& selected = choice_[static_cast<std::size_t>(at.row)];
-        // A routine that the fractions do not need stays "none".
-        if (key.is(keycode::enter) && (selected != 0 || !fractions_shown())) {
-          selected = at.column + 1;
-          show_routine_row(at.row);
-        } else if (!key.is(keycode::enter)) {
-          next = move(at, key);
-        }
-        break;
-      }
-      case Section::options:
-        if (key.is(keycode::enter)) {
-          if (at.row == 0) {
-            plot_index_ = at.column;
-            plot_flag_ = runmod_.fix() || at.column == 1 ? 'N' : 'Y';
-          } else {
-            label_flag_ = at.column == 0 ? 'Y' : 'N';
-          }
-          show_option_row(at.row);
-        } else {
-          next = move(at, key);
-        }
-        break;
-    }
+    const Cursor next = take_key(at, key);
     if (next.section != at.section || next.row != at.row || next.column != at.column) {
       highlight(at, false);
       at = next;

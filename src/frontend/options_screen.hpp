@@ -39,6 +39,8 @@ class OptionsScreen {
     int column = 0;
   };
 
+  /// What is set anew at every call: the value rows, the routine choices, the coupling.
+  void start_call(int idiag);
   void set_rows();
   void draw();
   void show_value(int row, int column, bool highlighted);
@@ -70,6 +72,8 @@ class OptionsScreen {
   std::optional<std::string> refusal() const;
 
   Cursor next_value(Cursor at) const;
+  /// Acts on a key in the field at the cursor; returns where the cursor goes.
+  Cursor take_key(const Cursor& at, const Key& key);
   Cursor move(const Cursor& at, const Key& key) const;
   Cursor section_start(Section section) const;
   Cursor before_routines() const;
