@@ -249,12 +249,7 @@ PhaseScreenResult PhaseScreen::run() {
     const Key key = display_.wait_key();
     clear_shown_message();
     if (!key.ordinary()) {
-      if (key.code == scancode::down) move_down();
-      if (key.code == scancode::up) move_up();
-      if (key.code == scancode::right) move_sideways(1);
-      if (key.code == scancode::left) move_sideways(-1);
-      if (key.code == scancode::page_down) page(1);
-      if (key.code == scancode::page_up) page(-1);
+      take_cursor_key(key.code);
       continue;
     }
     switch (key.code) {
@@ -290,18 +285,7 @@ PhaseScreenResult PhaseScreen::run() {
       case keycode::escape:
         if (finish()) {
           display_.clear_screen();
-          PhaseScreenResult result;
-          result.answer.iopt = iopt_;
-          result.answer.act = act_;
-          result.answer.xlab = xlab_;
-          result.answer.ylab = ylab_;
-          result.answer.axes = axes_;
-          result.answer.naqsel = naqsel_ > 0;
-          result.naqsel = naqsel_;
-          result.iwater = iwater_;
-          result.ico2 = ico2_;
-          result.xfl = xfl_;
-          return result;
+          return result();
         }
         break;
       default:
@@ -309,6 +293,30 @@ PhaseScreenResult PhaseScreen::run() {
         break;
     }
   }
+}
+
+void PhaseScreen::take_cursor_key(int scan) {
+  if (scan == scancode::down) move_down();
+  if (scan == scancode::up) move_up();
+  if (scan == scancode::right) move_sideways(1);
+  if (scan == scancode::left) move_sideways(-1);
+  if (scan == scancode::page_down) page(1);
+  if (scan == scancode::page_up) page(-1);
+}
+
+PhaseScreenResult PhaseScreen::result() const {
+  PhaseScreenResult result;
+  result.answer.iopt = iopt_;
+  result.answer.act = act_;
+  result.answer.xlab = xlab_;
+  result.answer.ylab = ylab_;
+  result.answer.axes = axes_;
+  result.answer.naqsel = naqsel_ > 0;
+  result.naqsel = naqsel_;
+  result.iwater = iwater_;
+  result.ico2 = ico2_;
+  result.xfl = xfl_;
+  return result;
 }
 
 void PhaseScreen::include(char key) {
