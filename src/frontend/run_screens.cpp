@@ -99,6 +99,8 @@ void RunScreens::update(long long ipcrem, const Counters& counters) {
 void RunScreens::draw_pending_texts() {
   if (reaction_pending_) {
     reaction_pending_ = false;
+    if (pending_context_)
+      pending_reaction_ = diagram::reaction_text(pending_coef_, *pending_context_);
     draw_reaction(pending_reaction_);
   }
   if (conclusion_pending_) {
@@ -355,6 +357,7 @@ void RunScreens::switch_to_text() {
 void RunScreens::pause2(std::string_view reaction) {
   if (!draw_due()) {
     pending_reaction_.assign(reaction);  // keeps its capacity: no allocation per reaction
+    pending_context_.reset();
     reaction_pending_ = true;
     conclusion_pending_ = false;  // it belonged to the reaction before
     return;
@@ -362,6 +365,19 @@ void RunScreens::pause2(std::string_view reaction) {
   reaction_pending_ = false;
   conclusion_pending_ = false;
   draw_reaction(reaction);
+}
+
+void RunScreens::pause2(std::span<const double> coef, const diagram::ReactionContext& context) {
+  if (!draw_due()) {
+    pending_coef_.assign(coef.begin(), coef.end());  // keeps its capacity
+    pending_context_ = context;
+    reaction_pending_ = true;
+    conclusion_pending_ = false;  // it belonged to the reaction before
+    return;
+  }
+  reaction_pending_ = false;
+  conclusion_pending_ = false;
+  draw_reaction(diagram::reaction_text(coef, context));
 }
 
 void RunScreens::draw_reaction(std::string_view reaction) {

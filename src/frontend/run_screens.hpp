@@ -7,9 +7,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "diagram/reactions/reaction_text.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/setup/config_file.hpp"
 #include "frontend/display.hpp"
@@ -97,6 +100,8 @@ class RunScreens {
   void pause(const Counters& counters);
   /// `PAUSE2`: the time and the reaction on the status screen, or the reaction on the graph.
   void pause2(std::string_view reaction);
+  /// `PAUSE2` for a reaction given by its coefficients: its text is made only when it is drawn.
+  void pause2(std::span<const double> coef, const diagram::ReactionContext& context);
 
   // Live graph.
   /// `GRAPH`: the scale of the plot area for the diagram's limits; empties the circle buffer.
@@ -172,7 +177,11 @@ class RunScreens {
   std::chrono::microseconds draw_pace_{0};
   std::chrono::steady_clock::time_point last_draw_{};
   std::optional<std::pair<long long, Counters>> pending_;
-  std::string pending_reaction_;  ///< the reaction to show when the screen is next drawn
+  /// The reaction to show when the screen is next drawn: its text, or its coefficients and what
+  /// its text is made from.
+  std::string pending_reaction_;
+  std::vector<double> pending_coef_;
+  std::optional<diagram::ReactionContext> pending_context_;
   bool reaction_pending_ = false;
   std::string pending_conclusion_;
   bool conclusion_pending_ = false;

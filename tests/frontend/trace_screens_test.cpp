@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "frontend/fake_display.hpp"
+#include "thermo/records/phases.hpp"
 
 namespace frontend {
 namespace {
@@ -41,10 +42,22 @@ TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   d.press(keycode::ctrl_g);
   trace.pause(counters);
   ASSERT_TRUE(trace.graph_shown());
-  trace.show_reaction("KY = SIL");
+  thermo::Phase kyanite;
+  kyanite.name = "KY";
+  thermo::Phase sillimanite;
+  sillimanite.name = "SIL";
+  const std::vector<thermo::Phase> phases{kyanite, sillimanite};
+  const diagram::ReactionContext context{phases, 2, 1, {}, {}};
+  const std::vector<double> forward{-1, 1};
+  const std::vector<double> backward{1, -1};
+  past_the_drawing_pace();
+  trace.show_reaction(forward, context);  // due: drawn at once
+  EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
+  trace.show_reaction(backward, context);  // within the pace: kept, its text not made yet
+  EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
   past_the_drawing_pace();
   trace.pause(counters);  // drawn at the pace of the screen
-  EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
+  EXPECT_EQ(d.text(1, 24, 8), "SIL = KY");
   trace.begin_search();
   trace.search_point(700, 5000);
   trace.stable_segment(100, 500, 700, 5250);
