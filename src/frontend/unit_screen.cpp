@@ -50,6 +50,11 @@ bool opens_editor(const Key& key) {
 
 }  // namespace
 
+bool is_blank_message(std::string_view message) {
+  return message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
+         std::string_view::npos;
+}
+
 diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::string_view message,
                                           bool floppy_reminder) {
   for (std::size_t k = 0; k < table_.size(); ++k) table_[k] = pad(names.names[k], name_width);
@@ -59,10 +64,7 @@ diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::
   diagram::UnitScreenAnswer answer;
   for (std::size_t k = 0; k < table_.size(); ++k) answer.unitnm.names[k] = trimmed(table_[k]);
   clear_unit_area();
-  const bool blank_message =
-      message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
-      std::string_view::npos;
-  if (!blank_message) return answer;
+  if (!is_blank_message(message)) return answer;
   answer.idiag = choose_diagram(floppy_reminder);
   return answer;
 }
