@@ -11,7 +11,7 @@ sanitizer report, a status other than 0, 2 or 4, NaN or infinity in any output, 
 message names no routine, or a plot file that plotdxf cannot convert.
 
     random_systems.py KOY PLOTDXF EXAMPLES_DIR [--count N] [--seed S] [--timeout SECONDS]
-                      [--keep DIR]
+                      [--keep DIR] [--max-phases N]
 
 Exit status 0 when every case ended well, 1 otherwise (the failing cases are listed).
 """
@@ -23,6 +23,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 XCO2_DIAGRAMS = (2, 3)
 MAX_PHASES = 18
@@ -102,7 +103,7 @@ def frame(rng, code):
     return log_a() + log_a()
 
 
-def make_case(rng, minerals, aqueous, models):
+def make_case(rng, minerals, aqueous, models, max_phases=MAX_PHASES):
     code = rng.randint(1, 6)
     if rng.random() < 0.7:
         # the elements of a few bank minerals, so that the system has reactions to trace
@@ -170,7 +171,7 @@ def make_case(rng, minerals, aqueous, models):
     kept = set()
     # A large system is no fault, but its reactions are too many to enumerate in a test: beyond
     # a budget of phases, the others are removed.
-    budget = set(rng.sample(phases, min(len(phases), MAX_PHASES)))
+    budget = set(rng.sample(phases, min(len(phases), max_phases)))
     for name in phases:
         selection = rng.choices([0, 1, 2, 3, 4], weights=[70, 20, 2, 4, 4])[0]
         if name not in budget:
@@ -202,7 +203,15 @@ def outputs_of(work):
             yield path
 
 
-def run_case(koy, plotdxf, examples, text, timeout, keep, outcomes):
+PHASE_RECORD = re.compile(r"^([0-4])[ -][0-9]\.[0-9]{5}D[-+][0-9]{2}     ", re.MULTILINE)
+
+
+def phases_in_system(text):
+    """How many phase records of a case are in its system (any selection but 1)."""
+    return sum(1 for m in PHASE_RECORD.finditer(text) if m.group(1) != "1")
+
+
+def run_case(koy, plotdxf, examples, text, timeout, keep, outcomes, slowest):
     """A list of the faults of one case (empty when it ended well); counts its outcome."""
     faults = []
     with tempfile.TemporaryDirectory(prefix="koy-random-") as work:
@@ -213,6 +222,7 @@ def run_case(koy, plotdxf, examples, text, timeout, keep, outcomes):
         with open(os.path.join(work, "batch.dat"), "w", newline="\r\n") as f:
             f.write(",case.res,,,\n")
         inputs = {n: open(os.path.join(work, n), "rb").read() for n in os.listdir(work)}
+        started = time.monotonic()
         try:
             run = subprocess.run([koy, "/B"], cwd=work, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -220,6 +230,9 @@ def run_case(koy, plotdxf, examples, text, timeout, keep, outcomes):
         except subprocess.TimeoutExpired:
             faults.append(f"koy did not end within {timeout} s")
             run = None
+        elapsed = time.monotonic() - started
+        if elapsed > slowest[0]:
+            slowest[:] = [elapsed, phases_in_system(text)]
         if run is not None:
             err = run.stderr.decode("latin-1")
             log_path = os.path.join(work, "batch.log")
@@ -271,6 +284,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=120.0)
     parser.add_argument("--keep")
+    parser.add_argument("--max-phases", type=int, default=MAX_PHASES)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     minerals = read_bank(os.path.join(args.examples, "minerals.dat"))
@@ -278,19 +292,22 @@ def main():
     models = read_models(os.path.join(args.examples, "solid.sln"))
     failed = 0
     outcomes = {}
+    slowest = [0.0, 0]
     made = 0
     while made < args.count:
-        text = make_case(rng, minerals, aqueous, models)
+        text = make_case(rng, minerals, aqueous, models, args.max_phases)
         if text is None:
             continue
         made += 1
         faults = run_case(os.path.abspath(args.koy), os.path.abspath(args.plotdxf),
-                          os.path.abspath(args.examples), text, args.timeout, args.keep, outcomes)
+                          os.path.abspath(args.examples), text, args.timeout, args.keep, outcomes,
+                          slowest)
         if faults:
             failed += 1
             print(f"case {made}:\n{text}" + "\n".join("  " + f for f in faults), flush=True)
     for key in sorted(outcomes):
         print(f"  {key}: {outcomes[key]}")
+    print(f"  slowest koy run: {slowest[0]:.1f} s, {slowest[1]} phases in the system")
     print(f"{made} cases, {failed} failed")
     sys.exit(1 if failed else 0)
 
