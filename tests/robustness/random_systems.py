@@ -185,6 +185,7 @@ def make_case(rng, minerals, aqueous, models, max_phases=MAX_PHASES):
     for species in (x_species, y_species):
         if species:
             lines.append(f"0{0.0:12.5E}".replace("E", "D") + f"     {species}")
+            kept.add(species)  # its own record puts it in the system, and in its models
     in_use = [(name, option) for name, option, members in models if kept & set(members)]
     if in_use:
         # the models are not used, so no rock composition is read
