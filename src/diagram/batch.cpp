@@ -3,17 +3,10 @@
 #include <array>
 #include <cctype>
 
+#include "diagram/text.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
-namespace {
-
-std::string trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
-}  // namespace
 
 bool blank_columns(std::string_view text, std::size_t n) {
   return text.substr(0, std::min(n, text.size())).find_first_not_of(' ') == std::string_view::npos;
@@ -45,13 +38,17 @@ BatchLine parse_batch_line(std::string_view line) {
   std::size_t field = 0;
   for (std::size_t i = 0; i < text.size() && field < 4; ++i) {
     if (text[i] != ',') continue;
-    fields[field++] = trimmed(text.substr(start, i - start));
+    fields[field++] = right_trimmed(text.substr(start, i - start));
     start = i + 1;
   }
-  fields[field] = trimmed(text.substr(std::min(start, text.size())));
-  if (field == 4)
-    fields[4] = trimmed(fields[4].substr(0, std::min<std::size_t>(40, fields[4].size())));
-  // Leading blanks are part of a field as written; a field only of blanks is blank.
+  fields[field] = right_trimmed(text.substr(std::min(start, text.size())));
+  // Each field is cut to the width of its item: the path and the list name 40 columns, the
+  // restart file and the banks 60. Leading blanks are part of a field as written; a field only
+  // of blanks is blank.
+  constexpr std::array<std::size_t, 5> widths = {40, 60, 60, 60, 40};
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (fields[k].size() > widths[k]) fields[k] = right_trimmed(fields[k].substr(0, widths[k]));
+  }
   result.batch.bpath = fields[0];
   result.batch.brstrt = fields[1];
   result.batch.bdbank = fields[2];
@@ -65,7 +62,7 @@ std::string batch_path(const Batch& batch) {
     return batch.bpath.substr(
         0, std::min<std::size_t>(static_cast<std::size_t>(*length), batch.bpath.size()));
   }
-  return trimmed(batch.bpath);
+  return right_trimmed(batch.bpath);
 }
 
 std::string composition_list_name(const Batch& batch, std::string_view cmplst) {

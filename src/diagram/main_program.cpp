@@ -83,11 +83,11 @@ void kelmsystem(std::string_view command_tail, Run& run, CompletionScreen& compl
       const std::string name = composition_list_name(fields.batch, fields.cmplst);
       list = platform::TextInput::open(name, 12);
       if (!list) {
-        log.write(" Cannot open file with names of composition files " + name);
+        log.write(" Cannot open file with names of composition files " + fields.cmplst);
         log.failure(irun, {"the composition list " + name + " cannot be opened"});
         continue;
       }
-      request.composition_list = &list;
+      request.composition_list = &*list;
     }
     try {
       last = run.run(request);

@@ -37,8 +37,8 @@ struct RunRequest {
   bool replay = false;  ///< `IRESTR`: batch runs always replay
   Batch batch;
   std::string cmplst;  ///< composition-list file name; empty for one calculation
-  std::optional<platform::TextInput>* composition_list = nullptr;  ///< unit 12, when named
-  bool iseleq = false;                                             ///< "/S"
+  platform::TextInput* composition_list = nullptr;  ///< unit 12, when the line names one
+  bool iseleq = false;                              ///< "/S"
   BatchLog* log = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <span>
 
 #include "diagram/batch.hpp"
 #include "diagram/output/restart_records.hpp"
@@ -12,6 +13,7 @@
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "diagram/setup/unit_setup.hpp"
+#include "diagram/text.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -23,12 +25,6 @@
 
 namespace diagram {
 namespace {
-
-std::string right_trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
 
 /// The reaction loop's host when no front end is shown: warnings as plain lines on the screen,
 /// in the listing and in batch.log.
@@ -56,13 +52,27 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
-/// The solid-solution parameters of every phase on the listing.
-void write_solution_table(const thermo::PhaseTable& table, const thermo::SolutionModels& models,
-                          platform::TextOutput& listing) {
+/// Unit 6 named as a file on the unit screen: the run's screen records go to that file as
+/// written, vertical-spacing character and all, while the answers are still typed.
+class ScreenFile final : public platform::Console {
+ public:
+  ScreenFile(platform::TextOutput& file, platform::Console& typed) : file_(file), typed_(typed) {}
+  void write_record(std::string_view record) override { file_.write(record); }
+  std::optional<std::string> read_line() override { return typed_.read_line(); }
+
+ private:
+  platform::TextOutput& file_;
+  platform::Console& typed_;
+};
+
+/// The solid-solution parameters of the reacting phases on the listing; the test phases and
+/// the further axis species behind them take part in no reaction.
+void write_solution_table(std::span<const thermo::Phase> reacting,
+                          const thermo::SolutionModels& models, platform::TextOutput& listing) {
   listing.write(platform::write_record(
       R"x((/,"       SOLID SOLUTION PARAMETERS (Joules): a+bT+c(P-1)",/,/,30X,"   a                    b                        c              log10(fixed act)"))x",
       {}));
-  for (const thermo::Phase& phase : table.phases) {
+  for (const thermo::Phase& phase : reacting) {
     if (phase.iss && phase.iend && *phase.iss < models.nss()) {
       const thermo::SolutionModel& model = models.models[static_cast<std::size_t>(*phase.iss)];
       const auto end = static_cast<std::size_t>(*phase.iend);
@@ -78,6 +88,56 @@ void write_solution_table(const thermo::PhaseTable& table, const thermo::Solutio
           platform::write_record("(1X,A20,70X,G23.15)", {std::string_view(name), phase.act}));
     }
   }
+}
+
+/// In batch mode the listing names the restart file and the path of the line.
+void write_batch_head(const std::string& brstrt, const std::string& bpath,
+                      platform::TextOutput& listing) {
+  if (!blank_columns(brstrt, 6)) {
+    listing.write(platform::write_record(R"((/,"**** Restart file = ",A20,/))",
+                                         {thermo::padded(brstrt, 20)}));
+  }
+  if (!blank_columns(bpath, 6)) {
+    listing.write(
+        platform::write_record(R"((/,"**** Path used = ",A20,/))", {thermo::padded(bpath, 20)}));
+  }
+}
+
+/// What the head of every plot file of a run is made from.
+struct PlotHead {
+  const DiagramSettings& settings;
+  const AxLab& axlab;
+  const std::string& dbtitl;
+  const std::string& mineral_bank;  ///< the file name of unit 3
+  const std::string& solfil;
+  int nir = 0;  ///< `NIR`: independent reactions, reacting phases less components
+};
+
+/// The two titles and the limits of a plot file, the two head labels behind them, and the
+/// listing line that goes with the titles.
+void write_plot_head(const PlotHead& head, PlotFileWriter& plot, PlotLabelWriter& labels,
+                     platform::TextOutput& listing) {
+  const PlotTitles titles = plot_titles(head.settings, head.axlab);
+  plot.titles(titles.x_title, titles.y_title);
+  for (const std::string& line : titles.listing) listing.write(line);
+  plot.limits(head.settings.limits);
+  labels.pwrite(reactions_label(head.nir, head.dbtitl));
+  labels.pwrite(files_label(thermo::padded(head.mineral_bank, 20).substr(0, 20),
+                            thermo::padded(head.solfil, 19).substr(0, 19)));
+}
+
+/// The models' compositions and the fixed activities of a composition of the list; false, with
+/// a record in batch.log, when its file does not open.
+bool read_composition(const std::string& composition_file, thermo::SolutionModels& models,
+                      thermo::PhaseTable& table, PlotLabelWriter& labels,
+                      platform::TextOutput& listing, platform::OpenFiles& claims, BatchLog* log) {
+  if (thermo::slndef(composition_file, models, labels, &listing, thermo::koy_rock_file, &claims) ==
+      thermo::RockFileStatus::cannot_open) {
+    if (log) log->skipped(" Error opening composition file " + composition_file);
+    return false;
+  }
+  thermo::fixdef(composition_file, table, labels, &claims);
+  return true;
 }
 
 /// The system of the reacting phases, built on the set-up's basis.
@@ -121,9 +181,15 @@ RunSummary KoyRun::run(const RunRequest& request) {
   const AnswerChannel channel{replay, hooks_.questions, &screen_values_, &restart};
   const QuestResult options = quest(settings, channel, config.runmod, listing);
 
+  // Screen records go to unit 6: the terminal, or the file that the unit screen named.
+  platform::StreamConsole plain_console(std::cin, std::cout);
+  platform::Console& terminal = hooks_.console ? *hooks_.console : plain_console;
+  std::optional<ScreenFile> screen_file;
+  if (files.screen) screen_file.emplace(*files.screen, terminal);
+  platform::Console& console =
+      screen_file ? static_cast<platform::Console&>(*screen_file) : terminal;
+
   // The data bank and the elements of the system.
-  platform::StreamConsole quiet_console(std::cin, std::cout);
-  platform::Console& console = hooks_.console ? *hooks_.console : quiet_console;
   thermo::ElementTable elements = thermo::bank::pread1(*files.mineral_bank);
   thermo::PhaseTable table;
   const FormulaDecoder decoder = [&](const std::string& formula) {
@@ -152,28 +218,21 @@ RunSummary KoyRun::run(const RunRequest& request) {
   setup_context.config_rest = units.config.rest ? &*units.config.rest : nullptr;
   setup_context.labels = &labels;
   setup_context.files = &files.claims;
-  std::optional<PlainHost> plain;
-  plain.emplace(&console, &listing, request.log);
-  ReactionLoopHost& host = hooks_.host ? *hooks_.host : *plain;
+  PlainHost plain(&console, &listing, request.log);
+  ReactionLoopHost& host = hooks_.host ? *hooks_.host : plain;
   setup_context.warn = [&host](const std::string& w) { host.warn(w); };
   RunSetup setup = dmod1(setup_context, table, settings.diag, settings.state, axlab, models, recip);
   units.config.rest.reset();  // the configuration file is closed after the set-up
 
-  if (batch) {
-    if (!blank_columns(units.brstrt, 6)) {
-      listing.write(platform::write_record(R"((/,"**** Restart file = ",A20,/))",
-                                           {thermo::padded(units.brstrt, 20)}));
-    }
-    if (!blank_columns(request.batch.bpath, 6)) {
-      listing.write(platform::write_record(R"((/,"**** Path used = ",A20,/))",
-                                           {thermo::padded(request.batch.bpath, 20)}));
-    }
-  }
+  if (batch) write_batch_head(units.brstrt, request.batch.bpath, listing);
   echo_system(table, table.nph() - setup.naxis_extra, elements, setup.work.cmpsav, settings.eos,
               listing);
-  write_solution_table(table, models, listing);
+  write_solution_table(
+      std::span(table.phases).first(static_cast<std::size_t>(setup.reacting(table))), models,
+      listing);
   dmod2(replay, options.label_style, restart, table, settings.diag, axlab);
 
+  // The reaction records of a replay, read again from the start by every composition.
   std::optional<platform::TextInput> reaction_records;
   const bool replay_reactions = options.irxrpl != 0;
   if (replay && replay_reactions) {
@@ -186,38 +245,25 @@ RunSummary KoyRun::run(const RunRequest& request) {
   ExclusionList exclusions(setup.work, table.ncomp);
   RxSel selection;
   selection.iseleq = request.iseleq;
-  std::optional<platform::TextOutput> composition_plot;
+  const PlotHead head{settings,        axlab,
+                      elements.dbtitl, units.unitnm[UnitNames::mineral_bank],
+                      models.solfil,   setup.reacting(table) - table.ncomp};
   const auto calculate = [&](platform::TextOutput& plot_out, const std::string& pltfil,
-                             const std::string& composition_file) -> bool {
+                             const std::string& composition_file) {
     for (thermo::Phase& phase : table.phases) phase.act = phase.saved_act;
     PlotFileWriter plot(plot_out);
     labels.set_plot(&plot_out);
-    const PlotTitles titles = plot_titles(settings, axlab);
-    plot.titles(titles.x_title, titles.y_title);
-    for (const std::string& line : titles.listing) listing.write(line);
-    plot.limits(settings.limits);
-    selection.nir = setup.reacting(table) - table.ncomp;
-    labels.pwrite(reactions_label(selection.nir, elements.dbtitl));
-    labels.pwrite(
-        files_label(thermo::padded(units.unitnm[UnitNames::mineral_bank], 20).substr(0, 20),
-                    thermo::padded(models.solfil, 19).substr(0, 19)));
-    if (!composition_file.empty()) {
-      if (thermo::slndef(composition_file, models, labels, &listing, thermo::koy_rock_file,
-                         &files.claims) == thermo::RockFileStatus::cannot_open) {
-        if (request.log)
-          request.log->skipped(" Error opening composition file " + composition_file);
-        return false;
-      }
-      thermo::fixdef(composition_file, table, labels, &files.claims);
+    selection.nir = head.nir;
+    write_plot_head(head, plot, labels, listing);
+    if (!composition_file.empty() && !read_composition(composition_file, models, table, labels,
+                                                       listing, files.claims, request.log)) {
+      return;
     }
     if (setup.isln) labels.copy_scratch(plot);
     exclusions.clear();
     settings.limits.ncurve = 0;
     if (!composition_file.empty()) {
       listing.write(platform::write_record(R"((/,"**** Current plotfile = ",A,/))", {pltfil}));
-    }
-    if (!hooks_.calculator) {
-      throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
     }
     CompositionContext context{table,
                                setup,
@@ -233,29 +279,6 @@ RunSummary KoyRun::run(const RunRequest& request) {
                                options.mode,
                                setup.activity_table ? &*setup.activity_table : nullptr,
                                &console};
-    if (settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
-      store_fixed_gibbs(table, hooks_.gibbs(context));
-    }
-    const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
-    ReactionCounters counters;
-    // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
-    // answers come from the console (standard input in batch mode).
-    std::optional<SelectionDialog> dialog;
-    ReactionContext dialog_reactions;
-    if (selection.iseleq) {
-      dialog_reactions.phases = table.phases;
-      dialog_reactions.nph = setup.reacting(table);
-      dialog_reactions.ncomp = table.ncomp;
-      dialog_reactions.iproj = setup.work.iproj;
-      dialog_reactions.axes = settings.diag.axes;
-      if (!rxtn_list_) rxtn_list_ = platform::TextOutput::open("rxtn.lst", 66);
-      if (!rxtn_list_) throw platform::RunTimeError("cannot write rxtn.lst", "SELRX");
-      dialog.emplace(selection, dialog_reactions, *calculator, console, *rxtn_list_);
-    }
-    ReactionLoopContext loop{
-        system, exclusions, *calculator, host, selection, dialog ? &*dialog : nullptr, [] {
-          return platform::time_of_day();
-        }};
     ReactionLoopRequest loop_request;
     loop_request.irestr = replay != nullptr;
     loop_request.irxrpl = replay_reactions;
@@ -263,43 +286,75 @@ RunSummary KoyRun::run(const RunRequest& request) {
     if (reaction_records) {
       reaction_records->rewind();
       loop_request.records = &*reaction_records;
-    } else if (replay && replay_reactions) {
-      loop_request.records = &replay->input();
     }
-    summary.runttl = inreac(loop, loop_request, counters);
+    ReactionCounters counters;
+    summary.runttl =
+        calculate_reactions(context, system, host, selection, console, loop_request, counters);
     summary.nexam = counters.nexam;
     summary.ncalc = static_cast<long>(counters.ncalc);
     summary.ncurve = settings.limits.ncurve;
     if (!composition_file.empty() && request.log) {
       request.log->write("Calculation completed. Plot output written to " + pltfil);
     }
-    return true;
   };
 
-  if (request.cmplst.empty() || !request.composition_list || !*request.composition_list) {
+  if (request.cmplst.empty() || !request.composition_list) {
     calculate(*files.plot, units.unitnm[UnitNames::plot], "");
   } else {
-    platform::TextInput& list = **request.composition_list;
+    platform::TextInput& list = *request.composition_list;
     while (auto record = list.next()) {
       const std::string name =
           right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));
       const CompositionFiles names =
           composition_files(request.batch, request.cmplst, name, request.irun);
-      composition_plot = platform::TextOutput::open(names.plot_file, 8, &files.claims);
-      if (!composition_plot) {
-        if (request.log) {
-          request.log->skipped("Error   1 opening plotfile " + names.plot_file);
-        }
+      std::optional<platform::TextOutput> plot =
+          platform::TextOutput::open(names.plot_file, 8, &files.claims);
+      if (!plot) {
+        if (request.log) request.log->skipped("Error   1 opening plotfile " + names.plot_file);
         continue;
       }
-      calculate(*composition_plot, names.plot_file, names.composition_file);
-      composition_plot->close();
+      calculate(*plot, names.plot_file, names.composition_file);
+      plot->close();
     }
   }
   files.listing->close();
   files.plot->close();
   files.restart->close();
+  if (files.screen) files.screen->close();
   return summary;
+}
+
+std::string KoyRun::calculate_reactions(CompositionContext& context, const ReactionSystem& system,
+                                        ReactionLoopHost& host, RxSel& selection,
+                                        platform::Console& console, ReactionLoopRequest& request,
+                                        ReactionCounters& counters) {
+  if (!hooks_.calculator) {
+    throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
+  }
+  thermo::PhaseTable& table = context.table;
+  if (context.settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
+    store_fixed_gibbs(table, hooks_.gibbs(context));
+  }
+  const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
+  // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
+  // answers come from the console (standard input in batch mode).
+  std::optional<SelectionDialog> dialog;
+  const ReactionContext dialog_reactions{table.phases, context.setup.reacting(table), table.ncomp,
+                                         context.setup.work.iproj, context.settings.diag.axes};
+  if (selection.iseleq) {
+    dialog.emplace(selection, dialog_reactions, *calculator, console, selection_list());
+  }
+  ReactionLoopContext loop{
+      system, context.exclusions, *calculator, host, selection, dialog ? &*dialog : nullptr, [] {
+        return platform::time_of_day();
+      }};
+  return inreac(loop, request, counters);
+}
+
+platform::TextOutput& KoyRun::selection_list() {
+  if (!rxtn_list_) rxtn_list_ = platform::TextOutput::open("rxtn.lst", 66);
+  if (!rxtn_list_) throw platform::RunTimeError("cannot write rxtn.lst", "SELRX");
+  return *rxtn_list_;
 }
 
 }  // namespace diagram

@@ -12,6 +12,7 @@
 #include "diagram/output/plot_file.hpp"
 #include "diagram/reactions/exclusions.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
+#include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/records/reactions.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/setup/answers.hpp"
@@ -74,9 +75,17 @@ class KoyRun final : public Run {
   RunSummary run(const RunRequest& request) override;
 
  private:
+  /// The reactions of one composition: its per-reaction driver, the dialog of "/S" when it is
+  /// asked for, and the reaction loop. Returns the run title, the time the loop started.
+  std::string calculate_reactions(CompositionContext& context, const ReactionSystem& system,
+                                  ReactionLoopHost& host, RxSel& selection,
+                                  platform::Console& console, ReactionLoopRequest& request,
+                                  ReactionCounters& counters);
+  /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
+  platform::TextOutput& selection_list();
+
   KoyRunHooks hooks_;
   OptionAnswers screen_values_;  ///< the options screen's values, kept between runs
-  /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
   std::optional<platform::TextOutput> rxtn_list_;
 };
 

@@ -1,20 +1,15 @@
 #include "diagram/run_names.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "diagram/batch.hpp"
+#include "diagram/text.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/record.hpp"
 
 namespace diagram {
 namespace {
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string fixed_width(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -24,6 +19,31 @@ std::string fixed_width(std::string text, std::size_t width) {
 /// A value truncated to an integer and written with I5, from its first non-blank character.
 std::string whole_number(double value) {
   return trimmed(platform::format_integer(static_cast<long long>(std::trunc(value)), 5));
+}
+
+/// The texts of the variable on no axis of a log a-T or log a-P diagram, when it follows the
+/// boiling curve or the geotherm, and the title of the vertical axis.
+struct CoupledTexts {
+  std::array<const char*, 2> title;    ///< in the X title: boiling curve, geotherm
+  std::array<const char*, 2> listing;  ///< on the listing, 25 columns
+  const char* y_title;
+};
+constexpr CoupledTexts pressure_on_no_axis{
+    {"P(sat)", "P(geo)"}, {"Saturation pressure", "Pressure from geotherm"}, "Temperature (C)"};
+constexpr CoupledTexts temperature_on_no_axis{
+    {"T(sat)", "T(geo)"},
+    {"Saturation Temperature", "Temperature from geotherm"},
+    "Pressure (bars)"};
+
+PlotTitles activity_titles(const std::string& xlab, const std::string& fixed_text, int iptc,
+                           const CoupledTexts& texts) {
+  if (iptc == coupling::fixed) {
+    return {" Log a(" + xlab + ") : " + fixed_text, texts.y_title, {fixed_text}};
+  }
+  const auto k = static_cast<std::size_t>(iptc - 1);
+  return {" Log a(" + xlab + ") : " + texts.title.at(k),
+          texts.y_title,
+          {fixed_width(texts.listing.at(k), 25)}};
 }
 
 }  // namespace
@@ -73,26 +93,12 @@ PlotTitles plot_titles(const DiagramSettings& s, const AxLab& axlab) {
     case diagram_type::px:
       titles = {"Mole fraction CO2 " + ttext, fixed_width("Pressure (bar) ", 27), {ttext}};
       break;
-    case diagram_type::at: {
-      const char* coupled[] = {nullptr, "P(sat)", "P(geo)"};
-      const char* listed[] = {nullptr, "Saturation pressure", "Pressure from geotherm"};
-      const bool fixed = s.diag.iptc == coupling::fixed;
-      titles.x_title =
-          " Log a(" + xlab + ")" + " : " + (fixed ? ptext : std::string(coupled[s.diag.iptc]));
-      titles.y_title = "Temperature (C)";
-      titles.listing = {fixed ? ptext : fixed_width(listed[s.diag.iptc], 25)};
+    case diagram_type::at:
+      titles = activity_titles(xlab, ptext, s.diag.iptc, pressure_on_no_axis);
       break;
-    }
-    case diagram_type::ap: {
-      const char* coupled[] = {nullptr, "T(sat)", "T(geo)"};
-      const char* listed[] = {nullptr, "Saturation Temperature", "Temperature from geotherm"};
-      const bool fixed = s.diag.iptc == coupling::fixed;
-      titles.x_title =
-          " Log a(" + xlab + ")" + " : " + (fixed ? ttext : std::string(coupled[s.diag.iptc]));
-      titles.y_title = "Pressure (bars)";
-      titles.listing = {fixed ? ttext : fixed_width(listed[s.diag.iptc], 25)};
+    case diagram_type::ap:
+      titles = activity_titles(xlab, ttext, s.diag.iptc, temperature_on_no_axis);
       break;
-    }
     default:
       titles.x_title = " Log a(" + xlab + ")" + " : " + ptext;
       titles.y_title = " Log a(" + ylab + ")" + " : " + ttext;

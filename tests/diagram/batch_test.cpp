@@ -50,6 +50,12 @@ TEST(BatchLine, SplitsAtTheFirstFourCommas) {
   EXPECT_EQ(short_line.batch.bdbank, "");
   EXPECT_EQ(short_line.cmplst, "");
 
+  // Each field keeps the columns of its item: 40 for the path, 60 for the restart file.
+  const std::string path(45, 'p');
+  const std::string restart(65, 'r');
+  EXPECT_EQ(parse_batch_line(path + ",x.res,,,").batch.bpath, path.substr(0, 40));
+  EXPECT_EQ(parse_batch_line("," + restart + ",,,").batch.brstrt, restart.substr(0, 60));
+
   const BatchLine blank = parse_batch_line("          ,x.res,,,rocks.lst");
   EXPECT_EQ(blank.batch.brstrt, "");
   EXPECT_EQ(blank.cmplst, "");
@@ -89,6 +95,67 @@ TEST(CompositionFiles, PathListFolderAndLineNumber) {
   EXPECT_EQ(composition_files(Batch{}, "rocks.lst", "gm1.cmp", 12).plot_file, "gm1.p12");
   // The dot of a folder name does not end the base.
   EXPECT_EQ(composition_files(Batch{}, "rocks.lst", "v1.0/gm1.cmp", 1).plot_file, "v1.0/gm1.p1");
+}
+
+TEST(PlotTitles, EachDiagramAndCoupling) {
+  struct Case {
+    int idiag;
+    int iptc;
+    const char* x_title;
+    const char* y_title;
+    std::vector<std::string> listing;
+  };
+  const std::string t27 = "Temperature (C)            ";
+  const std::string p27 = "Pressure (bar)             ";
+  const std::vector<Case> cases = {
+      {diagram_type::pt, 0, t27.c_str(), p27.c_str(), {}},
+      {diagram_type::tx, 0, "Mole fraction CO2 5000 bar ", t27.c_str(), {"5000 bar "}},
+      {diagram_type::px, 0, "Mole fraction CO2 650 C    ", p27.c_str(), {"650 C    "}},
+      {diagram_type::at, 0, " Log a(K+ H+) : 5000 bar ", "Temperature (C)", {"5000 bar "}},
+      {diagram_type::at,
+       1,
+       " Log a(K+ H+) : P(sat)",
+       "Temperature (C)",
+       {"Saturation pressure      "}},
+      {diagram_type::at,
+       2,
+       " Log a(K+ H+) : P(geo)",
+       "Temperature (C)",
+       {"Pressure from geotherm   "}},
+      {diagram_type::ap, 0, " Log a(K+ H+) : 650 C    ", "Pressure (bars)", {"650 C    "}},
+      {diagram_type::ap,
+       1,
+       " Log a(K+ H+) : T(sat)",
+       "Pressure (bars)",
+       {"Saturation Temperature   "}},
+      {diagram_type::ap,
+       2,
+       " Log a(K+ H+) : T(geo)",
+       "Pressure (bars)",
+       {"Temperature from geotherm"}},
+      {diagram_type::aa,
+       0,
+       " Log a(K+ H+) : 5000 bar ",
+       " Log a(SIO2_AQ) : 650 C    ",
+       {"", "  Pressure = 5000 bar   Temperature = 650 C    "}},
+  };
+  for (const Case& c : cases) {
+    DiagramSettings settings;
+    settings.diag.idiag = c.idiag;
+    settings.diag.iptc = c.iptc;
+    settings.state.p = 5000.7;  // truncated, not rounded
+    settings.state.t = 650.2;
+    const PlotTitles titles = plot_titles(settings, AxLab{"  K+ H+ ", "SIO2_AQ"});
+    EXPECT_EQ(titles.x_title, c.x_title) << c.idiag << " " << c.iptc;
+    EXPECT_EQ(titles.y_title, c.y_title) << c.idiag << " " << c.iptc;
+    EXPECT_EQ(titles.listing, c.listing) << c.idiag << " " << c.iptc;
+  }
+}
+
+TEST(HeadLabels, IndependentReactionsAndFiles) {
+  EXPECT_EQ(reactions_label(7, "SAMPLE BANK 1990"), "7 IR - SAMPLE BANK");
+  EXPECT_EQ(reactions_label(12, "BANK"), "12 IR - BANK       ");
+  EXPECT_EQ(files_label("minerals.dat", "solid.sln"), "minerals.dat        -solid.sln          ");
 }
 
 class BatchNamesTest : public ::testing::Test {

@@ -71,7 +71,7 @@ TEST_F(MainProgramTest, MissingBatchFileIsBadInput) {
 
 TEST_F(MainProgramTest, EveryLineRunsAndFailuresAreLogged) {
   dir.write("batch.dat",
-            ",a.res,,,\r\n,b.res,,,\r\n,c.res,,,missing.lst\r\n,d.res,,,rocks.lst\r\n");
+            ",a.res,,,\r\n,b.res,,,\r\nsub/,c.res,,,missing.lst\r\n,d.res,,,rocks.lst\r\n");
   dir.write("rocks.lst", "gm1.cmp\r\n");
   run.fail_on = {2};
   try {
@@ -94,7 +94,9 @@ TEST_F(MainProgramTest, EveryLineRunsAndFailuresAreLogged) {
   };
   EXPECT_TRUE(has("Batch line 2 ended early:"));
   EXPECT_TRUE(has("UNIT  3: CANNOT OPEN FILE nothing.dat"));
+  // The record quotes the field; the line's reason names the file looked for.
   EXPECT_TRUE(has(" Cannot open file with names of composition files missing.lst"));
+  EXPECT_TRUE(has("the composition list sub/missing.lst cannot be opened"));
   EXPECT_TRUE(has("Batch line 3 ended early:"));
   EXPECT_FALSE(has("Batch line 1 ended early:"));
 }

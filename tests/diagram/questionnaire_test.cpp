@@ -156,6 +156,35 @@ TEST(Questionnaire, RefusesBadAnswers) {
   }
 }
 
+TEST(Questionnaire, ACutOrUnreadableReplayNamesItsFault) {
+  // Only the limits and the routine records tell the end of the file apart; a missing record
+  // anywhere else is an error in the input data.
+  const std::string bad = "***ERROR IN INPUT DATA, EXECUTION TERMINATED";
+  const std::string end = "***END OF FILE IN INPUT DATA,EXECUTION TERMINATED";
+  const std::string limits = "   250.000   850.000   500.000 10000.000    20.000    20.000     0";
+  const std::string fractions = "       1.000       0.000";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, bad},                                                    // no diagram type
+      {{"x DIAGRAM TYPE"}, bad},                                    // unreadable diagram type
+      {{"2 DIAGRAM TYPE"}, bad},                                    // no fixed pressure
+      {{"4 DIAGRAM TYPE", "  1000.000"}, bad},                      // no coupling record
+      {{pt_type}, end},                                             // no limits
+      {{pt_type, "   2x0.000"}, bad},                               // unreadable limits
+      {{pt_type, limits}, bad},                                     // no fractions
+      {{pt_type, limits, fractions}, end},                          // no water routine
+      {{pt_type, limits, fractions, "x          ?", stable}, bad},  // unreadable routine
+      {{pt_type, limits, fractions, water}, bad},                   // no stable-only answer
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    try {
+      replay(cases[k].first);
+      ADD_FAILURE() << "case " << k << " was accepted";
+    } catch (const platform::InputFault& fault) {
+      EXPECT_EQ(fault.lines().front(), cases[k].second) << "case " << k;
+    }
+  }
+}
+
 TEST(Questionnaire, AFrameBelowTheMixingRuleNamesTheRule) {
   // The frame the user gave is in order; only the rule's lower bound leaves nothing of it.
   for (const std::string& type : {pt_type, std::string("2 DIAGRAM TYPE")}) {

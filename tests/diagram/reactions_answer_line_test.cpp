@@ -26,6 +26,8 @@ TEST(Rip, NamesAndFactors) {
       {"CARBON DIOXIDE^2", {{"CARBON DIOXIDE", 2}}},
       {"/  CALCITE", {{"CALCITE", -1}}},
       {"CALCITE^0", {{"CALCITE", 0}}, true},
+      {"CALCITE**X/QUARTZ", {{"CALCITE", 0}}, true},
+      {"A^2B/C**2", {{"A", 2}, {"C", -2}}},  // the column behind a "^" digit is passed over
       {"A*B*C*D*E*F", {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}}},
       {"MUSCOVITE  /K+^2   ", {{"MUSCOVITE  ", 1}, {"K+", -2}}},
       {"    ", {}},

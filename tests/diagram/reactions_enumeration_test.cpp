@@ -292,8 +292,11 @@ class PruningCalculator final : public ReactionCalculator {
 TEST(Enumeration, MinorGivesTheReactionsOfTheWholeSystem) {
   // Sparse small-integer compositions, as minerals have: the shortcut through the minor and the
   // masks must propose the same reactions, in the same order, as inverting the whole matrix.
-  // (With ratios of large denominators, such as 799/256, the last bit of a solution can move
-  // a continued fraction onto another convergent, and the two ways may then part.)
+  // (The two ways can differ in the last bit of a solution. With ratios of large denominators,
+  // such as 799/256, that can move a continued fraction onto another convergent, and the two
+  // ways may then part. A coefficient of exactly -1/2 gives the integer ratios the factor -2,
+  // one a bit below it the factor +2, so the reaction is written the other way round; the two
+  // ways write a few reactions of the sample runs in opposite senses.)
   std::uint32_t seed = 12345;
   const auto next = [&seed]() {
     seed = seed * 1664525U + 1013904223U;

@@ -44,7 +44,12 @@ TEST(Invrt, SingularAndTolerance) {
   EXPECT_EQ(invrt(one_at_tol, 1, 1, 1e-6), InversionOutcome::singular);
 
   std::vector<double> too_large(201 * 201, 1.0);
-  EXPECT_THROW(invrt(too_large, 201, 2, 1e-6), platform::RunTimeError);
+  try {
+    invrt(too_large, 201, 2, 1e-6);
+    ADD_FAILURE() << "a leading dimension above 200 is refused";
+  } catch (const platform::RunTimeError& error) {
+    EXPECT_NE(error.description().find("HAS A DIMENSION OF  201 ."), std::string::npos);
+  }
 }
 
 TEST(Airc, WholeNumberRatios) {

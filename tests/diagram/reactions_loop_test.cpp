@@ -205,6 +205,36 @@ TEST_F(SelectionTest, ListsAndComputesTheChosenReactions) {
   EXPECT_NE(text.find(" 2 Independent Equilibria"), std::string::npos);
 }
 
+TEST_F(SelectionTest, LongListPausesEveryTwentyLines) {
+  const auto table = phases();
+  const ReactionContext context{table, 3, 1, {}, {}};
+  RxSel selection;
+  selection.rxlist.assign(45, {-1, 1, 0});
+  RecordingCalculator calculator;
+  std::istringstream in("\n\n45\n");  // two pauses, then the answer
+  std::ostringstream out;
+  platform::StreamConsole console(in, out);
+  auto listing = platform::TextOutput::open((dir / "rxtn.lst").string(), 66);
+  ASSERT_TRUE(listing);
+  ReactionCounters counters;
+  SelectionDialog(selection, context, calculator, console, *listing)
+      .selrx(ReactionMode::stable_only, counters);
+  ASSERT_EQ(calculator.reactions.size(), 1U);
+
+  // The pages hold reactions 1 to 20, 21 to 41 and 42 to 45.
+  const std::string screen = out.str();
+  const std::string pause = "*** Hit \"ENTER\" to see rest of reactions ***";
+  const auto first = screen.find(pause);
+  const auto second = screen.find(pause, first + 1);
+  ASSERT_NE(second, std::string::npos) << screen;
+  EXPECT_EQ(screen.find(pause, second + 1), std::string::npos);
+  EXPECT_LT(screen.find("\n20: "), first);
+  EXPECT_GT(screen.find("\n21: "), first);
+  EXPECT_LT(screen.find("\n41: "), second);
+  EXPECT_GT(screen.find("\n42: "), second);
+  EXPECT_NE(screen.find("\n45: "), std::string::npos);
+}
+
 TEST_F(SelectionTest, AnswersEndAndBlank) {
   const auto table = phases();
   const ReactionContext context{table, 3, 1, {}, {}};

@@ -67,7 +67,7 @@ class RunDriverTest : public ::testing::Test {
     std::optional<platform::TextInput> list;
     if (!fields.cmplst.empty()) {
       list = platform::TextInput::open(composition_list_name(fields.batch, fields.cmplst), 12);
-      request.composition_list = &list;
+      request.composition_list = list ? &*list : nullptr;
     }
     return run.run(request);
   }
@@ -157,6 +157,19 @@ TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
   run.run(request);
   ASSERT_FALSE(stored.empty());
   for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], -1000.0 * (i + 1));
+
+  // The solution table of the listing has a row for each of the eight reacting phases; H+, the
+  // second species of the X axis, is kept behind them and reacts in none.
+  const auto listing = dir.records("leaching.sum");
+  const auto head = std::find_if(listing.begin(), listing.end(), [](const std::string& line) {
+    return line.find("SOLID SOLUTION PARAMETERS") != std::string::npos;
+  });
+  ASSERT_NE(head, listing.end());
+  std::vector<std::string> rows;
+  for (auto it = head + 3; it != listing.end() && !it->empty(); ++it) rows.push_back(*it);
+  ASSERT_EQ(rows.size(), 8U);
+  EXPECT_EQ(rows.front().substr(0, 9), " DIASPORE");
+  EXPECT_EQ(rows.back().substr(0, 4), " K+ ");
 }
 
 TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
@@ -176,6 +189,50 @@ TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
   EXPECT_EQ(summary.nexam, 5);
   EXPECT_EQ(summary.ncalc, 3);
   EXPECT_EQ(summary.ncurve, 3);
+}
+
+/// The unit screen of an interactive run that replays a restart file; no other screen is
+/// shown in a replay.
+class ReplayingScreens final : public SetupQuestions {
+ public:
+  explicit ReplayingScreens(UnitNames names) : names_(std::move(names)) {}
+  UnitScreenAnswer unit_screen(const UnitNames&, std::string_view) override { return {names_, {}}; }
+  OptionAnswers option_screen(int, const OptionAnswers& last) override {
+    ADD_FAILURE() << "the options are replayed";
+    return last;
+  }
+  PhaseSelectionAnswer select_phases(const thermo::PhaseTable&, int) override {
+    ADD_FAILURE() << "the phases are replayed";
+    return {};
+  }
+  bool solution_models(thermo::SolutionModels&, thermo::PhaseTable&,
+                       platform::TextOutput&) override {
+    ADD_FAILURE() << "the models are replayed";
+    return false;
+  }
+
+ private:
+  UnitNames names_;
+};
+
+TEST_F(RunDriverTest, ScreenRecordsGoToTheFileNamedForUnitSix) {
+  UnitNames names;
+  names.names = {"minerals.dat", "aqueous.dat", "polymorphs.res", "screen.txt",
+                 "p.sum",        "p.plt",       "p.lrs"};
+  ReplayingScreens screens(names);
+  KoyRunHooks hooks;
+  hooks.console = &console;
+  hooks.questions = &screens;
+  hooks.calculator = [this](CompositionContext&) {
+    return std::make_unique<CountingCalculator>(calls);
+  };
+  KoyRun run(hooks);
+  run.run(RunRequest{});
+  EXPECT_GT(calls, 0);
+  const auto shown = dir.records("screen.txt");
+  // The records as written, with their vertical-spacing character.
+  EXPECT_NE(std::find(shown.begin(), shown.end(), " Reading Thermodynamic Data"), shown.end());
+  EXPECT_EQ(out.str().find("Reading Thermodynamic Data"), std::string::npos);
 }
 
 TEST(UnitMessage, NumberFromColumn22) {

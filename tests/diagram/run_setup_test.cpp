@@ -125,6 +125,92 @@ TEST(RunSetup, RefusesUnknownCodesAndTooFewPhases) {
     SetupRun r;  // the answers end early: a run-time error
     EXPECT_THROW(r.run(answers({"0", "0"})), platform::RunTimeError);
   }
+  // An axis species that is not a phase, on the X axis and on the Y axis of a log a-log a run.
+  for (const auto& [idiag, titles] :
+       {std::pair{diagram_type::at, "C*NOT A PHASE\r\nold y title\r\n"},
+        std::pair{diagram_type::aa, "C\r\nB/NOT A PHASE\r\n"}}) {
+    SetupRun r;
+    r.diag.idiag = idiag;
+    try {
+      r.run(std::string(titles) + "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+      ADD_FAILURE() << "diagram type " << idiag;
+    } catch (const platform::InputFault& fault) {
+      EXPECT_NE(fault.lines().front().find("not a phase: "), std::string::npos);
+    }
+  }
+}
+
+TEST(RunSetup, AxisOfTwoSpeciesStandsInItsFirstSpecies) {
+  SetupRun r;
+  r.diag.idiag = diagram_type::at;
+  // The X axis is C times B squared: C's copy carries the axis, B's copy lies behind the list.
+  std::string text = "C*B^2\r\nold y title\r\n";
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "C"}) {
+    text += std::string("0 0.10000D+01     ") + name + "\r\n";
+  }
+  const RunSetup setup = r.run(text);
+
+  ASSERT_EQ(r.table.nph(), 8);
+  EXPECT_EQ(setup.naxis_extra, 1);
+  EXPECT_EQ(setup.reacting(r.table), 7);
+  const thermo::AxisSpecies& x = r.diag.axes.x;
+  ASSERT_EQ(x.count, 2);
+  EXPECT_EQ(x.phase[0], 6);
+  EXPECT_EQ(x.phase[1], 7);
+  EXPECT_EQ(x.factor[1], 2);
+  EXPECT_EQ(r.table.phases[7].name, "B");
+  EXPECT_EQ(r.diag.axes.y.count, 0);
+
+  // The axis's composition is C + 2 B = (1, 3); it is a projection phase and the first basis
+  // phase, and B (the lower of two equal amounts, with E) the second.
+  EXPECT_EQ(setup.work.cmpsav[6][0], 1.0);
+  EXPECT_EQ(setup.work.cmpsav[6][1], 3.0);
+  EXPECT_EQ(setup.work.iproj, std::vector<int>{6});
+  EXPECT_EQ(setup.work.ibasis, (std::vector<int>{6, 1}));
+  EXPECT_NEAR(r.table.phases[6].compos[0], 1.0, 1e-12);
+  EXPECT_NEAR(r.table.phases[6].compos[1], 0.0, 1e-12);
+  EXPECT_NEAR(r.table.phases[0].compos[0], 1.0, 1e-12);  // A = X - 3 B
+  EXPECT_NEAR(r.table.phases[0].compos[1], -3.0, 1e-12);
+
+  EXPECT_EQ(r.axlab.ylab, "Temperature (C)");
+  ASSERT_EQ(r.restart.size(), 9U);  // two titles and a record for each phase of the list
+  EXPECT_EQ(r.restart[0], "C*B^2");
+  EXPECT_EQ(r.restart[8], "0 0.10000D+01     C                   ");
+  ASSERT_GE(r.listing.size(), 2U);
+  EXPECT_EQ(r.listing[1],
+            " THE DIAGRAM WILL BE CALCULATED AS A PROJECTION FROM THE FOLLOWING PHASES:  "
+            "C*B^2               ");
+}
+
+TEST(RunSetup, ComponentsWithoutBasisAndLoneComponents) {
+  // F alone holds a third component: as a reacting phase it becomes its basis phase and a
+  // projection phase; as a test phase the component keeps its flags but gets no basis phase.
+  struct Case {
+    const char* f_answer;
+    int ncomp;
+    std::vector<int> iproj;
+  };
+  const Case cases[] = {{"0 0.10000D+01     F", 3, {5}}, {"4 0.10000D+01     F", 2, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f_answer);
+    SetupRun r;
+    r.table.phases[5].compos[2] = 1.0;
+    r.table.ncomp = 3;
+    const RunSetup setup =
+        r.run(answers({"0 0.10000D+01     A", "0 0.10000D+01     B", "0 0.10000D+01     C",
+                       "0 0.10000D+01     D", "0 0.10000D+01     E", c.f_answer}));
+    EXPECT_EQ(setup.cmpflg_ncomp, 3);
+    EXPECT_TRUE(setup.cmpflg[5][2]);
+    EXPECT_EQ(r.table.ncomp, c.ncomp);
+    EXPECT_EQ(setup.work.iproj, c.iproj);
+  }
+}
+
+TEST(RunSetup, ImpossibleProjection) {
+  // Two projection phases of proportional composition cannot both be basis phases.
+  SetupRun r;
+  r.table.phases[3].compos = {2.0, 2.0};
+  EXPECT_THROW(r.run(answers({"0", "0", "3", "3", "0", "0"})), platform::InputFault);
 }
 
 TEST(RunSetup, AbbreviatedAxisTitle) {
@@ -138,6 +224,9 @@ TEST(RunSetup, AbbreviatedAxisTitle) {
   table.phases = {calcite, quartz};
   EXPECT_EQ(abbreviated_title("CALCITE^2/QUARTZ", table), "Cc^2/Qz");
   EXPECT_EQ(abbreviated_title("CALCITE/NOTAPHASE", table), "Cc/NOTAPHASE");
+  // An abbreviation longer than its name moves the rest of the title along.
+  table.phases[1].abbr = "QUARTZ-S";
+  EXPECT_EQ(abbreviated_title("CALCITE*QUARTZ^2/CALCITE", table), "Cc*QUARTZ-S^2/Cc");
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ TEST(ElementList, FluidDiagramsAddHydrogenOxygenAndCarbon) {
   EXPECT_EQ(ncomp, 6);
   EXPECT_EQ(bank.seen.back(), "SYSTEM     H(1)O(1)C(1)SI(1)AL(1)CA(1)");
   EXPECT_EQ(dir.records("r.lrs"), std::vector<std::string>{"SI AL CA"});
+
+  // Behind "H O C " the line holds 114 columns of the list; a longer record is cut there, on
+  // the other diagrams at 120.
+  const std::string record = std::string(110, ' ') + "MG SI O H";
+  for (const int idiag : {diagram_type::tx, diagram_type::pt}) {
+    {
+      auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
+      ReplayInput replay(platform::TextInput::from_text(record + "\r\n", "x.res", 5));
+      elread("", &replay, idiag, *restart, bank.decoder(), elements, ncomp);
+    }
+    const std::size_t width = idiag == diagram_type::tx ? 114 : 120;
+    EXPECT_EQ(dir.records("r.lrs"), std::vector<std::string>{record.substr(0, width)}) << idiag;
+  }
 }
 
 TEST(ElementList, ChargeNeedsHydrogenAndOxygen) {

@@ -68,24 +68,18 @@ SpeciesLine rip(std::string_view line) {
     if (slash != 0 && slash < e) e = slash;
 
     SpeciesName name{s - 1, e - 2, sign};
-    if (at(e) == '*' && at(e + 1) == '*') {
-      const int d = digit_value(at(e + 2));
+    int digit_column = 0;  // the factor's digit, after "**" or "^"
+    if (at(e) == '*' && at(e + 1) == '*') digit_column = e + 2;
+    if (at(e) == '^') digit_column = e + 1;
+    if (digit_column != 0) {
+      const int d = digit_value(at(digit_column));
       name.factor = sign * d;
       result.names.push_back(name);
       if (d == 0) {
         result.bad_exponent = true;
         return result;
       }
-      s = e + 3;
-    } else if (at(e) == '^') {
-      const int d = digit_value(at(e + 1));
-      name.factor = sign * d;
-      result.names.push_back(name);
-      if (d == 0) {
-        result.bad_exponent = true;
-        return result;
-      }
-      s = e + 3;  // the column after the digit is passed over
+      s = e + 3;  // after "^d" the column behind the digit is passed over too
     } else {
       result.names.push_back(name);
       s = e;

@@ -123,9 +123,8 @@ class ReactionEnumerator {
   int minor_choice_ = -1;               ///< rank of the current component choice; -1: none kept
   std::uint64_t minor_generation_ = 0;  ///< counts the sets of first phases seen
   std::int64_t unbalanced_ = 0;         ///< reactions left out for losing a component
-  std::int64_t ipcrem_ = 100;
-  double done_ = 0.0;  ///< DONE: the share of the possible reactions passed so far ///< `IPCREM`,
-                       ///< the last remaining percentage
+  std::int64_t ipcrem_ = 100;           ///< `IPCREM`, the last remaining percentage
+  double done_ = 0.0;                   ///< DONE: the share of the possible reactions passed so far
 };
 
 }  // namespace diagram

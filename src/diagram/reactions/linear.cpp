@@ -1,6 +1,7 @@
 #include "diagram/reactions/linear.hpp"
 
 #include "platform/errors.hpp"
+#include "platform/record.hpp"
 
 #include <array>
 #include <cmath>
@@ -13,12 +14,18 @@ constexpr int max_order = 200;  // the pivot list holds 200 steps
 }
 
 InversionOutcome invrt(std::span<double> a, int ld, int n, double tol) {
-  if (ld > max_order || n < 1 || n > ld || a.size() < static_cast<std::size_t>(ld) * n) {
+  if (ld > max_order) {
+    const std::string dimension = platform::write_record("(I4)", {static_cast<long long>(ld)})[0];
     throw platform::RunTimeError(
-        "MATRIX PASSED TO INVRT MUST HAVE A DIMENSION LESS THAN OR EQUAL"
-        " TO 200; THE MATRIX PASSED TO INVRT HAS A DIMENSION OF " +
-            std::to_string(ld),
+        "MATRIX PASSED TO INVRT MUST HAVE A DIMENSION LESS THAN OR EQUAL TO 200   THE MATRIX "
+        "PASSED TO INVRT HAS A DIMENSION OF " +
+            dimension + " .",
         "INVRT");
+  }
+  if (n < 1 || n > ld || a.size() < static_cast<std::size_t>(ld) * n) {
+    throw platform::RunTimeError("a matrix of order " + std::to_string(n) +
+                                     " does not fit a leading dimension of " + std::to_string(ld),
+                                 "INVRT");
   }
   const auto at = [&](int row, int col) -> double& {
     return a[static_cast<std::size_t>(col) * ld + row];

@@ -97,8 +97,8 @@ class ReplayInput {
 
   /// The next record read with a layout; the status tells an unreadable record from the end.
   ReplayRecord read(std::string_view layout);
-  /// The next record read with a layout where the Part asks no status: the end of the file and
-  /// an unreadable record are run-time errors.
+  /// The next record read with a layout, for the answers that are read without a status: the
+  /// end of the file and an unreadable record are run-time errors.
   platform::Fields require(std::string_view layout, std::string_view routine);
   /// The next raw record; nullopt at the end.
   std::optional<platform::Record> next() { return input_.next(); }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "diagram/text.hpp"
 #include "platform/record.hpp"
 #include "thermo/text_helpers.hpp"
 
@@ -10,12 +11,6 @@ namespace {
 
 constexpr const char* default_aqueous_bank = "HKF81.AQU";
 constexpr const char* default_model_file = "solid.sln";
-
-std::string trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
 
 /// Columns first..last (1-based) of a text taken as blank padded.
 std::string columns(std::string_view text, int first, int last) {
@@ -49,22 +44,22 @@ void parse_file_names(const std::string& line6, KoyConfig& config) {
   if (n > 0 && line[static_cast<std::size_t>(n - 1)] == ',') --n;  // one trailing comma is dropped
   const auto comma = line.find(',');
   if (comma == std::string::npos) {
-    config.unitnm[UnitNames::mineral_bank] = trimmed(columns(line, 1, 20));
+    config.unitnm[UnitNames::mineral_bank] = right_trimmed(columns(line, 1, 20));
     config.unitnm[UnitNames::aqueous_bank] = default_aqueous_bank;
     config.solfil = default_model_file;
     return;
   }
   const int k = static_cast<int>(comma) + 1;
-  config.unitnm[UnitNames::mineral_bank] = trimmed(columns(line, 1, std::min(k - 1, 40)));
+  config.unitnm[UnitNames::mineral_bank] = right_trimmed(columns(line, 1, std::min(k - 1, 40)));
   const auto second = line.find(',', comma + 1);
   if (second != std::string::npos) {
     const int k2 = static_cast<int>(second) + 1 - k;
     config.unitnm[UnitNames::aqueous_bank] =
-        trimmed(columns(line, k + 1, k + std::min(k2 - 1, 40)));
-    config.solfil = trimmed(columns(line, k + k2 + 1, std::min(n, k + k2 + 30)));
+        right_trimmed(columns(line, k + 1, k + std::min(k2 - 1, 40)));
+    config.solfil = right_trimmed(columns(line, k + k2 + 1, std::min(n, k + k2 + 30)));
   } else {
     const int width = std::min(21, 40 - k);
-    config.unitnm[UnitNames::aqueous_bank] = trimmed(columns(line, k + 1, k + width));
+    config.unitnm[UnitNames::aqueous_bank] = right_trimmed(columns(line, k + 1, k + width));
     config.solfil = default_model_file;
   }
 }
@@ -103,10 +98,10 @@ KoyConfigFile read_koy_config(std::optional<platform::TextInput> file) {
   config.collin = upper(read_line_field(*file, 20));
   config.sprlin = upper(read_line_field(*file, 20));
   config.flplin = upper(read_line_field(*file, 20));
-  config.unitnm[UnitNames::plot] = trimmed(read_line_field(*file, 40));
+  config.unitnm[UnitNames::plot] = right_trimmed(read_line_field(*file, 40));
   const std::string line6 = read_line_field(*file, 80);
-  config.unitnm[UnitNames::restart] = trimmed(read_line_field(*file, 40));
-  config.unitnm[UnitNames::listing] = trimmed(read_line_field(*file, 40));
+  config.unitnm[UnitNames::restart] = right_trimmed(read_line_field(*file, 40));
+  config.unitnm[UnitNames::listing] = right_trimmed(read_line_field(*file, 40));
   read_line_field(*file, 1);  // lines 9 and 10 are not used
   read_line_field(*file, 1);
   config.runmod.word = read_line_field(*file, 3);
@@ -157,13 +152,13 @@ QuorvexConfig read_quorvex_config(std::optional<platform::TextInput> file) {
   for (int line = 1; line <= 5; ++line) next_line();
   const platform::Record line6 = next_line();
   const std::string text = platform::read_record(line6.text, "(A50)", line6.place).text(0);
-  config.data_bank = trimmed(text);
+  config.data_bank = right_trimmed(text);
   const auto first = text.find(',');
   if (first != std::string::npos) {
-    config.data_bank = trimmed(text.substr(0, first));
+    config.data_bank = right_trimmed(text.substr(0, first));
     // The last comma decides: the model file is the 20 columns behind it, within column 50.
     for (auto j = text.find(',', first + 1); j != std::string::npos; j = text.find(',', j + 1)) {
-      config.model_file = trimmed(text.substr(j + 1, 20));
+      config.model_file = right_trimmed(text.substr(j + 1, 20));
     }
   }
   for (int line = 7; line <= 13; ++line) next_line();

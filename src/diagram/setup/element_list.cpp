@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagram/text.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 
 namespace diagram {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string right_trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
+constexpr std::size_t line_width = 120;
 constexpr std::size_t formula_width = 120;
 constexpr std::size_t scan_end = 100;  // 1-based column below which a symbol's successor must lie
 
@@ -47,13 +37,18 @@ void elread(const std::string& element_list, ReplayInput* replay, int idiag,
             platform::TextOutput& restart, const FormulaDecoder& decode,
             thermo::ElementTable& elements, int& ncomp) {
   const bool fluid_axis = idiag == diagram_type::tx || idiag == diagram_type::px;
+  // The list fills the 120 columns of the line, behind "H O C " on X(CO2) diagrams.
+  const std::size_t width = fluid_axis ? line_width - 6 : line_width;
+  const auto cut = [width](std::string_view text) {
+    return right_trimmed(text.substr(0, std::min(width, text.size())));
+  };
   std::string line;
   if (replay) {
     do {  // blank records are skipped
-      line = right_trimmed(replay->require("(A)", "elread").text(0));
+      line = cut(replay->require("(A)", "elread").text(0));
     } while (line.empty());
   } else {
-    line = right_trimmed(element_list);
+    line = cut(element_list);
     if (line.empty()) throw platform::InputFault("No elements were chosen for the system");
   }
   restart.write(line);

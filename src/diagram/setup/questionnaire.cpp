@@ -14,8 +14,9 @@ using platform::InputFault;
 
 constexpr const char* bad_input_message = "***ERROR IN INPUT DATA, EXECUTION TERMINATED";
 constexpr const char* end_of_file_message = "***END OF FILE IN INPUT DATA,EXECUTION TERMINATED";
-constexpr double kelvin_offset = 273.15;                      // degrees C of absolute zero, negated
-const double fluid_threshold = static_cast<double>(0.0009F);  // fraction that asks for a routine
+constexpr double kelvin_offset = 273.15;  // degrees C of absolute zero, negated
+constexpr double fluid_threshold =
+    static_cast<double>(0.0009F);  // fraction that asks for a routine
 
 bool has_fixed_pressure(int idiag) {
   return idiag == diagram_type::tx || idiag == diagram_type::at || idiag == diagram_type::aa;
@@ -27,11 +28,12 @@ bool is_activity(int idiag) {
   return idiag > 3;
 }
 
-/// Reads one replayed option record; a missing or unreadable one ends the run.
-platform::Fields replayed(ReplayInput& replay, std::string_view layout) {
+/// Reads one replayed option record; a missing or unreadable one ends the run. Only the limits
+/// and the routine records tell the end of the file from an unreadable record.
+platform::Fields replayed(ReplayInput& replay, std::string_view layout,
+                          const char* end_message = bad_input_message) {
   ReplayRecord record = replay.read(layout);
-  if (record.status == ReplayStatus::end_of_file)
-    throw InputFault(end_of_file_message, record.place);
+  if (record.status == ReplayStatus::end_of_file) throw InputFault(end_message, record.place);
   if (record.status == ReplayStatus::unreadable) throw InputFault(bad_input_message, record.place);
   return std::move(record.fields);
 }
@@ -230,58 +232,47 @@ double as_recorded(float value, int width) {
   return platform::parse_real_field(field, 3).value_or(static_cast<double>(value));
 }
 
-}  // namespace
-
-QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod& runmod,
-                  platform::TextOutput& listing) {
-  QuestResult result;
-  s.eos = thermo::EosOpt{};
-  s.state.xfl.fill(0.0);
-  s.state.nufl.fill(0.0);
-  ReplayInput* replay = channel.replay;
-  platform::TextOutput& restart = *channel.restart;
-  OptionAnswers screen;
-  std::optional<platform::RecordPlace> pending_fault;
-  std::optional<std::string> pending_refusal;
-
-  if (!replay) {
-    screen = channel.questions->option_screen(s.diag.idiag, *channel.screen_values);
-    *channel.screen_values = screen;
-    const int idiag = s.diag.idiag;
-    const auto& pt = screen.pt;
-    const auto& x_row = idiag > 0 ? pt[2] : pt[1];
-    const auto& y_row = (idiag == diagram_type::tx || idiag == diagram_type::at) ? pt[1]
-                        : idiag == diagram_type::aa                              ? pt[3]
-                                                                                 : pt[0];
-    s.limits.xmin = as_recorded(x_row[0], 10);
-    s.limits.xmax = as_recorded(x_row[1], 10);
-    s.limits.ymin = as_recorded(y_row[0], 10);
-    s.limits.ymax = as_recorded(y_row[1], 10);
-    s.limits.xlen = as_recorded(screen.xlen, 10);
-    s.limits.ylen = as_recorded(screen.ylen, 10);
-    for (std::size_t k = 0; k < screen.xf.size(); ++k)
-      s.state.xfl[k] = as_recorded(screen.xf[k], 12);
-    if (is_activity(idiag)) {
-      s.diag.iptc = screen.iptc;
-      s.geoth = screen.geoth;
-    }
-    result.element_list = screen.element_list;
-  } else {
-    const platform::Fields type = replayed(*replay, "(I1)");
-    const auto idiag = diagram_from_file_code(static_cast<int>(type.integer(0)));
-    if (!idiag) {
-      throw InputFault({bad_input_message, "Unknown diagram type code " +
-                                               std::to_string(type.integer(0)) + " (1 to 6)"},
-                       replay->place());
-    }
-    s.diag.idiag = *idiag;
-  }
-
+/// The limits, fractions and coupling as the options screen gives them, for a diagram type.
+void take_screen_values(DiagramSettings& s, const OptionAnswers& screen) {
   const int idiag = s.diag.idiag;
-  double fixv = 0.0;
-  const auto fixed_value = [&](float screen_value) {
+  const auto& pt = screen.pt;
+  const auto& x_row = idiag > 0 ? pt[2] : pt[1];
+  const auto& y_row = (idiag == diagram_type::tx || idiag == diagram_type::at) ? pt[1]
+                      : idiag == diagram_type::aa                              ? pt[3]
+                                                                               : pt[0];
+  s.limits.xmin = as_recorded(x_row[0], 10);
+  s.limits.xmax = as_recorded(x_row[1], 10);
+  s.limits.ymin = as_recorded(y_row[0], 10);
+  s.limits.ymax = as_recorded(y_row[1], 10);
+  s.limits.xlen = as_recorded(screen.xlen, 10);
+  s.limits.ylen = as_recorded(screen.ylen, 10);
+  for (std::size_t k = 0; k < screen.xf.size(); ++k) s.state.xfl[k] = as_recorded(screen.xf[k], 12);
+  if (is_activity(idiag)) {
+    s.diag.iptc = screen.iptc;
+    s.geoth = screen.geoth;
+  }
+}
+
+/// The diagram type of the first replayed record: file codes 1 to 6.
+int replayed_diagram_type(ReplayInput& replay) {
+  const platform::Fields type = replayed(replay, "(I1)");
+  const auto idiag = diagram_from_file_code(static_cast<int>(type.integer(0)));
+  if (!idiag) {
+    throw InputFault({bad_input_message,
+                      "Unknown diagram type code " + std::to_string(type.integer(0)) + " (1 to 6)"},
+                     replay.place());
+  }
+  return *idiag;
+}
+
+/// The fixed pressure and temperature of the diagram type; returns the value that the restart
+/// file records first (the pressure where there is one).
+double fixed_values(DiagramSettings& s, ReplayInput* replay, const OptionAnswers& screen) {
+  const int idiag = s.diag.idiag;
+  const auto fixed_value = [replay](float screen_value) {
     return replay ? replayed(*replay, "(F10.3)").real(0) : as_recorded(screen_value, 10);
   };
+  double fixv = 0.0;
   if (has_fixed_pressure(idiag)) {
     s.state.p = fixed_value(screen.pt[0][0]);
     fixv = s.state.p;
@@ -291,34 +282,45 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
     fixv = s.state.t;
   }
   if (idiag == diagram_type::aa) s.state.t = fixed_value(screen.pt[1][0]);
+  return fixv;
+}
 
-  if (replay) {
-    if (is_activity(idiag)) {
-      const platform::Fields c = replayed(*replay, "(I1,1X,2F10.5)");
-      s.diag.iptc = static_cast<int>(c.integer(0));
-      s.geoth = {c.real(1), c.real(2)};
-    }
-    const platform::Fields lim = replayed(*replay, "(6F10.3,I6)");
-    s.limits.xmin = lim.real(0);
-    s.limits.xmax = lim.real(1);
-    s.limits.ymin = lim.real(2);
-    s.limits.ymax = lim.real(3);
-    s.limits.xlen = lim.real(4);
-    s.limits.ylen = lim.real(5);
-    result.irxrpl = static_cast<int>(lim.integer(6));
-    const platform::Fields fractions = replayed(*replay, "(10F12.3)");
-    s.state.xfl[0] = fractions.real(0);
-    s.state.xfl[1] = fractions.real(1);
+/// The replayed coupling, limits (with the reaction-replay flag) and fluid fractions.
+void replay_frame(DiagramSettings& s, ReplayInput& replay, QuestResult& result) {
+  if (is_activity(s.diag.idiag)) {
+    const platform::Fields c = replayed(replay, "(I1,1X,2F10.5)");
+    s.diag.iptc = static_cast<int>(c.integer(0));
+    s.geoth = {c.real(1), c.real(2)};
   }
+  const platform::Fields lim = replayed(replay, "(6F10.3,I6)", end_of_file_message);
+  s.limits.xmin = lim.real(0);
+  s.limits.xmax = lim.real(1);
+  s.limits.ymin = lim.real(2);
+  s.limits.ymax = lim.real(3);
+  s.limits.xlen = lim.real(4);
+  s.limits.ylen = lim.real(5);
+  result.irxrpl = static_cast<int>(lim.integer(6));
+  const platform::Fields fractions = replayed(replay, "(10F12.3)");
+  s.state.xfl[0] = fractions.real(0);
+  s.state.xfl[1] = fractions.real(1);
+}
+
+/// Plot lengths below 1 become 20; an X(CO2) diagram starts its fluid at the middle of the axis.
+void settle_frame(DiagramSettings& s) {
   if (s.limits.xlen < 1.0) s.limits.xlen = 20.0;
   if (s.limits.ylen < 1.0) s.limits.ylen = 20.0;
   s.state.xnacl = 0.0;
-  if (idiag == diagram_type::tx || idiag == diagram_type::px) {
+  if (s.diag.idiag == diagram_type::tx || s.diag.idiag == diagram_type::px) {
     s.state.xfl[1] = (s.limits.xmin + s.limits.xmax) * 0.5;
     s.state.xfl[0] = 1.0 - s.state.xfl[1];
     s.diag.x = s.state.xfl[1];
   }
+}
 
+/// The answer records of the diagram: type, fixed values, coupling, limits and fractions.
+void write_frame_records(const DiagramSettings& s, double fixv, int irxrpl,
+                         platform::TextOutput& restart) {
+  const int idiag = s.diag.idiag;
   write(restart, R"((I1," DIAGRAM TYPE: 1=PT 2=TX 3=PX 4=TA 5=PA 6=AA"))",
         {static_cast<long long>(file_code(idiag))});
   if (idiag != diagram_type::pt) write(restart, "(F10.3)", {fixv});
@@ -329,43 +331,59 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
   }
   write(restart, "(6F10.3,I6)",
         {s.limits.xmin, s.limits.xmax, s.limits.ymin, s.limits.ymax, s.limits.xlen, s.limits.ylen,
-         static_cast<long long>(result.irxrpl) + 1});
+         static_cast<long long>(irxrpl) + 1});
   write(restart, "(10F12.3)", {s.state.xfl[0], s.state.xfl[1]});
+}
 
+/// The Kerrick and Jacobs mixing rule holds from 350 C: lower temperatures of the frame are
+/// raised (the restart file keeps them as given). Returns the refusal of a frame that ends
+/// below it, said here, or the check of the frame would blame the axis the user gave.
+std::optional<std::string> raise_to_mixing_rule(DiagramSettings& s) {
+  constexpr double kj_lowest = 350.0;
+  const int idiag = s.diag.idiag;
+  if (idiag == diagram_type::pt) s.limits.xmin = std::max(s.limits.xmin, kj_lowest);
+  if (idiag == diagram_type::tx) s.limits.ymin = std::max(s.limits.ymin, kj_lowest);
+  if (idiag == diagram_type::px && s.state.t < kj_lowest) s.state.t = kj_lowest;
+  const double t_max = idiag == diagram_type::pt ? s.limits.xmax : s.limits.ymax;
+  if ((idiag == diagram_type::pt || idiag == diagram_type::tx) && !(kj_lowest < t_max)) {
+    return std::string("The Kerrick and Jacobs mixing rule holds from 350 C only; ") +
+           "the temperature axis ends below it";
+  }
+  return std::nullopt;
+}
+
+/// The water and CO2 routines and the mixing rule that the fluid asks for, each with its answer
+/// record. An unreadable replayed code is kept in `pending_fault`; returns a refusal of the
+/// frame by the mixing rule.
+std::optional<std::string> fluid_routines(DiagramSettings& s, ReplayInput* replay,
+                                          const OptionAnswers& screen,
+                                          platform::TextOutput& restart,
+                                          std::optional<platform::RecordPlace>& pending_fault) {
+  const auto record = [&restart](int code, const char* text) {
+    write(restart, "(I1,10X,A39)", {static_cast<long long>(code), padded39(text)});
+  };
   if (s.state.xfl[0] > fluid_threshold) {
     s.eos.kh2o = routine_code(replay, screen.kh2o, s.eos.kh2o, pending_fault);
-    write(restart, "(I1,10X,A39)",
-          {static_cast<long long>(s.eos.kh2o), padded39(water_text(s.eos.kh2o))});
+    record(s.eos.kh2o, water_text(s.eos.kh2o));
   }
   if (s.state.xfl[1] > fluid_threshold) {
     s.eos.kco2 = routine_code(replay, screen.kco2, s.eos.kco2, pending_fault);
-    write(restart, "(I1,10X,A39)",
-          {static_cast<long long>(s.eos.kco2), padded39(co2_text(s.eos.kco2))});
+    record(s.eos.kco2, co2_text(s.eos.kco2));
   }
+  std::optional<std::string> refusal;
   if (s.state.xfl[0] > 0.0 && s.state.xfl[1] > 0.0) {
     s.eos.kmix = routine_code(replay, screen.kmix, s.eos.kmix, pending_fault);
-    if (s.eos.kmix < 2) {
-      // The Kerrick and Jacobs mixing rule holds from 350 C; the restart file keeps the limits
-      // as given.
-      constexpr double kj_lowest = 350.0;
-      if (idiag == diagram_type::pt) s.limits.xmin = std::max(s.limits.xmin, kj_lowest);
-      if (idiag == diagram_type::tx) s.limits.ymin = std::max(s.limits.ymin, kj_lowest);
-      const double t_max = idiag == diagram_type::pt ? s.limits.xmax : s.limits.ymax;
-      if ((idiag == diagram_type::pt || idiag == diagram_type::tx) && !(kj_lowest < t_max)) {
-        // Said here, or the check of the frame would blame the axis the user gave.
-        pending_refusal =
-            std::string("The Kerrick and Jacobs mixing rule holds from 350 C only; ") +
-            "the temperature axis ends below it";
-      }
-      if (idiag == diagram_type::px && s.state.t < kj_lowest) {
-        s.state.t = kj_lowest;
-      }
-    }
-    write(restart, "(I1,10X,A39)",
-          {static_cast<long long>(s.eos.kmix), padded39(mixing_text(s.eos.kmix))});
+    if (s.eos.kmix < 2) refusal = raise_to_mixing_rule(s);
+    record(s.eos.kmix, mixing_text(s.eos.kmix));
   }
+  return refusal;
+}
 
-  char stable = screen.stable_only;
+/// Whether only stable reactions are wanted, with its answer record. In a replay the run mode
+/// "FIX" asks for the metastable reactions too.
+ReactionMode stable_only(ReplayInput* replay, char screen_answer, const RunMod& runmod,
+                         platform::TextOutput& restart) {
+  char stable = screen_answer;
   if (replay) {
     const platform::Fields answer = replayed(*replay, "(A1,10X,A39)");
     stable = answer.text(0).empty() ? ' ' : answer.text(0)[0];
@@ -373,13 +391,44 @@ QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod
     if (runmod.fix()) stable = 'N';
   }
   if (stable != 'Y' && stable != 'N') stable = 'Y';
-  result.mode = stable == 'Y' ? ReactionMode::stable_only : ReactionMode::metastable_too;
   write(restart, "(A1,10X,A39)", {std::string_view(&stable, 1), padded39("ONLY STABL REACT Y/N")});
+  return stable == 'Y' ? ReactionMode::stable_only : ReactionMode::metastable_too;
+}
+
+}  // namespace
+
+QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod& runmod,
+                  platform::TextOutput& listing) {
+  QuestResult result;
+  s.eos = thermo::EosOpt{};
+  s.state.xfl.fill(0.0);
+  s.state.nufl.fill(0.0);
+  ReplayInput* replay = channel.replay;
+  platform::TextOutput& restart = *channel.restart;
+
+  OptionAnswers screen;
+  if (!replay) {
+    screen = channel.questions->option_screen(s.diag.idiag, *channel.screen_values);
+    *channel.screen_values = screen;
+    take_screen_values(s, screen);
+    result.element_list = screen.element_list;
+  } else {
+    s.diag.idiag = replayed_diagram_type(*replay);
+  }
+  const double fixv = fixed_values(s, replay, screen);
+  if (replay) replay_frame(s, *replay, result);
+  settle_frame(s);
+  write_frame_records(s, fixv, result.irxrpl, restart);
+
+  std::optional<platform::RecordPlace> pending_fault;
+  const std::optional<std::string> refusal =
+      fluid_routines(s, replay, screen, restart, pending_fault);
+  result.mode = stable_only(replay, screen.stable_only, runmod, restart);
   result.label_style = screen.label_style;
 
   write_listing(s, result.mode, listing);
   if (pending_fault) throw InputFault(bad_input_message, *pending_fault);
-  if (pending_refusal) refuse(*pending_refusal);
+  if (refusal) refuse(*refusal);
   check_settings(s);
   return result;
 }

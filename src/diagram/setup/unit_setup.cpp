@@ -1,24 +1,22 @@
 #include "diagram/setup/unit_setup.hpp"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "diagram/setup/batch_names.hpp"
+#include "diagram/text.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
 namespace {
 
-std::string trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
-
 /// Opens the seven units; returns the unit number that failed, if any.
 std::optional<int> open_units(const UnitNames& names, RunFiles& files) {
-  const auto name = [&names](UnitNames::Index i) { return trimmed(names[i]); };
+  const auto name = [&names](UnitNames::Index i) { return right_trimmed(names[i]); };
   files.mineral_bank = platform::TextInput::open(name(UnitNames::mineral_bank), 3, &files.claims);
   if (!files.mineral_bank) return 3;
   files.aqueous_bank = platform::TextInput::open(name(UnitNames::aqueous_bank), 4, &files.claims);
@@ -41,16 +39,17 @@ std::optional<int> open_units(const UnitNames& names, RunFiles& files) {
   return std::nullopt;
 }
 
+/// The assignment at the head of the listing; each name shows its first 20 characters.
 void write_assignment(const UnitNames& n, platform::TextOutput& listing) {
+  std::array<std::string, UnitNames::count> shown;
+  std::vector<platform::FieldValue> values;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    shown[i] = thermo::padded(n.names[i], 20);
+    values.emplace_back(std::string_view(shown[i]));
+  }
   listing.write(platform::write_record(
       R"((" UNIT  3 (THERMO DATA)   IS ASSIGNED TO: ",A20,/," UNIT  4 (AQUEOUS DATA)  IS ASSIGNED TO: ",A20,/," UNIT  5 (INTER. INPUT)  IS ASSIGNED TO: ",A20,/," UNIT  6 (INTER. OUTPUT) IS ASSIGNED TO: ",A20,/," UNIT  7 (MASTER OUTPUT) IS ASSIGNED TO: ",A20,/," UNIT  8 (PLOT DATA)     IS ASSIGNED TO: ",A20,/," UNIT 10 (RESTART FILE)  IS ASSIGNED TO: ",A20,/," "))",
-      {std::string(n.names[0]).append(20, ' ').substr(0, 20),
-       std::string(n.names[1]).append(20, ' ').substr(0, 20),
-       std::string(n.names[2]).append(20, ' ').substr(0, 20),
-       std::string(n.names[3]).append(20, ' ').substr(0, 20),
-       std::string(n.names[4]).append(20, ' ').substr(0, 20),
-       std::string(n.names[5]).append(20, ' ').substr(0, 20),
-       std::string(n.names[6]).append(20, ' ').substr(0, 20)}));
+      values));
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
       setup.unitnm = answer.unitnm;
       if (answer.idiag) setup.idiag = answer.idiag;
     }
-    const std::string answers = trimmed(setup.unitnm[UnitNames::answers]);
+    const std::string answers = right_trimmed(setup.unitnm[UnitNames::answers]);
     if (answers != "CON:" && answers != "con:") setup.replay = true;
 
     setup.files = std::make_unique<RunFiles>();
