@@ -220,8 +220,8 @@ std::optional<FixedValue> ptfix(std::string_view title) {
     const auto value =
         platform::parse_integer_field(std::string_view(t).substr(start, end - start));
     if (!value || *value < -32768 || *value > 32767) {
-      throw platform::RunTimeError("unreadable fixed value in the axis title '" + trimmed(t) + "'",
-                                   "PTFIX");
+      throw platform::RunTimeError(
+          "unreadable fixed value in the axis title '" + right_trimmed(t) + "'", "PTFIX");
     }
     return FixedValue{t[i] == 'b' ? FixedValue::Kind::pressure : FixedValue::Kind::temperature,
                       static_cast<int>(*value)};
@@ -256,10 +256,10 @@ std::vector<SideItem> labout(std::string_view side, int sign) {
 }
 
 std::optional<int> find_phase(const thermo::PhaseTable& bank, std::string_view name) {
-  const std::string wanted = trimmed(name.substr(0, std::min(name.size(), name_width)));
+  const std::string wanted = right_trimmed(name.substr(0, std::min(name.size(), name_width)));
   for (int i = 0; i < bank.nph(); ++i) {
     const thermo::Phase& phase = bank.phases[static_cast<std::size_t>(i)];
-    if (trimmed(phase.abbr) == wanted || trimmed(phase.name) == wanted) return i;
+    if (right_trimmed(phase.abbr) == wanted || right_trimmed(phase.name) == wanted) return i;
   }
   return std::nullopt;
 }

@@ -55,7 +55,8 @@ class Quorvex {
     console_.write_record(
         platform::free_format({"Input name of thermodynamic data file (return for default"}));
     const std::string reply = padded(platform::read_answer(console_, "QUORVEX"), 50);
-    const std::string bank_name = blank(reply.substr(0, 5)) ? config.data_bank : trimmed(reply);
+    const std::string bank_name =
+        blank(reply.substr(0, 5)) ? config.data_bank : right_trimmed(reply);
     bank_ = vulread(bank_name, console_, files_);
     if (batch_requested(command_tail)) {
       batch();
@@ -75,7 +76,7 @@ class Quorvex {
   void interactive() {
     console_.write_record(
         platform::free_format({"Name of phase diagram FILE to be averaged (plot.dat)? "}));
-    std::string name = trimmed(padded(platform::read_answer(console_, "QUORVEX"), 40));
+    std::string name = right_trimmed(padded(platform::read_answer(console_, "QUORVEX"), 40));
     if (blank(padded(name, 2))) name = "plot.dat";
     auto plot = platform::TextInput::open(name, 3, &files_);
     if (!plot) {
@@ -139,7 +140,8 @@ class Quorvex {
     // The line's values; what the keyboard gives in their place lasts for the rest of the list.
     given_.values = {line.given_x, line.given_y};
     while (auto entry = list->next()) {
-      const CompositionFiles names = composition_files(line, trimmed(padded(entry->text, 40)), run);
+      const CompositionFiles names =
+          composition_files(line, right_trimmed(padded(entry->text, 40)), run);
       auto plot = platform::TextInput::open(names.plot, 3, &files_);
       if (!plot) {
         batch_message(platform::write_record("('Error ',I3,' opening plotfile ',A40)",
@@ -153,7 +155,7 @@ class Quorvex {
 
   /// A message of the batch, which then goes on; the program ends with status 2.
   void batch_message(const std::vector<std::string>& records) {
-    messages_ << trimmed(records[0]) << '\n';
+    messages_ << right_trimmed(records[0]) << '\n';
     skipped_ = true;
   }
 
@@ -168,7 +170,7 @@ class Quorvex {
   }
 
   void average_composition(const CompositionFiles& names, platform::TextInput& plot) {
-    const std::string title = padded(trimmed(names.plot), 40);
+    const std::string title = padded(right_trimmed(names.plot), 40);
     const auto head = platform::write_record("(/,A40,/)", {std::string_view{title}});
     flog_->write(head);
     result_->write(head);
@@ -238,13 +240,13 @@ std::optional<BatchLine> parse_batch_line(const std::string& record,
     if (text[i] == ',') commas.push_back(i);
   if (commas.size() < 4) return std::nullopt;
   BatchLine line;
-  line.path = trimmed(text.substr(0, std::min<std::size_t>(commas[0], 20)));
-  std::string field5 = trimmed(text.substr(commas[3] + 1, 40));
+  line.path = right_trimmed(text.substr(0, std::min<std::size_t>(commas[0], 20)));
+  std::string field5 = right_trimmed(text.substr(commas[3] + 1, 40));
   if (blank(padded(field5, 10))) return std::nullopt;
   line.field5 = field5;
   if (field5[0] == '*') {
     line.list_is_complete = true;
-    field5 = trimmed(field5.substr(1));
+    field5 = right_trimmed(field5.substr(1));
   }
   line.list = field5;
   const double first = f.real(1);

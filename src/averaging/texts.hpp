@@ -9,12 +9,7 @@
 namespace averaging {
 
 using thermo::padded;
-
-/// A text without its trailing blanks.
-inline std::string trimmed(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
-}
+using thermo::right_trimmed;
 
 /// True when a text holds nothing but blanks (or nothing).
 inline bool blank(std::string_view text) {

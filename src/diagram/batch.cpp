@@ -3,10 +3,11 @@
 #include <array>
 #include <cctype>
 
-#include "diagram/text.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::right_trimmed;
 
 bool blank_columns(std::string_view text, std::size_t n) {
   return text.substr(0, std::min(n, text.size())).find_first_not_of(' ') == std::string_view::npos;

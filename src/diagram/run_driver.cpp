@@ -13,7 +13,6 @@
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "diagram/setup/unit_setup.hpp"
-#include "diagram/text.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -24,6 +23,8 @@
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::right_trimmed;
 namespace {
 
 /// The reaction loop's host when no front end is shown: warnings as plain lines on the screen,

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "diagram/batch.hpp"
-#include "diagram/text.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/record.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::trimmed;
 namespace {
 
 std::string fixed_width(std::string text, std::size_t width) {

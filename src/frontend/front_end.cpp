@@ -12,10 +12,7 @@ ScreenFrontEnd::ScreenFrontEnd(Display& display, TimeOfDay time_of_day)
 
 diagram::UnitScreenAnswer ScreenFrontEnd::unit_screen(const diagram::UnitNames& configured,
                                                       std::string_view message) {
-  const bool first_call =
-      message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
-      std::string_view::npos;
-  if (first_call) {
+  if (is_blank_message(message)) {
     // The display lines and the run mode of the configuration file; a missing file gives the
     // built-in defaults.
     const diagram::KoyConfig config = diagram::load_koy_config().config;
@@ -25,9 +22,9 @@ diagram::UnitScreenAnswer ScreenFrontEnd::unit_screen(const diagram::UnitNames& 
     disply_.flplin = config.flplin;
     disply_.scrmod = config.scrmod;
     runmod_ = config.runmod;
+    floppy_reminder_ = config.floppy_reminder();
   }
-  diagram::UnitScreenAnswer answer =
-      units_.run(configured, message, disply_.flplin.rfind("FLOPPY", 0) == 0);
+  diagram::UnitScreenAnswer answer = units_.run(configured, message, floppy_reminder_);
   titles_.pltfil = answer.unitnm[diagram::UnitNames::plot];
   return answer;
 }
@@ -74,7 +71,6 @@ void ScreenFrontEnd::start(const diagram::LoopStart& start) {
   progress.ncomp = start.ncomp;
   progress.runttl = start.runttl;
   progress.ipcrem = 100;
-  ipcrem_ = 100;
   run_->set_progress(progress);
   run_->draw_status();
 }
@@ -86,10 +82,6 @@ void ScreenFrontEnd::clear_step_mode() {
 void ScreenFrontEnd::update(std::int64_t ipcrem, const diagram::ReactionCounters& counters,
                             std::optional<std::int64_t> npass) {
   if (!run_) return;
-  ipcrem_ = ipcrem;
-  diagram::Progrs progress = run_->progress();
-  progress.ipcrem = ipcrem;
-  run_->set_progress(progress);
   // The loop hands over the fourth counter only on the replay road; elsewhere the plotted count
   // is left as it stands rather than shown wrong.
   run_->update(ipcrem, Counters{counters.nexam, counters.ncalc, npass.value_or(-1)});

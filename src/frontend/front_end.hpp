@@ -59,10 +59,10 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   std::optional<OptionsScreen> options_;
   Disply disply_;
   diagram::RunMod runmod_;
+  bool floppy_reminder_ = false;
   GraphTitles titles_;
   RockReader rock_reader_;
   std::unique_ptr<RunScreens> run_;
-  long long ipcrem_ = 100;
   std::vector<std::string>* warnings_ = nullptr;
 };
 

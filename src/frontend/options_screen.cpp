@@ -247,31 +247,36 @@ void OptionsScreen::enter_elements() {
   elements_ = show_elements(display_, typed, static_cast<int>(typed.size()));
 }
 
+double OptionsScreen::read_number(const NumberField& field, char first) {
+  // Three implied decimals, but a decimal point must be typed.
+  for (;;) {
+    prompt(field.prompt, 17);
+    const std::string typed =
+        edit_line(display_, field.row, field.column, field.width, first).substr(0, field.read);
+    if (typed.find('.') == std::string::npos) {
+      message(field.no_point);
+      continue;
+    }
+    if (const auto value = platform::parse_real_field(typed, 3)) return *value;
+    blank(display_, 8, 20, field.unreadable_blank, colour::grey, colour::black);
+    put_string(display_, 6, 28, "INVALID ENTRY - TRY AGAIN", colour::white, colour::black);
+  }
+}
+
 bool OptionsScreen::enter_value(int row, int column, char first) {
   ValueRow& r = rows_[static_cast<std::size_t>(row)];
   const auto c = static_cast<std::size_t>(column);
   const int screen_row = 9 + row;
   const int screen_column = value_columns[c];
-  std::optional<double> entered;
-  while (!entered) {
-    prompt("Enter number with decimal point - CR to finish", 17);
-    const std::string field =
-        edit_line(display_, screen_row, screen_column, 13, first).substr(0, 12);
-    if (field.find('.') == std::string::npos) {
-      message("You forgot the decimal point - try again");
-      continue;
-    }
-    entered = platform::parse_real_field(field, 3);
-    if (!entered) {
-      blank(display_, 8, 20, 42, colour::grey, colour::black);
-      put_string(display_, 6, 28, "INVALID ENTRY - TRY AGAIN", colour::white, colour::black);
-    }
-  }
+  const double entered = read_number(NumberField{screen_row, screen_column, 13, 12,
+                                                 "Enter number with decimal point - CR to finish",
+                                                 "You forgot the decimal point - try again", 42},
+                                     first);
   blank(display_, 8, 20, 42, colour::grey, colour::black);
   message_shown_ = false;
   blank(display_, 6, 15, 61, colour::grey, colour::black);
 
-  r.value[c] = static_cast<float>(*entered);
+  r.value[c] = static_cast<float>(entered);
   if (!(r.value[0] < r.value[1])) {
     r.value[c] = r.initial[c];
     message("Minimum must be less than maximum  value");
@@ -356,22 +361,12 @@ void OptionsScreen::read_geotherm() {
 
 bool OptionsScreen::enter_fraction(int k, char first) {
   const auto i = static_cast<std::size_t>(k);
-  std::optional<double> entered;
-  while (!entered) {
-    prompt("Enter number with decimal point - CR t  o finish", 17);
-    const std::string field = edit_line(display_, 15, fraction_columns[i], 6, first).substr(0, 6);
-    if (field.find('.') == std::string::npos) {
-      message("You forgot the decimal point - try   again");
-      continue;
-    }
-    entered = platform::parse_real_field(field, 3);
-    if (!entered) {
-      blank(display_, 8, 20, 43, colour::grey, colour::black);
-      put_string(display_, 6, 28, "INVALID ENTRY - TRY AGAIN", colour::white, colour::black);
-    }
-  }
+  const double entered = read_number(
+      NumberField{15, fraction_columns[i], 6, 6, "Enter number with decimal point - CR t  o finish",
+                  "You forgot the decimal point - try   again", 43},
+      first);
   clear_message(display_, message_shown_, 8);
-  float f = static_cast<float>(*entered);
+  float f = static_cast<float>(entered);
   if (f < 0.001F && f != 0.0F) {
     f = 0.0F;
     message("Limit of value exceeded - select   used ");
@@ -551,7 +546,7 @@ diagram::OptionAnswers OptionsScreen::answers() const {
   return a;
 }
 
-diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
+void OptionsScreen::start_call(int idiag) {
   idiag_ = idiag;
   // The values start afresh at every call, so no coupling is in force until the fixed value
   // is entered as one of its codes.
@@ -567,6 +562,49 @@ diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
   if (runmod_.fix()) plot_flag_ = 'N';
   plot_index_ = plot_flag_ == 'Y' ? 0 : 1;
   set_rows();
+}
+
+OptionsScreen::Cursor OptionsScreen::take_key(const Cursor& at, const Key& key) {
+  switch (at.section) {
+    case Section::elements:
+      if (!key.is(keycode::enter)) return move(at, key);
+      blank(display_, 7, 20, 46, colour::grey, colour::black);
+      enter_elements();
+      return section_start(Section::values);
+    case Section::values:
+      if (!key.ordinary() || !starts_number(key.code, true)) return move(at, key);
+      // After a refused value the cursor stays on the field.
+      return enter_value(at.row, at.column, static_cast<char>(key.code)) ? next_value(at) : at;
+    case Section::fractions:
+      if (!key.ordinary() || !starts_number(key.code, false)) return move(at, key);
+      if (!enter_fraction(at.column, static_cast<char>(key.code))) return at;
+      return at.column == 0 ? Cursor{Section::fractions, 0, 1} : after_fractions();
+    case Section::routines: {
+      if (!key.is(keycode::enter)) return move(at, key);
+      auto& selected = choice_[static_cast<std::size_t>(at.row)];
+      // A routine that the fractions do not need stays "none".
+      if (selected != 0 || !fractions_shown()) {
+        selected = at.column + 1;
+        show_routine_row(at.row);
+      }
+      return at;
+    }
+    case Section::options:
+      if (!key.is(keycode::enter)) return move(at, key);
+      if (at.row == 0) {
+        plot_index_ = at.column;
+        plot_flag_ = runmod_.fix() || at.column == 1 ? 'N' : 'Y';
+      } else {
+        label_flag_ = at.column == 0 ? 'Y' : 'N';
+      }
+      show_option_row(at.row);
+      return at;
+  }
+  return at;
+}
+
+diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
+  start_call(idiag);
   draw();
   enter_elements();
 
@@ -582,58 +620,7 @@ diagram::OptionAnswers OptionsScreen::run(int idiag, int /*iptc*/) {
       }
       break;
     }
-    Cursor next = at;
-    switch (at.section) {
-      case Section::elements:
-        if (key.is(keycode::enter)) {
-          blank(display_, 7, 20, 46, colour::grey, colour::black);
-          enter_elements();
-          next = section_start(Section::values);
-        } else {
-          next = move(at, key);
-        }
-        break;
-      case Section::values:
-        if (key.ordinary() && starts_number(key.code, true)) {
-          if (enter_value(at.row, at.column, static_cast<char>(key.code))) next = next_value(at);
-        } else {
-          next = move(at, key);
-        }
-        break;
-      case Section::fractions:
-        if (key.ordinary() && starts_number(key.code, false)) {
-          if (enter_fraction(at.column, static_cast<char>(key.code))) {
-            next = at.column == 0 ? Cursor{Section::fractions, 0, 1} : after_fractions();
-          }
-        } else {
-          next = move(at, key);
-        }
-        break;
-      case Section::routines: {
-        auto& selected = choice_[static_cast<std::size_t>(at.row)];
-        // A routine that the fractions do not need stays "none".
-        if (key.is(keycode::enter) && (selected != 0 || !fractions_shown())) {
-          selected = at.column + 1;
-          show_routine_row(at.row);
-        } else if (!key.is(keycode::enter)) {
-          next = move(at, key);
-        }
-        break;
-      }
-      case Section::options:
-        if (key.is(keycode::enter)) {
-          if (at.row == 0) {
-            plot_index_ = at.column;
-            plot_flag_ = runmod_.fix() || at.column == 1 ? 'N' : 'Y';
-          } else {
-            label_flag_ = at.column == 0 ? 'Y' : 'N';
-          }
-          show_option_row(at.row);
-        } else {
-          next = move(at, key);
-        }
-        break;
-    }
+    const Cursor next = take_key(at, key);
     if (next.section != at.section || next.row != at.row || next.column != at.column) {
       highlight(at, false);
       at = next;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagram/records/run.hpp"
@@ -38,6 +39,8 @@ class OptionsScreen {
     int column = 0;
   };
 
+  /// What is set anew at every call: the value rows, the routine choices, the coupling.
+  void start_call(int idiag);
   void set_rows();
   void draw();
   void show_value(int row, int column, bool highlighted);
@@ -50,6 +53,15 @@ class OptionsScreen {
   void highlight(const Cursor& at, bool on);
 
   void enter_elements();
+  /// A number field: where it is edited, how many of its columns are read, and its texts.
+  struct NumberField {
+    int row, column, width, read;
+    std::string_view prompt;
+    std::string_view no_point;  ///< the message for a number typed without its decimal point
+    int unreadable_blank;       ///< cells of the message line blanked for an unreadable number
+  };
+  /// Edits the field from its first key until it holds a number with a decimal point.
+  double read_number(const NumberField& field, char first);
   bool enter_value(int row, int column, char first);
   bool enter_fraction(int k, char first);
   void derive_coupling();
@@ -60,6 +72,8 @@ class OptionsScreen {
   std::optional<std::string> refusal() const;
 
   Cursor next_value(Cursor at) const;
+  /// Acts on a key in the field at the cursor; returns where the cursor goes.
+  Cursor take_key(const Cursor& at, const Key& key);
   Cursor move(const Cursor& at, const Key& key) const;
   Cursor section_start(Section section) const;
   Cursor before_routines() const;

@@ -27,12 +27,6 @@ bool is_activity(int idiag) {
   return idiag >= diagram::diagram_type::at;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : text.substr(0, last + 1));
-}
-
 std::size_t ix(int k) {
   return static_cast<std::size_t>(k);
 }
@@ -180,7 +174,7 @@ void PhaseScreen::draw_page(bool preview) {
     put_string(display_, cell->row, cell->column, name, name_width,
                bright ? colour::white : colour::grey, colour::black);
     if (act_[ix(p)] != 1.0) {
-      put_string(display_, cell->row, cell->column + static_cast<int>(trimmed(name).size()),
+      put_string(display_, cell->row, cell->column + thermo::nblank(name),
                  platform::format_fixed(act_[ix(p)], 6, 4), colour::white, colour::black);
     }
     const bool lettered = preview ? (code == 2 || code == 3) : (code >= 2);
@@ -255,12 +249,7 @@ PhaseScreenResult PhaseScreen::run() {
     const Key key = display_.wait_key();
     clear_shown_message();
     if (!key.ordinary()) {
-      if (key.code == scancode::down) move_down();
-      if (key.code == scancode::up) move_up();
-      if (key.code == scancode::right) move_sideways(1);
-      if (key.code == scancode::left) move_sideways(-1);
-      if (key.code == scancode::page_down) page(1);
-      if (key.code == scancode::page_up) page(-1);
+      take_cursor_key(key.code);
       continue;
     }
     switch (key.code) {
@@ -296,18 +285,7 @@ PhaseScreenResult PhaseScreen::run() {
       case keycode::escape:
         if (finish()) {
           display_.clear_screen();
-          PhaseScreenResult result;
-          result.answer.iopt = iopt_;
-          result.answer.act = act_;
-          result.answer.xlab = xlab_;
-          result.answer.ylab = ylab_;
-          result.answer.axes = axes_;
-          result.answer.naqsel = naqsel_ > 0;
-          result.naqsel = naqsel_;
-          result.iwater = iwater_;
-          result.ico2 = ico2_;
-          result.xfl = xfl_;
-          return result;
+          return result();
         }
         break;
       default:
@@ -315,6 +293,30 @@ PhaseScreenResult PhaseScreen::run() {
         break;
     }
   }
+}
+
+void PhaseScreen::take_cursor_key(int scan) {
+  if (scan == scancode::down) move_down();
+  if (scan == scancode::up) move_up();
+  if (scan == scancode::right) move_sideways(1);
+  if (scan == scancode::left) move_sideways(-1);
+  if (scan == scancode::page_down) page(1);
+  if (scan == scancode::page_up) page(-1);
+}
+
+PhaseScreenResult PhaseScreen::result() const {
+  PhaseScreenResult result;
+  result.answer.iopt = iopt_;
+  result.answer.act = act_;
+  result.answer.xlab = xlab_;
+  result.answer.ylab = ylab_;
+  result.answer.axes = axes_;
+  result.answer.naqsel = naqsel_ > 0;
+  result.naqsel = naqsel_;
+  result.iwater = iwater_;
+  result.ico2 = ico2_;
+  result.xfl = xfl_;
+  return result;
 }
 
 void PhaseScreen::include(char key) {
@@ -351,8 +353,7 @@ void PhaseScreen::ask_activity(int phase) {
   blank(display_, 4, 6, 70, colour::white, colour::black);
   blank(display_, 5, 6, 70, colour::white, colour::black);
   blank(display_, 7, 12, 64, colour::grey, colour::black);
-  const int column =
-      current_.column + static_cast<int>(trimmed(table_.phases[ix(phase)].name).size()) + 4;
+  const int column = current_.column + thermo::nblank(table_.phases[ix(phase)].name) + 4;
   for (;;) {
     display_.set_cursor(current_.row, column);
     const std::string typed = read_line(display_, 6, colour::white);

@@ -64,6 +64,9 @@ class PhaseScreen {
 
   // Keys.
   void apply_fixed_rules();
+  /// The cursor and page keys (extended keys); others are ignored.
+  void take_cursor_key(int scan);
+  [[nodiscard]] PhaseScreenResult result() const;
   void include(char key);
   void remove();
   void all_phases();

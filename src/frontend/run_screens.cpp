@@ -27,6 +27,14 @@ int truncate_pixel(double value) {
   return static_cast<int>(std::clamp(value, -reach, reach));
 }
 
+// The emulation is removed and the card goes back through monochrome to 80-column text.
+void leave_hercules_graphics(Display& display) {
+  display.hercules_off();
+  display.set_video(display_class::monochrome, false, 80, 0);
+  display.set_video(display_class::text80, false, 80, 0);
+  display.clear_screen();
+}
+
 }  // namespace
 
 std::string integer_field(long long value, int width) {
@@ -75,23 +83,38 @@ bool RunScreens::draw_due() {
 }
 
 void RunScreens::update(long long ipcrem, const Counters& counters) {
+  progrs_.ipcrem = ipcrem;
+  // The enumeration does not know how many curves have been written: the screen shows the last
+  // count the tracer gave, even when that report itself was not drawn.
+  if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!draw_due()) {
     pending_ = {ipcrem, counters};
     return;
   }
-  if (reaction_pending_) {
-    reaction_pending_ = false;
-    draw_reaction(pending_reaction_);
-  }
+  draw_pending_texts();
   pending_.reset();
   draw_counters(ipcrem, counters);
 }
 
-void RunScreens::draw_pending() {
+void RunScreens::draw_pending_texts() {
   if (reaction_pending_) {
     reaction_pending_ = false;
+    if (pending_context_)
+      pending_reaction_ = diagram::reaction_text(pending_coef_, *pending_context_);
     draw_reaction(pending_reaction_);
   }
+  if (conclusion_pending_) {
+    conclusion_pending_ = false;
+    if (!on_graph()) draw_conclusion(pending_conclusion_);
+  }
+}
+
+void RunScreens::flush_if_due() {
+  if ((pending_ || reaction_pending_ || conclusion_pending_) && draw_due()) draw_pending();
+}
+
+void RunScreens::draw_pending() {
+  draw_pending_texts();
   if (!pending_) return;
   const auto [ipcrem, counters] = *pending_;
   pending_.reset();
@@ -99,12 +122,11 @@ void RunScreens::draw_pending() {
 }
 
 void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
+  if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!on_graph()) {
     put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
     put_string(display_, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
-    if (counters.nplot >= 0) {
-      put_string(display_, 21, 54, integer_field(counters.nplot, 6), colour::grey, colour::black);
-    }
+    put_string(display_, 21, 54, integer_field(plotted_, 6), colour::grey, colour::black);
     put_string(display_, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
     return;
   }
@@ -114,6 +136,17 @@ void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
 }
 
 void RunScreens::conclusion(std::string_view text) {
+  if (!draw_due()) {
+    pending_conclusion_.assign(text);
+    conclusion_pending_ = true;
+    return;
+  }
+  draw_pending_texts();  // a reaction still to be shown blanks the line first
+  conclusion_pending_ = false;
+  draw_conclusion(text);
+}
+
+void RunScreens::draw_conclusion(std::string_view text) {
   put_string(display_, 15, 20, text, 51, colour::grey, colour::black);
 }
 
@@ -138,38 +171,22 @@ void RunScreens::key(const Counters& counters) {
     if (now - last_poll_ < key_pace_) return;
     last_poll_ = now;
   }
+  // A long trace calls no update: what is kept is drawn here once it is due.
+  flush_if_due();
   const std::optional<Key> pressed = display_.poll_key();
   if (pressed && pressed->ordinary()) waitup(counters, pressed->code);
 }
 
 void RunScreens::waitup(const Counters& counters, int key) {
   draw_pending();
+  if (take_control_key(counters, key)) return;
   switch (key) {
-    case keycode::ctrl_q: {
-      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
-      const Key answer = display_.wait_key();
-      if (answer.is('Y') || answer.is('y')) quit(counters);
-      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
-      break;
-    }
-    case keycode::ctrl_s:
-      disply_.istep = disply_.istep == 1 ? 0 : 1;
-      marker(disply_.istep == 1 ? "S" : " ");
-      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
-      break;
     case keycode::ctrl_t:
       disply_.itxreq = 1;
       disply_.ichreq = 1;
       disply_.igrreq = 0;
       disply_.istep = 0;
       marker("T");
-      break;
-    case keycode::ctrl_p:
-      disply_.istep = 0;
-      marker("P");
-      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
-      display_.wait_key();
-      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
       break;
     case keycode::ctrl_g:
       disply_.istep = 0;
@@ -183,17 +200,36 @@ void RunScreens::waitup(const Counters& counters, int key) {
   }
 }
 
-void RunScreens::leave_hercules() {
-  display_.hercules_off();
-  display_.set_video(display_class::monochrome, false, 80, 0);
-  display_.set_video(display_class::text80, false, 80, 0);
-  display_.clear_screen();
+bool RunScreens::take_control_key(const Counters& counters, int key) {
+  switch (key) {
+    case keycode::ctrl_q: {
+      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
+      const Key answer = display_.wait_key();
+      if (answer.is('Y') || answer.is('y')) quit(counters);
+      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
+      return true;
+    }
+    case keycode::ctrl_p:
+      disply_.istep = 0;
+      marker("P");
+      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
+      display_.wait_key();
+      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
+      return true;
+    case keycode::ctrl_s:
+      disply_.istep = disply_.istep == 1 ? 0 : 1;
+      marker(disply_.istep == 1 ? "S" : " ");
+      disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
+      return true;
+    default:
+      return false;
+  }
 }
 
 void RunScreens::quit(const Counters& counters) {
   disply_.istep = 0;
   marker("Q");
-  if (disply_.hercules()) leave_hercules();
+  if (disply_.hercules()) leave_hercules_graphics(display_);
   grbuf_.igshow = 0;
   disply_.itxreq = 0;
   draw_status();
@@ -209,7 +245,7 @@ void RunScreens::quit(const Counters& counters) {
 // ---- between curves ----
 
 void RunScreens::pause(const Counters& counters) {
-  draw_pending();
+  flush_if_due();
   if (key_pace_.count() > 0) {
     // Between curves that come faster than the pace, with nothing pending, the keys wait in
     // the queue for the next pause.
@@ -226,29 +262,18 @@ void RunScreens::pause(const Counters& counters) {
       disply_.ichreq = 0;
     }
     if (!pressed || !pressed->ordinary()) continue;
+    draw_pending();  // what the user acts on is on the screen
     const int code = pressed->code;
-    if (code == keycode::ctrl_q) {
-      igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
-      const Key answer = display_.wait_key();
-      if (answer.is('Y') || answer.is('y')) quit(counters);
-      igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
-    } else if (code == keycode::ctrl_p) {
-      disply_.istep = 0;
-      marker("P");
-      disply_.itxreq = disply_.igrreq = 0;
-      display_.wait_key();
-      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
-    } else if (code == keycode::ctrl_s) {
-      disply_.istep = disply_.istep == 1 ? 0 : 1;
-      marker(disply_.istep == 1 ? "S" : " ");
-      disply_.igrreq = disply_.ichreq = disply_.itxreq = 0;
-    } else if (code == keycode::ctrl_g || disply_.scrmod == "GRAPH" || disply_.igrreq == 1) {
+    // The change request was taken above, so ^P clearing it too changes nothing here.
+    if (take_control_key(counters, code)) continue;
+    if (code == keycode::ctrl_g || disply_.scrmod == "GRAPH" || disply_.igrreq == 1) {
       switch_to_graph();
     } else if (code == keycode::ctrl_t || disply_.itxreq == 1) {
       switch_to_text();
     }
   }
   if (disply_.istep != 1) return;
+  draw_pending();
   const Key next = display_.wait_key();
   if (next.is(keycode::ctrl_s)) {
     disply_.istep = 0;
@@ -264,16 +289,13 @@ void RunScreens::switch_to_graph() {
   disply_.igrreq = disply_.itxreq = 0;
   disply_.scrmod = "TEXT";
 
-  grbuf_.igcol = 2;
-  const std::size_t comma = disply_.collin.find(',');
-  if (disply_.collin.rfind("COLOR", 0) == 0 && !disply_.hercules() && comma != std::string::npos) {
-    const std::string digits = pad(std::string_view(disply_.collin).substr(comma + 1), 2);
-    if (const auto n = platform::parse_integer_field(digits.substr(0, 2))) {
-      grbuf_.igcol = static_cast<int>(*n) + 1;
-    }
-  }
-  if (disply_.hercules()) grbuf_.igcol = 1;
+  grbuf_.igcol = diagram::graph_colour(disply_.collin, disply_.hercules());
+  set_graph_mode();
+  draw_frame();
+  draw_graph_titles();
+}
 
+void RunScreens::set_graph_mode() {
   if (disply_.ega()) {
     grbuf_.igwid = 640;
     grbuf_.ighgt = 350;
@@ -292,8 +314,9 @@ void RunScreens::switch_to_graph() {
     display_.set_video(grbuf_.igcol > 1 ? display_class::cga16 : display_class::two_colour, true,
                        80, 0);
   }
-  draw_frame();
+}
 
+void RunScreens::draw_graph_titles() {
   const int idiag = titles_.idiag;
   using namespace diagram::diagram_type;
   std::string ytitle;
@@ -324,7 +347,7 @@ void RunScreens::draw_frame() {
 void RunScreens::switch_to_text() {
   disply_.istep = 0;
   marker("T");
-  if (disply_.hercules()) leave_hercules();
+  if (disply_.hercules()) leave_hercules_graphics(display_);
   disply_.igrreq = 0;
   grbuf_.igshow = 0;
   disply_.itxreq = 0;
@@ -334,11 +357,27 @@ void RunScreens::switch_to_text() {
 void RunScreens::pause2(std::string_view reaction) {
   if (!draw_due()) {
     pending_reaction_.assign(reaction);  // keeps its capacity: no allocation per reaction
+    pending_context_.reset();
     reaction_pending_ = true;
+    conclusion_pending_ = false;  // it belonged to the reaction before
     return;
   }
   reaction_pending_ = false;
+  conclusion_pending_ = false;
   draw_reaction(reaction);
+}
+
+void RunScreens::pause2(std::span<const double> coef, const diagram::ReactionContext& context) {
+  if (!draw_due()) {
+    pending_coef_.assign(coef.begin(), coef.end());  // keeps its capacity
+    pending_context_ = context;
+    reaction_pending_ = true;
+    conclusion_pending_ = false;  // it belonged to the reaction before
+    return;
+  }
+  reaction_pending_ = false;
+  conclusion_pending_ = false;
+  draw_reaction(diagram::reaction_text(coef, context));
 }
 
 void RunScreens::draw_reaction(std::string_view reaction) {
@@ -463,12 +502,7 @@ void RunScreens::search_point(double x, double y) {
 void completion_screen(Display& display, const Disply& disply, const diagram::UnitNames& unitnm,
                        const Counters& counters, std::string_view runttl, bool batch,
                        const std::string& time_of_day) {
-  if (disply.hercules()) {
-    display.hercules_off();
-    display.set_video(display_class::monochrome, false, 80, 0);
-    display.set_video(display_class::text80, false, 80, 0);
-    display.clear_screen();
-  }
+  if (disply.hercules()) leave_hercules_graphics(display);
   for (int k = 0; k < 3; ++k) display.beep();
   display.clear_screen();
   display.set_video(display_class::text80, false, 80, 0);

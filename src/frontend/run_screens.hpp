@@ -7,10 +7,14 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "diagram/reactions/reaction_text.hpp"
 #include "diagram/records/run.hpp"
+#include "diagram/setup/config_file.hpp"
 #include "frontend/display.hpp"
 
 namespace frontend {
@@ -28,7 +32,7 @@ struct Disply {
   std::string flplin;
   std::string scrmod;  ///< initial screen mode, "GRAPH" or other
 
-  [[nodiscard]] bool hercules() const { return adplin.rfind("HERC", 0) == 0; }
+  [[nodiscard]] bool hercules() const { return diagram::names_hercules(adplin); }
   [[nodiscard]] bool ega() const { return adplin.rfind("EGA", 0) == 0; }
 };
 
@@ -72,7 +76,8 @@ class RunScreens {
   void draw_status();
   /// `UPDATE`: the counters on the text screen, or the remaining percentage on the graph.
   void update(long long ipcrem, const Counters& counters);
-  /// `WCONCQ`: the conclusion line of the current reaction.
+  /// `WCONCQ`: the conclusion line of the current reaction; with a pace set, paced like the
+  /// counters.
   void conclusion(std::string_view text);
 
   // Keys during the computation.
@@ -81,8 +86,9 @@ class RunScreens {
   /// in the queue meanwhile.
   void key(const Counters& counters);
   void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
-  /// With a pace set, counters that come sooner than the pace after the last drawn ones are
-  /// kept and drawn at the next update, pause or wait.
+  /// With a pace set, counters, reactions and conclusions that come sooner than the pace after
+  /// the last drawn ones are kept: they are drawn once the pace has passed, at the next update,
+  /// pause or poll, and before every wait for a key.
   void set_draw_pace(std::chrono::microseconds pace) { draw_pace_ = pace; }
   /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
   void waitup(const Counters& counters, int key);
@@ -94,6 +100,8 @@ class RunScreens {
   void pause(const Counters& counters);
   /// `PAUSE2`: the time and the reaction on the status screen, or the reaction on the graph.
   void pause2(std::string_view reaction);
+  /// `PAUSE2` for a reaction given by its coefficients: its text is made only when it is drawn.
+  void pause2(std::span<const double> coef, const diagram::ReactionContext& context);
 
   // Live graph.
   /// `GRAPH`: the scale of the plot area for the diagram's limits; empties the circle buffer.
@@ -139,10 +147,15 @@ class RunScreens {
   std::pair<int, int> map(double x, double y) const;
   void status_word(std::string_view word);
   void marker(std::string_view letter);
+  /// ^Q, ^P and ^S act alike during the computation and between curves; false for other keys.
+  bool take_control_key(const Counters& counters, int key);
   void switch_to_graph();
+  /// The graphics mode of the configured adapter and the graph's size in pixels.
+  void set_graph_mode();
+  /// The axis titles, the plot-file name and the number of possible reactions.
+  void draw_graph_titles();
   void switch_to_text();
   void draw_frame();
-  void leave_hercules();
   bool on_graph() const { return grbuf_.igshow == 1; }
 
   Display& display_;
@@ -155,14 +168,24 @@ class RunScreens {
   void draw_counters(long long ipcrem, const Counters& counters);
   void draw_reaction(std::string_view reaction);
   void draw_pending();
+  void flush_if_due();
+  void draw_pending_texts();
+  void draw_conclusion(std::string_view text);
   bool draw_due();
 
   std::chrono::microseconds key_pace_{0};
   std::chrono::microseconds draw_pace_{0};
   std::chrono::steady_clock::time_point last_draw_{};
   std::optional<std::pair<long long, Counters>> pending_;
-  std::string pending_reaction_;  ///< the reaction to show when the screen is next drawn
+  /// The reaction to show when the screen is next drawn: its text, or its coefficients and what
+  /// its text is made from.
+  std::string pending_reaction_;
+  std::vector<double> pending_coef_;
+  std::optional<diagram::ReactionContext> pending_context_;
   bool reaction_pending_ = false;
+  std::string pending_conclusion_;
+  bool conclusion_pending_ = false;
+  long long plotted_ = 0;  ///< curves written, as last reported
   std::chrono::steady_clock::time_point last_poll_{};
 };
 

@@ -40,8 +40,11 @@ void draw_box(Display& display, int top, int left, int bottom, int right, int at
 /// (80 columns, blank-padded). Carriage return ends it, and so does a full field.
 std::string edit_line(Display& display, int row, int column, int width, char first);
 
-/// `KBLINE`: reads a typed line of at most `max_chars` characters from the cursor, echoed in
-/// `foreground` on black; carriage return ends it.
+/// `KBLINE` as the screens use it: reads a typed line of at most `max_chars` characters from the
+/// cursor, echoed in `foreground` on black; carriage return ends it. Unlike the primitive it
+/// stores no control character and takes the left arrow for a backspace: a typed Escape kept in
+/// a name or an element list would reach the messages about it, and the terminal, as a raw
+/// escape code.
 std::string read_line(Display& display, int max_chars, int foreground);
 
 /// `GETELE`: asks for the element list; returns what was typed.

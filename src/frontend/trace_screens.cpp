@@ -11,10 +11,11 @@ void TraceScreens::pause(const diagram::ReactionCounters& counters) {
   if (RunScreens* run = screens_.run_screens()) run->pause(counters_of(counters));
 }
 
-void TraceScreens::show_reaction(std::string_view rxtext) {
+void TraceScreens::show_reaction(std::span<const double> coef,
+                                 const diagram::ReactionContext& context) {
   if (RunScreens* run = screens_.run_screens()) {
     run->reaction_started();
-    run->pause2(rxtext);
+    run->pause2(coef, context);
   }
 }
 

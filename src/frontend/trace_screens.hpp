@@ -17,7 +17,8 @@ class TraceScreens final : public diagram::TraceDisplay {
   [[nodiscard]] bool shows_reactions() const override { return true; }
   [[nodiscard]] bool graph_shown() const override;
   void pause(const diagram::ReactionCounters& counters) override;
-  void show_reaction(std::string_view rxtext) override;
+  void show_reaction(std::span<const double> coef,
+                     const diagram::ReactionContext& context) override;
   void poll_keys(const diagram::ReactionCounters& counters) override;
   void begin_search() override;
   void search_point(double x, double y) override;

@@ -38,17 +38,16 @@ constexpr std::array<std::array<std::string_view, 3>, 2> diagram_cells = {{
     {"Act-Temp", "Act-Pres", "Act-Act "},
 }};
 
-std::string trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
-
 bool opens_editor(const Key& key) {
   return key.ordinary() && key.code >= 33 && key.code <= 122 && key.code != '_' && key.code != '`';
 }
 
 }  // namespace
+
+bool is_blank_message(std::string_view message) {
+  return message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
+         std::string_view::npos;
+}
 
 diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::string_view message,
                                           bool floppy_reminder) {
@@ -57,12 +56,10 @@ diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::
   edit_names();
 
   diagram::UnitScreenAnswer answer;
-  for (std::size_t k = 0; k < table_.size(); ++k) answer.unitnm.names[k] = trimmed(table_[k]);
+  for (std::size_t k = 0; k < table_.size(); ++k)
+    answer.unitnm.names[k] = thermo::right_trimmed(table_[k]);
   clear_unit_area();
-  const bool blank_message =
-      message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
-      std::string_view::npos;
-  if (!blank_message) return answer;
+  if (!is_blank_message(message)) return answer;
   answer.idiag = choose_diagram(floppy_reminder);
   return answer;
 }
@@ -122,7 +119,7 @@ void UnitScreen::edit_names() {
       thermo::cap(name);
       table_[static_cast<std::size_t>(current)] = name;
       if (table_[answers] == table_[restart]) {
-        const bool was_default = trimmed(table_[restart]) == "RESTART.LRS";
+        const bool was_default = thermo::right_trimmed(table_[restart]) == "RESTART.LRS";
         table_[restart] = pad(was_default ? "RESTART.2RS" : "RESTART.LRS", name_width);
         show_name(static_cast<int>(answers), false, true);
         show_name(static_cast<int>(restart), false, true);

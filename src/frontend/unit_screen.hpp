@@ -12,6 +12,10 @@
 
 namespace frontend {
 
+/// Whether the unit set-up's message counts as blank: only its first ten columns decide. A blank
+/// message is the first call of a run.
+bool is_blank_message(std::string_view message);
+
 /// `UNITAS`, with the working table and the restart flag that it keeps between calls.
 class UnitScreen {
  public:

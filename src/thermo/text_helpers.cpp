@@ -64,8 +64,14 @@ void movec(int n, int s, std::span<const char> source, std::span<char> target) {
   }
 }
 
-std::string trimmed(std::string_view text) {
+std::string right_trimmed(std::string_view text) {
   return std::string(text.substr(0, static_cast<std::size_t>(nblank(text))));
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return right_trimmed(text.substr(first));
 }
 
 std::string padded(std::string_view text, std::size_t width) {

@@ -33,6 +33,9 @@ int nblank(std::string_view text);
 void movec(int n, int s, std::span<const char> source, std::span<char> target);
 
 /// The text without its trailing blanks: its first `nblank` characters.
+std::string right_trimmed(std::string_view text);
+
+/// The text without its leading and trailing blanks.
 std::string trimmed(std::string_view text);
 
 /// A text blank padded or cut to `width`, as a fixed-length field is assigned.

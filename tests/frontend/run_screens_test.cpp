@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "frontend/fake_display.hpp"
 #include "platform/errors.hpp"
 
@@ -41,17 +43,56 @@ TEST(StatusScreen, SummaryAndCountersStandInTheirColumns) {
   EXPECT_EQ(d.text(24, 6, 13), "CTRL-P(pause)");
 }
 
-TEST(StatusScreen, PacedCountersAreDrawnAtTheNextPause) {
+TEST(StatusScreen, PacedCountersAreDrawnBeforeTheNextWait) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
   s.draw_status();
   s.set_draw_pace(std::chrono::hours(1));
   s.update(90, Counters{1, 0, 0});
   s.update(80, Counters{2, 0, 0});  // too soon: kept
+  s.pause(Counters{});              // not due yet, and nothing to wait for
   EXPECT_EQ(d.text(19, 54, 6), "     1");
+  d.press(keycode::ctrl_p);  // a pause waits for a key: the screen is brought up to date
+  d.press_later('a');
   s.pause(Counters{});
   EXPECT_EQ(d.text(19, 54, 6), "     2");
   EXPECT_EQ(d.text(22, 54, 6), "    80");
+}
+
+TEST(StatusScreen, PacedTextsAreDrawnOnceThePaceHasPassed) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_draw_pace(std::chrono::milliseconds(500));
+  s.pause2("KY = SIL");
+  s.conclusion("Has a portion plotted on the diagram");  // too soon: kept
+  s.key(Counters{});
+  EXPECT_EQ(d.text(15, 20, 4), "    ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  s.key(Counters{});  // a long trace polls the keys and calls nothing else
+  EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
+}
+
+TEST(StatusScreen, PacedReactionAndConclusionAreShownTogetherBeforeAWait) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_draw_pace(std::chrono::hours(1));
+  s.pause2("KY = SIL");
+  s.conclusion("Has a portion plotted on the diagram");  // too soon: kept
+  EXPECT_EQ(d.text(15, 20, 4), "    ");
+  d.press(keycode::ctrl_s);  // step mode: the pause waits for a key
+  d.press_later('a');
+  s.pause(Counters{});
+  EXPECT_EQ(d.text(13, 8, 8), "KY = SIL");
+  EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
+  // A conclusion not yet shown when the next reaction starts is dropped with it.
+  s.conclusion("Curve entirely metastable on diagram");
+  s.pause2("AND = KY");
+  d.press_later('b');
+  s.pause(Counters{});
+  EXPECT_EQ(d.text(13, 8, 8), "AND = KY");
+  EXPECT_EQ(d.text(15, 20, 4), "    ");
 }
 
 TEST(RunKeys, StepToggleQuitRefusalAndPause) {
@@ -134,6 +175,21 @@ TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
   EXPECT_FALSE(d.hercules);  // the emulation is removed before the status screen
   EXPECT_EQ(s.grbuf().igshow, 0);
   EXPECT_EQ(d.keys_left(), 0U);
+}
+
+TEST(RunKeys, QuitDuringTheEnumerationShowsTheCurvesWrittenSoFar) {
+  FakeDisplay d;
+  RunScreens s = make_screens(d);
+  s.draw_status();
+  s.set_draw_pace(std::chrono::hours(1));
+  s.update(50, Counters{70, 6, 3});
+  s.update(50, Counters{71, 6, 4});  // the tracer's last count, not drawn yet
+  s.update(50, Counters{72, 6, -1});
+  d.type("Y");
+  // The enumeration polls the keys without knowing the number of curves.
+  EXPECT_THROW(s.waitup(Counters{77, 7, -1}, keycode::ctrl_q), std::runtime_error);
+  EXPECT_EQ(d.text(19, 54, 6), "    77");
+  EXPECT_EQ(d.text(21, 54, 6), "     4");
 }
 
 TEST(RunKeys, QuitScreenBeforeTheLastKey) {

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "frontend/fake_display.hpp"
+#include "thermo/records/phases.hpp"
 
 namespace frontend {
 namespace {
 
 using testing::FakeDisplay;
+
+// The front end draws the status texts some 30 times a second.
+void past_the_drawing_pace() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
 
 TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   FakeDisplay d;
@@ -27,14 +35,29 @@ TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   EXPECT_EQ(d.text(19, 54, 6), "    12");
   EXPECT_EQ(d.text(21, 54, 6), "     2");  // curves written, not reactions passed on
   trace.conclusion("Has a portion plotted on the diagram");
+  past_the_drawing_pace();
+  trace.update(counters, 2);
   EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
 
   d.press(keycode::ctrl_g);
   trace.pause(counters);
   ASSERT_TRUE(trace.graph_shown());
-  trace.show_reaction("KY = SIL");
-  trace.pause(counters);  // drawn at the pace of the screen, at the latest at the next pause
+  thermo::Phase kyanite;
+  kyanite.name = "KY";
+  thermo::Phase sillimanite;
+  sillimanite.name = "SIL";
+  const std::vector<thermo::Phase> phases{kyanite, sillimanite};
+  const diagram::ReactionContext context{phases, 2, 1, {}, {}};
+  const std::vector<double> forward{-1, 1};
+  const std::vector<double> backward{1, -1};
+  past_the_drawing_pace();
+  trace.show_reaction(forward, context);  // due: drawn at once
   EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
+  trace.show_reaction(backward, context);  // within the pace: kept, its text not made yet
+  EXPECT_EQ(d.text(1, 24, 8), "KY = SIL");
+  past_the_drawing_pace();
+  trace.pause(counters);  // drawn at the pace of the screen
+  EXPECT_EQ(d.text(1, 24, 8), "SIL = KY");
   trace.begin_search();
   trace.search_point(700, 5000);
   trace.stable_segment(100, 500, 700, 5250);

@@ -18,15 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "programs/plot_records.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string trimmed(std::string s) {
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using program_test::trimmed;
 
 struct PlotPoint {
   double x = 0.0;

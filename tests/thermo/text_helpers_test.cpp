@@ -87,7 +87,9 @@ TEST(TextHelpers, NblankMovecAndFixedTexts) {
 
   EXPECT_EQ(padded("QUARTZ", 8), "QUARTZ  ");
   EXPECT_EQ(padded("CARBON DIOXIDE", 6), "CARBON");
-  EXPECT_EQ(trimmed(" A B  "), " A B");
+  EXPECT_EQ(right_trimmed(" A B  "), " A B");
+  EXPECT_EQ(right_trimmed("   "), "");
+  EXPECT_EQ(trimmed(" A B  "), "A B");
   EXPECT_EQ(trimmed("   "), "");
   EXPECT_TRUE(same_text("QUARTZ", "QUARTZ   "));
   EXPECT_TRUE(same_text("", "   "));

@@ -6,6 +6,7 @@
 #include "diagram/reactions/reaction_loop.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
 void write_phase_answer(platform::TextOutput& restart, const PhaseAnswer& answer,
@@ -18,9 +19,7 @@ void write_phase_answer(platform::TextOutput& restart, const PhaseAnswer& answer
 
 PhaseAnswer read_phase_answer(ReplayInput& replay) {
   const platform::Fields f = replay.require("(I1,D12.5,5X,A20)", "read_phase_answer");
-  PhaseAnswer answer{static_cast<int>(f.integer(0)), f.real(1), f.text(2)};
-  const auto last = answer.name.find_last_not_of(' ');
-  answer.name.erase(last == std::string::npos ? 0 : last + 1);
+  PhaseAnswer answer{static_cast<int>(f.integer(0)), f.real(1), thermo::right_trimmed(f.text(2))};
   if (answer.act < 0.0) answer.act = std::pow(10.0, answer.act);
   return answer;
 }

@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "diagram/text.hpp"
 #include "platform/record.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::right_trimmed;
 namespace {
 
 constexpr const char* default_aqueous_bank = "HKF81.AQU";
@@ -66,10 +67,14 @@ void parse_file_names(const std::string& line6, KoyConfig& config) {
 
 }  // namespace
 
-int KoyConfig::graph_colour() const {
-  if (hercules()) return 1;
+bool names_hercules(std::string_view adplin) {
+  return adplin.starts_with("HERC");
+}
+
+int graph_colour(std::string_view collin, bool hercules) {
+  if (hercules) return 1;
   const auto comma = collin.find(',');
-  if (collin.rfind("COLOR", 0) != 0 || comma == std::string::npos) return 2;
+  if (!collin.starts_with("COLOR") || comma == std::string_view::npos) return 2;
   const auto value = platform::parse_integer_field(
       columns(collin, static_cast<int>(comma) + 2, static_cast<int>(comma) + 3));
   return value ? static_cast<int>(*value) + 1 : 2;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "diagram/records/run.hpp"
 #include "platform/text_file.hpp"
@@ -13,6 +14,12 @@ namespace diagram {
 
 inline constexpr const char* config_file_name = "KELMCON.FIG";
 inline constexpr int config_unit = 2;
+
+/// Whether an adapter line (upper-cased) names a Hercules card.
+bool names_hercules(std::string_view adplin);
+/// The graph colour of a colour line (upper-cased): "COLOR,n" gives n + 1, otherwise 2; a
+/// Hercules card always 1.
+int graph_colour(std::string_view collin, bool hercules);
 
 /// What koy takes from lines 1 to 12.
 struct KoyConfig {
@@ -28,10 +35,9 @@ struct KoyConfig {
   LstOpt lstopt;
 
   [[nodiscard]] bool floppy_reminder() const { return flplin.rfind("FLOPPY", 0) == 0; }
-  [[nodiscard]] bool hercules() const { return adplin.rfind("HERC", 0) == 0; }
+  [[nodiscard]] bool hercules() const { return names_hercules(adplin); }
   [[nodiscard]] bool graph_first() const { return scrmod == "GRAPH"; }
-  /// The graph colour: "COLOR,n" gives n + 1, otherwise 2; a Hercules card always 1.
-  [[nodiscard]] int graph_colour() const;
+  [[nodiscard]] int graph_colour() const { return diagram::graph_colour(collin, hercules()); }
 };
 
 /// The built-in names and switches, used when the file cannot be opened.

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram/text.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::right_trimmed;
+using thermo::trimmed;
 namespace {
 
 constexpr std::size_t line_width = 120;

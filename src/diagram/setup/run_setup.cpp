@@ -21,16 +21,11 @@ namespace {
 
 using platform::InputFault;
 using thermo::max_components;
+using thermo::right_trimmed;
 
 constexpr std::size_t title_width = 100;
 constexpr std::size_t title_record = 80;  // columns of a title kept in the restart file
 const double fluid_floor = static_cast<double>(0.0001F);
-
-std::string right_trimmed(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
 
 std::size_t at(int index) {
   return static_cast<std::size_t>(index);

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "diagram/setup/batch_names.hpp"
-#include "diagram/text.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
+
+using thermo::right_trimmed;
 namespace {
 
 /// Opens the seven units; returns the unit number that failed, if any.

@@ -84,7 +84,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     if (!text) text = reaction_text(coef, parts_.context);
     return *text;
   };
-  if (display.shows_reactions()) display.show_reaction(rxtext());
+  if (display.shows_reactions()) display.show_reaction(coef, parts_.context);
   set_reaction(coef, *terms);
   stability_.reset();
   curve_.points.clear();

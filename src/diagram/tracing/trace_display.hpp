@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "diagram/reactions/reaction_text.hpp"
 #include "diagram/records/reactions.hpp"
 #include "platform/stop_request.hpp"
 
@@ -18,11 +19,12 @@ class TraceDisplay {
   [[nodiscard]] virtual bool graph_shown() const { return false; }
   /// `PAUSE`: pending display and key requests, between reactions.
   virtual void pause(const ReactionCounters& /*counters*/) {}
-  /// Whether the display shows each reaction as it is computed; the text of a reaction is made
-  /// only when someone reads it.
+  /// Whether the display shows each reaction as it is computed.
   [[nodiscard]] virtual bool shows_reactions() const { return false; }
-  /// `PAUSE2`: the reaction about to be computed.
-  virtual void show_reaction(std::string_view /*rxtext*/) {}
+  /// `PAUSE2`: the reaction about to be computed. A display that draws at its own pace makes
+  /// the text (`reaction_text`) only of the reactions it draws.
+  virtual void show_reaction(std::span<const double> /*coef*/, const ReactionContext& /*context*/) {
+  }
   /// `KEY`: the keyboard is polled at every step of the tracer.
   virtual void poll_keys(const ReactionCounters& /*counters*/) {}
   /// `GRAPH`: the graph is set up for a search.

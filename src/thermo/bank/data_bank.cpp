@@ -332,7 +332,7 @@ void BodyReader::header(std::string_view line, const RecordPlace& place) {
   auto decoded = decode(line, symbols(),
                         aqueous ? HeaderFields::name_formula : HeaderFields::name_formula_abbr,
                         console_, decode_options, place);
-  if (aqueous) decoded.abbr = trimmed(padded(decoded.name, abbr_width));
+  if (aqueous) decoded.abbr = right_trimmed(padded(decoded.name, abbr_width));
 
   seek_ = Seek::phase;  // until the phase is stored, its lines are skipped
   if (options_.system_elements && !in_system(decoded.elcmp)) return;

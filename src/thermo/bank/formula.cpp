@@ -163,7 +163,7 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
       if (growable->size() >= static_cast<std::size_t>(max_elements)) {
         throw platform::InputFault(" THE FORMULA HOLDS MORE THAN 120 ELEMENT SYMBOLS.", place);
       }
-      growable->push_back(trimmed(symbol));
+      growable->push_back(right_trimmed(symbol));
       elsym = *growable;
       amounts.push_back(0.0);
       index = elsym.size() - 1;
@@ -219,7 +219,7 @@ std::string kept_to(std::string text, std::size_t width, std::string_view warnin
     warn(console, warning_layout, record);
     text.resize(width);
   }
-  return trimmed(text);
+  return right_trimmed(text);
 }
 
 }  // namespace

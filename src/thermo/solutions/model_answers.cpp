@@ -52,7 +52,7 @@ bool slnchz(platform::TextInput& in, platform::TextOutput& out, SolutionModels& 
     const ModelAnswer answer = read_model_answer(record->text);
     out.write(model_answer_record(answer));
     use.ssuse = answer.ssuse;
-    use.usenam = trimmed(answer.usenam);
+    use.usenam = right_trimmed(answer.usenam);
     if (use.ssuse == 'Y') used = true;
     select_option(models.models[static_cast<std::size_t>(use.model)], answer.option);
   }

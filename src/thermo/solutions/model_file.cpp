@@ -61,12 +61,12 @@ class ModelFileReader {
     carry_state(model, index);
     read_sites(model);
     if (ncmp_ > max_endmembers) {
-      fault({screen_line({"Maximum # of components exceeded for ", trimmed(model.modnam),
+      fault({screen_line({"Maximum # of components exceeded for ", right_trimmed(model.modnam),
                           static_cast<long long>(max_endmembers)})},
             header.place);
     }
     if (model.rule == ActivityRule::plag && ncmp_ > model.nscat[0]) {
-      fault({"Model " + trimmed(model.modcod) +
+      fault({"Model " + right_trimmed(model.modcod) +
              " has more end-members than cations on its first site"},
             header.place);
     }
@@ -80,20 +80,20 @@ class ModelFileReader {
     SolutionModel model;
     if (dialect_.margules_header) {
       const auto f = fields(header, "(A4,2I1,1X,A3,1X,A3,1X,A20,6F10.2)");
-      model.modcod = trimmed(f.text(0));
+      model.modcod = right_trimmed(f.text(0));
       model.margfl = static_cast<int>(f.integer(1));
       ncmp_ = static_cast<int>(f.integer(2));
-      model.code3a = trimmed(f.text(3));
-      model.sscode = trimmed(f.text(4));
-      model.modnam = trimmed(f.text(5));
+      model.code3a = right_trimmed(f.text(3));
+      model.sscode = right_trimmed(f.text(4));
+      model.modnam = right_trimmed(f.text(5));
       for (std::size_t k = 0; k < model.hdrw.size(); ++k) model.hdrw[k] = f.real(6 + k);
     } else {
       const auto f = fields(header, "(A4,I2,1X,A3,1X,A3,1X,A20)");
-      model.modcod = trimmed(f.text(0));
+      model.modcod = right_trimmed(f.text(0));
       ncmp_ = static_cast<int>(f.integer(1));
-      model.code3a = trimmed(f.text(2));
-      model.sscode = trimmed(f.text(3));
-      model.modnam = trimmed(f.text(4));
+      model.code3a = right_trimmed(f.text(2));
+      model.sscode = right_trimmed(f.text(3));
+      model.modnam = right_trimmed(f.text(4));
     }
     ncmp_ = std::max(ncmp_, 0);
     model.rule = rule_of(model.modcod);
@@ -132,7 +132,7 @@ class ModelFileReader {
         int end = col;
         while (end <= record_width && !is_separator(at(text, end))) ++end;
         if (n >= max_site_cations) {
-          fault({"Site " + std::to_string(k + 1) + " of model " + trimmed(model.modcod) +
+          fault({"Site " + std::to_string(k + 1) + " of model " + right_trimmed(model.modcod) +
                  " lists more than " + std::to_string(max_site_cations) + " cations"},
                 record.place);
         }
@@ -156,7 +156,8 @@ class ModelFileReader {
     EndMember member;
     member.cmpval = fields(record, "(A80,F10.3)").real(1);
     const int blank = findc(text, " ", 1, record_width);
-    member.cmpnam = trimmed(span(text, 1, blank == 0 ? record_width : blank - 1).substr(0, 20));
+    member.cmpnam =
+        right_trimmed(span(text, 1, blank == 0 ? record_width : blank - 1).substr(0, 20));
     int col = blank == 0 ? 0 : ignore(text, " ", blank, record_width);
     if (col == 0) col = record_width + 1;
     for (int k = 0; k < model.nsite; ++k) {
@@ -174,7 +175,7 @@ class ModelFileReader {
     int start = col;
     for (int t = 0;; ++t) {
       if (t >= max_tokens) {
-        fault({"End-member " + member.cmpnam + " of model " + trimmed(model.modcod) +
+        fault({"End-member " + member.cmpnam + " of model " + right_trimmed(model.modcod) +
                " names more than " + std::to_string(max_tokens) + " cations on site " +
                std::to_string(k + 1)},
               place);
@@ -222,8 +223,8 @@ class ModelFileReader {
       if (model.sitcat[ks][static_cast<std::size_t>(c)] != token.tokcat) continue;
       token.icat = c + 1;
       if (token.natom < 1 || token.natom > m) {
-        fault({"End-member " + member.cmpnam + " of model " + trimmed(model.modcod) + " puts " +
-               std::to_string(token.natom) + " atoms on site " + std::to_string(k + 1) +
+        fault({"End-member " + member.cmpnam + " of model " + right_trimmed(model.modcod) +
+               " puts " + std::to_string(token.natom) + " atoms on site " + std::to_string(k + 1) +
                " of multiplicity " + std::to_string(m)},
               place);
       }
@@ -274,10 +275,12 @@ class ModelFileReader {
       const std::string& name = f.text(0);
       if (span(name, 1, 6) == "      ") return;
       if (m >= max_options) {
-        fault({screen_line({"Maximum # of options (5) exceeded for ", trimmed(model.modnam)})},
-              header.place);
+        fault(
+            {screen_line({"Maximum # of options (5) exceeded for ", right_trimmed(model.modnam)})},
+            header.place);
       }
-      model.options.push_back({trimmed(name), trimmed(f.text(1)), same_text(name, "IDEAL")});
+      model.options.push_back(
+          {right_trimmed(name), right_trimmed(f.text(1)), same_text(name, "IDEAL")});
       read_wlines(model, model.ioptss && *model.ioptss == m);
     }
   }
@@ -285,9 +288,10 @@ class ModelFileReader {
   void read_wlines(SolutionModel& model, bool keep) {
     for (int l = 0;; ++l) {
       if (l >= max_wlines_scanned) {
-        fault({"Option " + model.options.back().optnam + " of model " + trimmed(model.modcod) +
-               " has no END line within " + std::to_string(max_wlines_scanned) + " W lines"},
-              file_.place());
+        fault(
+            {"Option " + model.options.back().optnam + " of model " + right_trimmed(model.modcod) +
+             " has no END line within " + std::to_string(max_wlines_scanned) + " W lines"},
+            file_.place());
       }
       const platform::Record record = required_record();
       const auto f = fields(record, "(A6,1X,3F10.3)");
@@ -295,9 +299,10 @@ class ModelFileReader {
       if (same_text(label, "END") || same_text(label, "end")) return;
       if (!keep) continue;
       if (static_cast<int>(model.wlines.size()) >= max_wlines) {
-        fault({"Option " + model.options.back().optnam + " of model " + trimmed(model.modcod) +
-               " has more than " + std::to_string(max_wlines) + " W lines"},
-              record.place);
+        fault(
+            {"Option " + model.options.back().optnam + " of model " + right_trimmed(model.modcod) +
+             " has more than " + std::to_string(max_wlines) + " W lines"},
+            record.place);
       }
       model.wlines.push_back(wline(model, label, f, record.place));
     }
@@ -323,7 +328,7 @@ class ModelFileReader {
                w.cations[i] <= model.nscat[static_cast<std::size_t>(site - 1)];
     }
     if (!inside) {
-      fault({"W line '" + label + "' of model " + trimmed(model.modcod) +
+      fault({"W line '" + label + "' of model " + right_trimmed(model.modcod) +
              " names a site or cation that the model does not have"},
             place);
     }
@@ -356,7 +361,7 @@ class ModelFileReader {
     const auto records =
         platform::write_record("(\"Error reading file Solution Properties from \",A30)",
                                {std::string_view{padded(previous_.solfil, 30)}});
-    fault({trimmed(records.front())}, place);
+    fault({right_trimmed(records.front())}, place);
   }
 
   [[noreturn]] static void fault(std::vector<std::string> lines,

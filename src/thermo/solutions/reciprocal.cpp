@@ -38,7 +38,7 @@ void check_numbers(const ReciprocalSolution& solution, const ReciprocalReaction&
       inside = inside && on_site(rx.rsite1, rx.rcats[k]) && on_site(rx.rsite2, rx.rcats[k + 1]);
     }
     if (!inside) {
-      fault("Reciprocal reaction of " + trimmed(solution.rcode) +
+      fault("Reciprocal reaction of " + right_trimmed(solution.rcode) +
                 " names a site or cation that its model does not have",
             place);
     }
@@ -87,7 +87,7 @@ bool read_reactions(platform::TextInput& file, ReciprocalSolution& solution,
     if (!rx) return true;
     if (is_negligible(*rx)) continue;
     if (static_cast<int>(solution.reactions.size()) >= max_reciprocal_reactions) {
-      fault("Reciprocal solution " + trimmed(solution.rcode) + " has more than " +
+      fault("Reciprocal solution " + right_trimmed(solution.rcode) + " has more than " +
                 std::to_string(max_reciprocal_reactions) + " reactions",
             record->place);
     }
@@ -110,7 +110,7 @@ void rcread(platform::TextInput& file, ReciprocalSolutions& recip, const Solutio
                                        static_cast<long long>(max_reciprocal_solutions)})),
             code->place);
     }
-    ReciprocalSolution solution{trimmed(columns::span(code->text, 1, 4)), {}};
+    ReciprocalSolution solution{right_trimmed(columns::span(code->text, 1, 4)), {}};
     // A solution cut short by the end of the file is not kept.
     if (!read_reactions(file, solution, models)) return;
     recip.solutions.push_back(std::move(solution));

@@ -40,7 +40,8 @@ platform::TextInput open_model_file(const SolutionModels& models, const RockFile
   const platform::RecordPlace place{models.solfil, 0, rock_unit, {}};
   if (dialect.averaging_messages)
     fault(screen_line({"Error opening solid.sln file - try again"}), place);
-  fault(screen_line({"Error opening solution properties file: ", trimmed(models.solfil)}), place);
+  fault(screen_line({"Error opening solution properties file: ", right_trimmed(models.solfil)}),
+        place);
 }
 
 void copy_to_listing(platform::TextInput& rock, platform::TextOutput& listing) {
@@ -94,9 +95,9 @@ void read_site_fractions(platform::TextInput& rock, SolutionModel& model) {
         if (x < 0.0) {
           fault(
               "Negative site fraction " + std::to_string(x) + " for cation " +
-                  trimmed(
+                  right_trimmed(
                       model.sitcat[static_cast<std::size_t>(k)][static_cast<std::size_t>(c - 1)]) +
-                  " on site " + std::to_string(k + 1) + " of " + trimmed(model.modcod),
+                  " on site " + std::to_string(k + 1) + " of " + right_trimmed(model.modcod),
               data->place);
         }
         site[static_cast<std::size_t>(c)] = x;
@@ -160,7 +161,7 @@ FixedActivityStatus fixdef(std::string_view cmpfile, PhaseTable& phases, LabelWr
     }
     const auto split = line.rfind('=');
     if (split == std::string::npos) {
-      fault("A fixed activity needs the form NAME=value: " + trimmed(line), record->place);
+      fault("A fixed activity needs the form NAME=value: " + right_trimmed(line), record->place);
     }
     const std::string name = line.substr(0, split);
     // The value has 10 columns with six implied decimals: 'QUARTZ=1' is 0.000001.
