@@ -57,8 +57,24 @@ GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& ax
 
 void GibbsCalculator::reclassify() {
   roles_ = phase_roles(table_);
+  terms_.resize(table_.phases.size());
   every_phase_.resize(table_.phases.size());
-  for (std::size_t i = 0; i < every_phase_.size(); ++i) every_phase_[i] = static_cast<int>(i);
+  for (std::size_t i = 0; i < every_phase_.size(); ++i) {
+    every_phase_[i] = static_cast<int>(i);
+    terms_[i] = phase_terms(static_cast<int>(i));
+  }
+}
+
+GibbsCalculator::PhaseTerms GibbsCalculator::phase_terms(int index) const {
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const bool extras = phase.idis ||
+                      roles_[static_cast<std::size_t>(index)].special != SpecialLabel::none ||
+                      (phase.isoln != 0 && phase.iss && phase.iend) ||
+                      (phase.irecip && phase.iss && phase.iend) || has_lambda(phase);
+  PhaseTerms terms;
+  terms.plain_mineral = phase.itype >= 0 && !is_fluid(phase.itype) && !extras;
+  terms.mineral_extras = phase.itype == phase_type::mineral && extras;
+  return terms;
 }
 
 void GibbsCalculator::follow_table() {
@@ -86,15 +102,6 @@ std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
   return std::nullopt;  // the plain aqueous form and -4 have no Gibbs energy of their own
 }
 
-// In line: asked of every phase at every point of the stability test.
-inline bool GibbsCalculator::plain_mineral(int index) const {
-  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
-  return phase.itype >= 0 && !is_fluid(phase.itype) && !phase.idis &&
-         roles_[static_cast<std::size_t>(index)].special == SpecialLabel::none &&
-         !(phase.isoln != 0 && phase.iss && phase.iend) &&
-         !(phase.irecip && phase.iss && phase.iend) && !has_lambda(phase);
-}
-
 void GibbsCalculator::gcalcs(const State& state, std::span<const char> wanted,
                              std::span<double> g) {
   follow_table();
@@ -104,9 +111,8 @@ void GibbsCalculator::gcalcs(const State& state, std::span<const char> wanted,
   const PointTerms& terms = point(single_point_, p, tk);
   for (std::size_t i = 0; i < g.size(); ++i) {
     if (wanted[i] == 0) continue;
-    const int index = static_cast<int>(i);
-    if (!plain_mineral(index)) {
-      g[i] = gcalcs(index, state).value_or(g[i]);
+    if (!terms_[i].plain_mineral) {
+      g[i] = gcalcs(static_cast<int>(i), state).value_or(g[i]);
       continue;
     }
     // As `mineral_or_gas` forms it, term by term in the same order.
@@ -219,15 +225,14 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
 
-  // Fugacity products and activity factors of the reaction's fluids.
+  // Fugacity products and activity factors of the reaction's fluids, read below only for the
+  // fluids computed here.
   std::array<double, max_fluids> fugacity{};
   std::array<double, max_fluids> activity{};
   double gw = 0.0;
   int computed = 0;
   for (int k = 1; k <= max_fluids; ++k) {
     const auto slot_k = static_cast<std::size_t>(k - 1);
-    fugacity[slot_k] = 1.0;
-    activity[slot_k] = 1.0;
     if (std::abs(state.nufl[slot_k]) <= 1e-10) continue;
     const FluidTerms f = fluids_.chews(k, state, computed);
     fugacity[slot_k] = f.phi * f.p;  // at the pressure the fluid was evaluated at
@@ -257,18 +262,8 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
               ? volmin(terms.vol, VolumeRow{0.0, 0.0, single(-1.23826e-6F), single(7.0871e-16F)})
               : volmin(terms.vol, phase.vol);
       w += phase.coef * gv;
-      if (phase.idis) {
-        x += phase.coef * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
-      }
-      if (role.special != SpecialLabel::none) x += phase.coef * soln(role.special, p, tk);
-      if (phase.isoln != 0 && phase.iss && phase.iend) {
-        x += phase.coef * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
-      }
-      if (phase.irecip && phase.iss && phase.iend) {
-        x += phase.coef * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
-      }
-      if (!is_high_quartz && has_lambda(phase)) {
-        x += phase.coef * lambda_gibbs(phase, table_.lamtab, p, tk);
+      if (terms_[static_cast<std::size_t>(i)].mineral_extras) {
+        add_mineral_extras(x, i, is_high_quartz, p, tk);
       }
     }
     if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
@@ -294,6 +289,25 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
            (p - 1.0) * (sums.delv + single(0.101F) * cq) + x + w;
   }
   return checked(delg, "DEHYD", state);
+}
+
+void GibbsCalculator::add_mineral_extras(double& x, int index, bool is_high_quartz, double p,
+                                         double tk) {
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
+  if (phase.idis) {
+    x += phase.coef * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
+  }
+  if (special != SpecialLabel::none) x += phase.coef * soln(special, p, tk);
+  if (phase.isoln != 0 && phase.iss && phase.iend) {
+    x += phase.coef * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
+  }
+  if (phase.irecip && phase.iss && phase.iend) {
+    x += phase.coef * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
+  }
+  if (!is_high_quartz && has_lambda(phase)) {
+    x += phase.coef * lambda_gibbs(phase, table_.lamtab, p, tk);
+  }
 }
 
 double GibbsCalculator::axis_sum(const AxisSpecies& axis, const State& state, double tk) {
