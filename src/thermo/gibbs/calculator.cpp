@@ -83,10 +83,11 @@ void GibbsCalculator::follow_table() {
 
 const GibbsCalculator::PointTerms& GibbsCalculator::point(PointTerms& cache, double p,
                                                           double tk) const {
+  // The heat-capacity terms depend on T alone: a point found at the same temperature keeps them.
+  if (cache.tk != tk) cache.cp = cp_gibbs_basis(tk, tr_);
   if (cache.p != p || cache.tk != tk) {
     cache.p = p;
     cache.tk = tk;
-    cache.cp = cp_gibbs_basis(tk, tr_);
     cache.vol = volume_basis(p, tk);
   }
   return cache;
