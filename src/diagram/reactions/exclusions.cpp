@@ -74,17 +74,20 @@ void ExclusionList::exclu(double s, std::span<const double> coef) {
 void ExclusionList::refresh_prefix_sets() {
   // A set with a basis phase never lies among the non-basis phases that the enumeration
   // builds its subsets from. An empty set is never reported (it has no last phase in a subset).
-  const auto kept = [&](const PhaseSet& set) { return !set.empty() && !set.intersects(basis_); };
+  std::array<int, max_sets> first{};  // per set its lowest phase, -1 when not kept
   prefix_start_.fill(0);
-  for (const PhaseSet& set : sets_) {
-    if (kept(set)) ++prefix_start_[static_cast<std::size_t>(set.first()) + 1];
+  for (std::size_t t = 0; t < sets_.size(); ++t) {
+    const PhaseSet& set = sets_[t];
+    first[t] = set.empty() || set.intersects(basis_) ? -1 : set.first();
+    if (first[t] >= 0) ++prefix_start_[static_cast<std::size_t>(first[t])];
   }
+  // The running counts end each group; filled from its end, each group's count then starts it.
   for (std::size_t p = 1; p < prefix_start_.size(); ++p) prefix_start_[p] += prefix_start_[p - 1];
   prefix_sets_.resize(static_cast<std::size_t>(prefix_start_.back()));
-  std::array<int, PhaseSet::capacity + 1> next = prefix_start_;
-  for (const PhaseSet& set : sets_) {
-    if (kept(set))
-      prefix_sets_[static_cast<std::size_t>(next[static_cast<std::size_t>(set.first())]++)] = set;
+  for (std::size_t t = 0; t < sets_.size(); ++t) {
+    if (first[t] < 0) continue;
+    const int at = --prefix_start_[static_cast<std::size_t>(first[t])];
+    prefix_sets_[static_cast<std::size_t>(at)] = sets_[t];
   }
 }
 
