@@ -34,6 +34,12 @@ inline double checked(double value, const char* routine, const State& state) {
   return value;
 }
 
+/// ln a of a fluid's activity factor. Pure water's factor is exactly 1, whose logarithm is
+/// exactly 0 (IEEE 754), so the call is spared for it.
+inline double ln_activity(double a) {
+  return a == 1.0 ? 0.0 : std::log(a);
+}
+
 /// xfl[k - 1] of a gas type code; the table holds ten.
 double fluid_fraction(const State& state, int k) {
   if (k > max_fluids) {
@@ -144,7 +150,7 @@ double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state)
   if (is_fluid(itype)) {
     if (fluid_fraction(state, itype) < 1e-10) return absent_gas_gibbs;
     const FluidTerms f = fluids_.chews(itype, state, 0);
-    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * std::log(f.a) + f.gw
+    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * ln_activity(f.a) + f.gw
                                                             : rt * std::log(f.phi * f.p * f.a);
   }
   x += ln10 * phase.act * rt;
@@ -272,7 +278,7 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
       if (std::abs(state.nufl[k]) > 1e-10) {
         if (state.xfl[k] < single(1e-30F)) activity[k] = 1e-30;
         x += (haar_water && phase.itype == phase_type::water)
-                 ? state.nufl[k] * (rt * std::log(activity[k]) + gw)
+                 ? state.nufl[k] * (rt * ln_activity(activity[k]) + gw)
                  : state.nufl[k] * rt * std::log(fugacity[k] * activity[k]);
       }
     }
