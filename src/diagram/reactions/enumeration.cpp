@@ -608,17 +608,24 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
         last[static_cast<std::size_t>(m)];
   }
   coef_[static_cast<std::size_t>(sub.back())] = 1.0;
-  for (double& c : coef_) {
+  // Only the subset's and the basis phases' coefficients were written; the others are still
+  // the +0 of the fill, which neither the rounding to zero nor the limit test changes.
+  const auto written = [&](auto&& f) {
+    for (const int p : sub) f(coef_[static_cast<std::size_t>(p)]);
+    for (int m = 0; m < ncomp_; ++m) {
+      f(coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])]);
+    }
+  };
+  written([](double& c) {
     if (std::abs(c) <= tolr) c = 0.0;
-  }
+  });
   airc(coef_, tolr);
 
   const Candidate reached =
       anybasis ? Candidate::reached_filters : Candidate::reached_filters_alone;
-  if (std::any_of(coef_.begin(), coef_.end(),
-                  [](double c) { return c < -coef_limit || c > coef_limit; })) {
-    return reached;
-  }
+  bool too_large = false;
+  written([&](double& c) { too_large = too_large || c < -coef_limit || c > coef_limit; });
+  if (too_large) return reached;
   if (std::any_of(work.ialway.begin(), work.ialway.end(),
                   [&](int p) { return std::abs(coef_[static_cast<std::size_t>(p)]) <= 0.01; })) {
     return reached;
