@@ -472,7 +472,7 @@ void ReactionEnumerator::keep_minors_for(std::span<const int> first_phases) {
 }
 
 bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<const int> cidx,
-                                        std::uint32_t chosen, thermo::Composition& row) {
+                                        std::uint32_t chosen) {
   const int k = static_cast<int>(sub.size());
   // Singular from the masks alone: a phase with none of the chosen components, or a chosen
   // component that none of the k - 1 phases holds.
@@ -501,7 +501,12 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     }
   }
   if (linked != all) return false;
-  if (!solve_minor(sub, cidx)) return false;
+  return solve_minor(sub, cidx);
+}
+
+void ReactionEnumerator::amounts_outside(std::span<const int> sub, std::uint32_t chosen,
+                                         thermo::Composition& row) const {
+  const int k = static_cast<int>(sub.size());
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
     if ((chosen & (1U << m)) != 0) continue;
@@ -513,7 +518,6 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     }
     row[static_cast<std::size_t>(m)] = v;
   }
-  return true;
 }
 
 bool ReactionEnumerator::solve_full(std::span<const int> sub, std::span<const int> cidx,
@@ -565,11 +569,12 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
 
   thermo::Composition row{};  // the amount of each basis phase outside the chosen components
   const bool regular =
-      context_.full_inversion ? solve_full(sub, cidx, row) : solve_on_minor(sub, cidx, chosen, row);
+      context_.full_inversion ? solve_full(sub, cidx, row) : solve_on_minor(sub, cidx, chosen);
   if (!regular) return Candidate::skipped;
   for (int i = 0; i + 1 < k; ++i) {
     if (std::abs(x_[static_cast<std::size_t>(i)]) < tolp) return Candidate::skipped;
   }
+  if (!context_.full_inversion) amounts_outside(sub, chosen, row);
   bool anybasis = false;
   for (int m = 0; m < ncomp_; ++m) {
     if ((chosen & (1U << m)) == 0 && std::abs(row[static_cast<std::size_t>(m)]) > tolp) {

@@ -91,8 +91,11 @@ class ReactionEnumerator {
   void solve_factored(const MinorFactors& minor, std::span<const int> sub,
                       std::span<const int> cidx);
   void keep_minors_for(std::span<const int> first_phases);
-  bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen,
-                      thermo::Composition& row);
+  bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen);
+  /// After `solve_on_minor`: the amount of each basis phase outside the chosen components, from
+  /// X; those of the chosen components are left as they are.
+  void amounts_outside(std::span<const int> sub, std::uint32_t chosen,
+                       thermo::Composition& row) const;
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
   void hand_on(ReactionCounters& counters);
