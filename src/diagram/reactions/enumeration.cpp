@@ -349,11 +349,13 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
     keep_minors_for(std::span<const int>(sub).first(static_cast<std::size_t>(k - 1)));
     minor_choice_ = 0;
     while (more_components && !next_phase_subset) {
+      std::uint32_t chosen = 0;
       for (int i = 0; i + 1 < k; ++i) {
-        cidx[static_cast<std::size_t>(i)] =
-            avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
+        const int m = avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
+        cidx[static_cast<std::size_t>(i)] = m;
+        chosen |= 1U << m;
       }
-      const Candidate outcome = propose_with_components(sub, cidx, absent, counters);
+      const Candidate outcome = propose_with_components(sub, cidx, chosen, absent, counters);
       if (outcome != Candidate::skipped) {
         update(counters, done);
         context_.host.poll_keys(counters);
@@ -561,11 +563,10 @@ bool ReactionEnumerator::solve_full(std::span<const int> sub, std::span<const in
 }
 
 ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
-    std::span<const int> sub, std::span<const int> cidx, int absent, ReactionCounters& counters) {
+    std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen, int absent,
+    ReactionCounters& counters) {
   const RxWork& work = system_.work;
   const int k = static_cast<int>(sub.size());
-  std::uint32_t chosen = 0;
-  for (int m : cidx) chosen |= 1U << m;
 
   thermo::Composition row{};  // the amount of each basis phase outside the chosen components
   const bool regular =

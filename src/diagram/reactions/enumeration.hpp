@@ -74,8 +74,9 @@ class ReactionEnumerator {
   void propose_pairs(ReactionCounters& counters);
   void propose_single_phases(ReactionCounters& counters);
   void propose_subsets(int k, ReactionCounters& counters);
-  Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx, int absent,
-                                    ReactionCounters& counters);
+  /// `chosen`: the components of `cidx` as a mask.
+  Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx,
+                                    std::uint32_t chosen, int absent, ReactionCounters& counters);
   bool solve_minor(std::span<const int> sub, std::span<const int> cidx);
   /// The elimination of the minor of the first k - 1 phases on one choice of components: the
   /// row swaps, the multipliers and the rows left. Replayed on the right-hand side of another
