@@ -393,42 +393,40 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
 bool ReactionEnumerator::eliminate_minor(std::span<const int> sub, std::span<const int> cidx,
                                          MinorFactors& out) {
   const int order = static_cast<int>(cidx.size());
-  // The rows, swapped by pointer while pivoting; only the part in use is filled.
-  std::array<std::array<double, thermo::max_components>, thermo::max_components> store;
-  std::array<double*, thermo::max_components> rows{};
+  // Eliminated in place: the rows end as the upper triangle. A pivot row changes places with the
+  // row of its column from that column on; what lies left of the diagonal is never read.
+  auto& rows = out.u;
   for (int r = 0; r < order; ++r) {
-    double* row = store[static_cast<std::size_t>(r)].data();
-    rows[static_cast<std::size_t>(r)] = row;
     const auto m = static_cast<std::size_t>(cidx[static_cast<std::size_t>(r)]);
     for (int i = 0; i < order; ++i) {
-      row[i] = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
+      rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] =
+          system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
     }
   }
   for (int col = 0; col < order; ++col) {
     const auto ucol = static_cast<std::size_t>(col);
     int pivot = col;
     for (int r = col + 1; r < order; ++r) {
-      if (std::abs(rows[static_cast<std::size_t>(r)][col]) >
-          std::abs(rows[static_cast<std::size_t>(pivot)][col])) {
+      if (std::abs(rows[static_cast<std::size_t>(r)][ucol]) >
+          std::abs(rows[static_cast<std::size_t>(pivot)][ucol])) {
         pivot = r;
       }
     }
-    if (std::abs(rows[static_cast<std::size_t>(pivot)][col]) < tolp) return false;
+    if (std::abs(rows[static_cast<std::size_t>(pivot)][ucol]) < tolp) return false;
     out.pivot[ucol] = pivot;
-    std::swap(rows[static_cast<std::size_t>(pivot)], rows[ucol]);
-    const double* top = rows[ucol];
+    if (pivot != col) {
+      auto& from = rows[static_cast<std::size_t>(pivot)];
+      std::swap_ranges(from.begin() + col, from.begin() + order, rows[ucol].begin() + col);
+    }
+    const auto& top = rows[ucol];
     for (int r = col + 1; r < order; ++r) {
-      double* row = rows[static_cast<std::size_t>(r)];
-      const double f = row[col] / top[col];
+      auto& row = rows[static_cast<std::size_t>(r)];
+      const double f = row[ucol] / top[ucol];
       out.f[ucol][static_cast<std::size_t>(r)] = f;
       if (f == 0.0) continue;
-      for (int c = col + 1; c < order; ++c) row[c] -= f * top[c];
-    }
-  }
-  for (int r = 0; r < order; ++r) {
-    for (int c = r; c < order; ++c) {
-      out.u[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-          rows[static_cast<std::size_t>(r)][c];
+      for (int c = col + 1; c < order; ++c) {
+        row[static_cast<std::size_t>(c)] -= f * top[static_cast<std::size_t>(c)];
+      }
     }
   }
   return true;
