@@ -437,7 +437,7 @@ void ReactionEnumerator::solve_factored(const MinorFactors& minor, std::span<con
   const int order = static_cast<int>(cidx.size());
   // The last phase's amounts of the chosen components, put through the same swaps and row
   // operations as the columns of the minor.
-  std::array<double, thermo::max_components> b{};
+  std::array<double, thermo::max_components> b;  // the first `order` entries are filled
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
     b[static_cast<std::size_t>(r)] =
