@@ -118,6 +118,7 @@ class LayoutParser {
     }
   }
 
+  // One item: a repeat count, then a group, a literal or a descriptor.
   Item parse_item() {
     Item item;
     const auto count = number();
@@ -133,15 +134,7 @@ class LayoutParser {
       return item;
     }
     if (c == '\'' || c == '"') {
-      if (count) {  // r'...' repeats a literal, as r("...") does
-        item.kind = Kind::group;
-        Item lit;
-        lit.literal = parse_literal();
-        item.items.push_back(std::move(lit));
-        return item;
-      }
-      item.kind = Kind::literal;
-      item.literal = parse_literal();
+      parse_quoted(count.has_value(), item);
       return item;
     }
     ++pos_;
@@ -158,55 +151,23 @@ class LayoutParser {
         item.width = item.repeat;
         item.repeat = 1;
         return item;
-      case 'T': {
+      case 'T':
         if (count) fail("a count before T");
-        skip_blanks();
-        const char next = pos_ < text_.size() ? upper(text_[pos_]) : '\0';
-        if (next == 'L' || next == 'R') {
-          ++pos_;
-          item.kind = next == 'L' ? Kind::tab_left : Kind::tab_right;
-        } else {
-          item.kind = Kind::tab;
-        }
-        item.width = required_number("column of T");
-        if (item.kind == Kind::tab && item.width == 0) fail("column 0 of T");
+        parse_tab_descriptor(item);
         return item;
-      }
       case 'A':
         item.kind = Kind::text;
         item.width = number().value_or(0);
         if (item.width == 0 && pos_ > 0 && is_digit(text_[pos_ - 1])) fail("A0");
         return item;
       case 'I':
-        item.kind = Kind::integer;
-        item.width = required_number("width of I");
-        item.decimals = -1;
-        if (pos_ < text_.size() && text_[pos_] == '.') {
-          ++pos_;
-          item.decimals = required_number("minimum digits of I");
-        }
+        parse_integer_descriptor(item);
         break;
       case 'F':
       case 'E':
       case 'D':
       case 'G':
-        item.kind = c == 'F'   ? Kind::fixed
-                    : c == 'E' ? Kind::exponent
-                    : c == 'D' ? Kind::exponent_d
-                               : Kind::general;
-        item.width = required_number("field width");
-        skip_blanks();
-        if (pos_ >= text_.size() || text_[pos_] != '.') fail("decimals expected");
-        ++pos_;
-        item.decimals = required_number("decimals");
-        skip_blanks();
-        if ((item.kind == Kind::exponent || item.kind == Kind::general) && pos_ < text_.size() &&
-            upper(text_[pos_]) == 'E') {
-          ++pos_;
-          item.exponent_digits = required_number("exponent digits");
-          if (item.exponent_digits == 0) fail("zero exponent digits");
-        }
-        if (item.kind != Kind::fixed && item.decimals == 0) fail("an exponent form without digits");
+        parse_real_descriptor(c, item);
         break;
       default:
         --pos_;
@@ -214,6 +175,65 @@ class LayoutParser {
     }
     if (item.width == 0) fail("a field width of zero");
     return item;
+  }
+
+  // r'...' repeats a literal, as r("...") does.
+  void parse_quoted(bool counted, Item& item) {
+    if (counted) {
+      item.kind = Kind::group;
+      Item lit;
+      lit.literal = parse_literal();
+      item.items.push_back(std::move(lit));
+      return;
+    }
+    item.kind = Kind::literal;
+    item.literal = parse_literal();
+  }
+
+  // Tn, TLn or TRn, behind the T.
+  void parse_tab_descriptor(Item& item) {
+    skip_blanks();
+    const char next = pos_ < text_.size() ? upper(text_[pos_]) : '\0';
+    if (next == 'L' || next == 'R') {
+      ++pos_;
+      item.kind = next == 'L' ? Kind::tab_left : Kind::tab_right;
+    } else {
+      item.kind = Kind::tab;
+    }
+    item.width = required_number("column of T");
+    if (item.kind == Kind::tab && item.width == 0) fail("column 0 of T");
+  }
+
+  // Iw or Iw.m, behind the I.
+  void parse_integer_descriptor(Item& item) {
+    item.kind = Kind::integer;
+    item.width = required_number("width of I");
+    item.decimals = -1;
+    if (pos_ < text_.size() && text_[pos_] == '.') {
+      ++pos_;
+      item.decimals = required_number("minimum digits of I");
+    }
+  }
+
+  // Fw.d, Dw.d, Ew.d[Ee] or Gw.d[Ee], behind the letter `c`.
+  void parse_real_descriptor(char c, Item& item) {
+    item.kind = c == 'F'   ? Kind::fixed
+                : c == 'E' ? Kind::exponent
+                : c == 'D' ? Kind::exponent_d
+                           : Kind::general;
+    item.width = required_number("field width");
+    skip_blanks();
+    if (pos_ >= text_.size() || text_[pos_] != '.') fail("decimals expected");
+    ++pos_;
+    item.decimals = required_number("decimals");
+    skip_blanks();
+    if ((item.kind == Kind::exponent || item.kind == Kind::general) && pos_ < text_.size() &&
+        upper(text_[pos_]) == 'E') {
+      ++pos_;
+      item.exponent_digits = required_number("exponent digits");
+      if (item.exponent_digits == 0) fail("zero exponent digits");
+    }
+    if (item.kind != Kind::fixed && item.decimals == 0) fail("an exponent form without digits");
   }
 
   std::string_view text_;
