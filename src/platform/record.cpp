@@ -593,6 +593,19 @@ std::string free_format(const std::vector<FieldValue>& values) {
 
 namespace {
 
+// The 0-based column after an X, T, TL or TR item at `column`; writing and reading move alike.
+std::size_t positioned(const Item& item, std::size_t column) {
+  const auto width = static_cast<std::size_t>(item.width);
+  switch (item.kind) {
+    case Kind::tab_left:
+      return column - std::min(column, width);
+    case Kind::tab:
+      return width - 1;
+    default:  // X and TR
+      return column + width;
+  }
+}
+
 class RecordWriter {
  public:
   explicit RecordWriter(const std::vector<FieldValue>& values) : values_(values) {}
@@ -640,13 +653,9 @@ class RecordWriter {
         return;
       case Kind::skip:
       case Kind::tab_right:
-        column_ += static_cast<std::size_t>(item.width);
-        return;
       case Kind::tab_left:
-        column_ -= std::min(column_, static_cast<std::size_t>(item.width));
-        return;
       case Kind::tab:
-        column_ = static_cast<std::size_t>(item.width - 1);
+        column_ = positioned(item, column_);
         return;
       default:
         put(field(item, values_[next_++]));
@@ -806,13 +815,9 @@ class RecordReader {
         return;
       case Kind::skip:
       case Kind::tab_right:
-        column_ += static_cast<std::size_t>(item.width);
-        return;
       case Kind::tab_left:
-        column_ -= std::min(column_, static_cast<std::size_t>(item.width));
-        return;
       case Kind::tab:
-        column_ = static_cast<std::size_t>(item.width - 1);
+        column_ = positioned(item, column_);
         return;
       case Kind::text: {
         const std::size_t width = item.width > 0
