@@ -225,6 +225,25 @@ void PhaseScreen::apply_fixed_rules() {
 }
 
 PhaseScreenResult PhaseScreen::run() {
+  open_first_page();
+  for (;;) {
+    apply_fixed_rules();
+    display_.set_cursor(current_.row, current_.column);
+    const Key key = display_.wait_key();
+    clear_shown_message();
+    if (!key.ordinary()) {
+      take_cursor_key(key.code);
+      continue;
+    }
+    if (key.is(keycode::escape) && finish()) {
+      display_.clear_screen();
+      return result();
+    }
+    take_ordinary_key(key.code);
+  }
+}
+
+void PhaseScreen::open_first_page() {
   const int nph = table_.nph();
   draw_frame();
   ipage_ = 0;
@@ -242,56 +261,44 @@ PhaseScreenResult PhaseScreen::run() {
   }
   display_.set_cursor_shape(0, 7);
   current_ = Cell{10, first_column};
+}
 
-  for (;;) {
-    apply_fixed_rules();
-    display_.set_cursor(current_.row, current_.column);
-    const Key key = display_.wait_key();
-    clear_shown_message();
-    if (!key.ordinary()) {
-      take_cursor_key(key.code);
-      continue;
-    }
-    switch (key.code) {
-      case keycode::ctrl_q:
-        display_.clear_screen();
-        throw platform::ProgramStop{platform::ExitStatus::normal};
-      case keycode::enter:
-      case 'p':
-      case 'P':
-      case 'i':
-      case 'I':
-      case 't':
-      case 'T':
-      case 'd':
-      case 'D':
-        include(static_cast<char>(key.code));
-        break;
-      case 'x':
-      case 'X':
-        define_axis(true);
-        break;
-      case 'y':
-      case 'Y':
-        define_axis(false);
-        break;
-      case '-':
-        remove();
-        break;
-      case 'a':
-      case 'A':
-        all_phases();
-        break;
-      case keycode::escape:
-        if (finish()) {
-          display_.clear_screen();
-          return result();
-        }
-        break;
-      default:
-        show_message(26, "Invalid input - try again", colour::grey);
-        break;
-    }
+void PhaseScreen::take_ordinary_key(int code) {
+  switch (code) {
+    case keycode::ctrl_q:
+      display_.clear_screen();
+      throw platform::ProgramStop{platform::ExitStatus::normal};
+    case keycode::enter:
+    case 'p':
+    case 'P':
+    case 'i':
+    case 'I':
+    case 't':
+    case 'T':
+    case 'd':
+    case 'D':
+      include(static_cast<char>(code));
+      break;
+    case 'x':
+    case 'X':
+      define_axis(true);
+      break;
+    case 'y':
+    case 'Y':
+      define_axis(false);
+      break;
+    case '-':
+      remove();
+      break;
+    case 'a':
+    case 'A':
+      all_phases();
+      break;
+    case keycode::escape:  // the definition is not complete: finish() said why
+      break;
+    default:
+      show_message(26, "Invalid input - try again", colour::grey);
+      break;
   }
 }
 
