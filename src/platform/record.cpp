@@ -18,8 +18,7 @@ namespace platform {
 using Item = Layout::Item;
 using Kind = Layout::Item::Kind;
 
-// ---------------------------------------------------------------------------------------------
-// Parsing the notation
+// ---- parsing the notation ----
 
 namespace {
 
@@ -254,8 +253,7 @@ Layout::Layout(std::string_view text) : text_(text), items_(LayoutParser(text).p
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Fields read
+// ---- fields read ----
 
 namespace {
 [[noreturn]] void wrong_type(std::size_t k, const char* wanted) {
@@ -278,8 +276,7 @@ const std::string& Fields::text(std::size_t k) const {
   wrong_type(k, "a text");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Numeric input fields
+// ---- numeric input fields ----
 
 namespace {
 
@@ -381,8 +378,7 @@ std::optional<double> parse_real_field(std::string_view field, int implied_decim
   return negative ? -value : value;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Output fields
+// ---- output fields ----
 
 namespace {
 
@@ -588,8 +584,7 @@ std::string free_format(const std::vector<FieldValue>& values) {
   return out;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Writing
+// ---- writing ----
 
 namespace {
 
@@ -726,8 +721,7 @@ std::vector<std::string> write_record(std::string_view layout,
   return write_record(Layout(layout), values);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Reading
+// ---- reading ----
 
 namespace {
 

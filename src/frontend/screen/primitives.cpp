@@ -96,7 +96,7 @@ void Primitives::select_page(int page) {
   adapter_.video(r);
 }
 
-// ---------------------------------------------------------------- text and cursor
+// ---- text and cursor ----
 
 void Primitives::scrclr() {
   const VideoState v = current_mode();
@@ -239,7 +239,7 @@ PutStatus Primitives::puttxt(int page, std::string_view text, int length, int fo
   return PutStatus::done;
 }
 
-// ---------------------------------------------------------------- keyboard and speaker
+// ---- keyboard and speaker ----
 
 KeyPress Primitives::inkey() {
   if (!adapter_.key_available()) return {};
@@ -323,7 +323,7 @@ int Primitives::kbline(std::string& buffer, int max_length, int colour) {
   }
 }
 
-// ---------------------------------------------------------------- graphics
+// ---- graphics ----
 
 void Primitives::pixel(int page, int x, int y, int colour) {
   Registers r = call(0x0C, colour);
@@ -489,7 +489,7 @@ EllipsStatus Primitives::ellips(int page, int centre_column, int centre_row, int
   return EllipsStatus::done;
 }
 
-// ---------------------------------------------------------------- Hercules emulation
+// ---- Hercules emulation ----
 
 bool Primitives::hgctst() const {
   return adapter_.interrupt_vector().entry_bytes() == HerculesEmulation::kSignature;

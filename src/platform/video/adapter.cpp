@@ -34,7 +34,7 @@ ModeGeometry mode_geometry(int mode) {
   }
 }
 
-// ---------------------------------------------------------------- the colour adapter's BIOS
+// ---- the colour adapter's BIOS ----
 
 BiosVideo::BiosVideo(HerculesCard& card, bool ega_present)
     : card_(card),
@@ -295,7 +295,7 @@ void BiosVideo::teletype(std::uint8_t character, std::uint8_t colour) {
   }
 }
 
-// ---------------------------------------------------------------- the Hercules card
+// ---- the Hercules card ----
 
 HerculesCard::HerculesCard() : memory_(2 * kPageBytes, 0) {}
 
@@ -348,7 +348,7 @@ bool HerculesCard::lit(int page, int x, int y) const {
   return (memory_[at] & (0x80 >> (x % 8))) != 0;
 }
 
-// ---------------------------------------------------------------- the machine
+// ---- the machine ----
 
 Adapter::Adapter(bool ega_present) : bios_(card_, ega_present), vector_(&bios_) {}
 

@@ -242,7 +242,7 @@ bool Terminal::take_redraw() {
   return true;
 }
 
-// ---------------------------------------------------------------- the adapter on the terminal
+// ---- the adapter on the terminal ----
 
 TerminalScreen::TerminalScreen(Adapter& adapter, int in_fd, int out_fd)
     : adapter_(adapter), terminal_(in_fd, out_fd), start_(std::chrono::steady_clock::now()) {
