@@ -24,7 +24,7 @@ constexpr std::string_view kDefaultPlotFile = "plot.dat";
 /// A number for a message, in free format without its leading blanks.
 std::string number_text(double value) {
   std::string text = platform::free_format({value});
-  text.erase(0, text.find_first_not_of(' '));
+  ldblak(text);
   return text;
 }
 
