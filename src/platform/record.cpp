@@ -601,6 +601,26 @@ std::size_t positioned(const Item& item, std::size_t column) {
   }
 }
 
+// Hands every item from `from` on to `apply`, groups and repeat counts expanded, in the
+// order of the layout; writing and reading walk alike. Stops, returning true, at a field or a
+// colon once `exhausted` holds.
+template <class Exhausted, class Apply>
+bool walk_items(const std::vector<Item>& items, std::size_t from, const Exhausted& exhausted,
+                const Apply& apply) {
+  for (std::size_t k = from; k < items.size(); ++k) {
+    const Item& item = items[k];
+    for (int r = 0; r < item.repeat; ++r) {
+      if (item.kind == Kind::group) {
+        if (walk_items(item.items, 0, exhausted, apply)) return true;
+        continue;
+      }
+      if ((item.is_data() || item.kind == Kind::colon) && exhausted()) return true;
+      apply(item);
+    }
+  }
+  return false;
+}
+
 class RecordWriter {
  public:
   explicit RecordWriter(const std::vector<FieldValue>& values) : values_(values) {}
@@ -620,20 +640,11 @@ class RecordWriter {
   }
 
  private:
-  // Returns true when the values ran out at a field or a colon: the record ends there.
+  // True when the values ran out at a field or a colon: the record ends there.
   bool process(const std::vector<Item>& items, std::size_t from) {
-    for (std::size_t k = from; k < items.size(); ++k) {
-      const Item& item = items[k];
-      for (int r = 0; r < item.repeat; ++r) {
-        if (item.kind == Kind::group) {
-          if (process(item.items, 0)) return true;
-          continue;
-        }
-        if ((item.is_data() || item.kind == Kind::colon) && next_ >= values_.size()) return true;
-        apply(item);
-      }
-    }
-    return false;
+    return walk_items(
+        items, from, [this] { return next_ >= values_.size(); },
+        [this](const Item& item) { apply(item); });
   }
 
   void apply(const Item& item) {
@@ -769,19 +780,10 @@ class RecordReader {
  private:
   bool done() const { return count_ > 0 && fields_.size() >= count_; }
 
+  // True when the fields asked for are read, at a field or a colon: the read ends there.
   bool process(const std::vector<Item>& items, std::size_t from) {
-    for (std::size_t k = from; k < items.size(); ++k) {
-      const Item& item = items[k];
-      for (int r = 0; r < item.repeat; ++r) {
-        if (item.kind == Kind::group) {
-          if (process(item.items, 0)) return true;
-          continue;
-        }
-        if ((item.is_data() || item.kind == Kind::colon) && done()) return true;
-        apply(item);
-      }
-    }
-    return false;
+    return walk_items(
+        items, from, [this] { return done(); }, [this](const Item& item) { apply(item); });
   }
 
   std::string_view record() const {
