@@ -6,6 +6,7 @@
 #include "frontend/text_screen.hpp"
 #include "platform/record.hpp"
 #include "thermo/fluids/water.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace frontend {
 
@@ -348,7 +349,7 @@ void OptionsScreen::read_geotherm() {
   for (;;) {
     blank(display_, 8, 61, 20, colour::white, colour::black);
     display_.set_cursor(8, 61);
-    const std::string typed = pad(read_line(display_, 20, colour::white), 20);
+    const std::string typed = thermo::padded(read_line(display_, 20, colour::white), 20);
     const auto a = platform::parse_real_field(std::string_view(typed).substr(0, 10), 6);
     const auto b = platform::parse_real_field(std::string_view(typed).substr(10, 10), 6);
     if (a && b) {

@@ -373,7 +373,7 @@ void PhaseScreen::ask_activity(int phase) {
       blank(display_, current_.row, column, 6, colour::grey, colour::black);
       continue;
     }
-    const auto value = platform::parse_real_field(pad(typed, 6), 5);
+    const auto value = platform::parse_real_field(thermo::padded(typed, 6), 5);
     if (!value) {
       show_message(23, "Invalid numeric input - try again", colour::white);
       blank(display_, current_.row, column, 6, colour::grey, colour::black);
@@ -446,7 +446,7 @@ void PhaseScreen::define_axis(bool x_axis) {
     blank(display_, 8, column, 20, colour::white, colour::black);
     put_string(display_, 8, 33, "Type names<CR>", colour::white, colour::black);
     display_.set_cursor(8, column);
-    std::string line = pad(read_line(display_, 20, colour::white), 100);
+    std::string line = thermo::padded(read_line(display_, 20, colour::white), 100);
     thermo::cap(line);
     const diagram::SpeciesLine species = diagram::rip(line);
     if (species.bad_exponent) {
