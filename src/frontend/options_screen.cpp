@@ -534,7 +534,7 @@ OptionsScreen::Cursor OptionsScreen::move_in_options(const Cursor& at, Step step
 // ---- leaving ----
 
 std::optional<std::string> OptionsScreen::refusal() const {
-  if (elements_.find_first_not_of(' ') == std::string::npos) {
+  if (thermo::nblank(elements_) == 0) {
     return "No elements - press CR to enter them";
   }
   for (std::size_t j = 0; j < rows_.size(); ++j) {

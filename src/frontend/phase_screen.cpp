@@ -364,7 +364,7 @@ void PhaseScreen::ask_activity(int phase) {
   for (;;) {
     display_.set_cursor(current_.row, column);
     const std::string typed = read_line(display_, 6, colour::white);
-    if (typed.find_first_not_of(' ') == std::string::npos) {
+    if (thermo::nblank(typed) == 0) {
       act_[ix(phase)] = 1.0;
       break;
     }

@@ -128,7 +128,7 @@ std::string SolutionScreen::ask_file() {
     blank(display_, 5, 22, 40, colour::grey, colour::black);
     display_.set_cursor(5, 22);
     const std::string typed = read_line(display_, 40, colour::white);
-    if (typed.find_first_not_of(' ') != std::string::npos) name = typed;
+    if (thermo::nblank(typed) != 0) name = typed;
     if (read_composition_(name)) return name;
     if (typed.rfind("QUIT", 0) == 0 || typed.rfind("quit", 0) == 0) {
       display_.clear_screen();

@@ -45,8 +45,7 @@ bool opens_editor(const Key& key) {
 }  // namespace
 
 bool is_blank_message(std::string_view message) {
-  return message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
-         std::string_view::npos;
+  return thermo::nblank(message.substr(0, std::min<std::size_t>(10, message.size()))) == 0;
 }
 
 diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::string_view message,
