@@ -1,8 +1,8 @@
 // koy: phase diagrams from a data bank of minerals, gases and aqueous species.
 
 #include <iostream>
-
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "diagram/batch.hpp"
 #include "diagram/main_program.hpp"

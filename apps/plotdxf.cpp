@@ -1,4 +1,5 @@
 // plotdxf: a plot file into drawing files.
+
 #include <iostream>
 
 #include "dxf/converter.hpp"

@@ -11,7 +11,7 @@
 
 namespace averaging {
 
-/// One recorded intersection (`INTPTS`), in single precision as kept.
+/// `INTPTS`: one recorded intersection, in single precision as kept.
 struct Intersection {
   float y = 0.0F;
   float x = 0.0F;

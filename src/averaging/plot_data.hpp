@@ -44,7 +44,7 @@ struct Equilibrium {
   std::string right;  ///< right side text, likewise
   std::vector<RxPhase> phases;
   AvCurve curve;
-  bool straight = false;  ///< `SLOPES`: the three test angles agree within 30 degrees
+  bool straight = false;  ///< the three test angles of `slopes` agree within 30 degrees
   double rlnk = 1.0;      ///< R ln K, J/K; never 0
   double dsr = 0.0;       ///< ΔS, J/K, where last evaluated
   double dvr = 0.0;       ///< ΔV, J/bar, where last evaluated
@@ -56,7 +56,7 @@ struct ModelLine {
   std::string option;  ///< 8 characters
 };
 
-/// The diagram limits, with the quantities derived from them (`PLTBOX`).
+/// `PLTBOX`: the diagram limits, with the quantities derived from them.
 struct Box {
   double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
   [[nodiscard]] double xrng() const { return xmax - xmin; }

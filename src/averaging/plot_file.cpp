@@ -170,7 +170,7 @@ class PlotReader {
   /// The boiling curve without points is followed by one empty record.
   void skip_empty_record() {
     auto record = file_.next();
-    if (record && record->text.find_first_not_of(' ') != std::string::npos) {
+    if (record && !blank(record->text)) {
       file_.push_back(std::move(*record));
     }
   }

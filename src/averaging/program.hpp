@@ -19,7 +19,7 @@ bool batch_requested(std::string_view tail);
 /// The part of a name before its first "." (behind the last folder separator) or blank.
 std::string base_of(std::string_view name);
 
-/// One field of a BATCH.DAT line.
+/// The fields of one BATCH.DAT line that the averaging uses.
 struct BatchLine {
   std::string path;               ///< field 1: put in front of file names
   std::string field5;             ///< field 5 as written, for the message when it cannot be opened

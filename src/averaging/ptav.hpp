@@ -1,5 +1,5 @@
 #pragma once
-// `PTAV`: one plot file from its curves to its averaged pressure and temperature, in stages:
+// One plot file from its curves to its averaged pressure and temperature, in stages:
 // read the plot file, intersect, average and refine, tabulate, exclude.
 
 #include <optional>
@@ -35,8 +35,8 @@ enum class PtavOutcome {
   not_averaged,      ///< the plot file was refused with a message
 };
 
-/// Averages one plot file. `cmpfile` blank: the composition file is asked for when models are
-/// in use. Faults of the input stop the program (InputFault), as do values that cannot be
+/// `PTAV`: averages one plot file. `cmpfile` blank: the composition file is asked for when models
+/// are in use. Faults of the input stop the program (InputFault), as do values that cannot be
 /// computed (RunTimeError).
 PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::string_view cmpfile,
                  platform::TextInput& plot_file, const thermo::PhaseTable& bank,

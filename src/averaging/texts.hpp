@@ -13,7 +13,7 @@ using thermo::right_trimmed;
 
 /// True when a text holds nothing but blanks (or nothing).
 inline bool blank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
+  return thermo::nblank(text) == 0;
 }
 
 }  // namespace averaging

@@ -8,8 +8,8 @@
 
 namespace dxf {
 
-/// Moves point `k` onto the frame along the straight line through points `k` and `n`
-/// (0-based; `AXOUT`).
+/// `AXOUT`: moves point `k` onto the frame along the straight line through points `k` and `n`
+/// (both 0-based).
 void axout(std::span<double> x, std::span<double> y, const ClipBox& box, std::size_t k,
            std::size_t n);
 

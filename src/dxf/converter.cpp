@@ -24,11 +24,11 @@ constexpr std::string_view kDefaultPlotFile = "plot.dat";
 /// A number for a message, in free format without its leading blanks.
 std::string number_text(double value) {
   std::string text = platform::free_format({value});
-  text.erase(0, text.find_first_not_of(' '));
+  ldblak(text);
   return text;
 }
 
-// ---- the questions ----------------------------------------------------------------------------
+// ---- the questions ----
 
 std::string ask(platform::Console& console, std::string_view question) {
   console.write_record(platform::free_format({question}));
@@ -62,7 +62,7 @@ std::string plot_file_name(std::string reply) {
   return reply.substr(first, last - first + 1);
 }
 
-// ---- the drawing ------------------------------------------------------------------------------
+// ---- the drawing ----
 
 /// The streams of the drawing. With one file all four write to it.
 struct Streams {

@@ -37,7 +37,7 @@ struct ClipBox {
   double ymax = 0.0;
 };
 
-/// The scaling of the drawing (`PLTSCL`).
+/// `PLTSCL`: the scaling of the drawing.
 struct PlotScale {
   double scale = 1.0;  ///< divisor of every y value of the drawing
   double symsz = 0.0;  ///< full marker size, 1.5 x units
@@ -45,7 +45,7 @@ struct PlotScale {
   double pi = kDrawingPi;
 };
 
-/// How the drawing is shaped: from the reply to the aspect question (`ISL`).
+/// How the drawing is shaped, from `ISL`, the reply to the aspect question:
 /// 0 nearly square, 1 slide format, n >= 2 an (n + 0.2) : 1 plot.
 double aspect_factor(int isl);
 

@@ -21,22 +21,22 @@ struct TickStep {
   int exponent = 0;    ///< the power of ten of the step
 };
 
-/// The tick step for an axis from `minimum` to `maximum` (`FINDC`). The two must differ.
+/// `FINDC`: the tick step for an axis from `minimum` to `maximum`. The two must differ.
 TickStep findc(double minimum, double maximum);
 
 /// The number of decimals that the values of ticks `step` apart need to tell them apart exactly:
 /// 0 for 50, 1 for 0.5, 2 for 0.05; at most 6.
 int tick_decimals(double step);
 
-/// `value` as a text with `decimals` decimals, cut and not rounded beyond the sixth decimal
-/// (`STRNG`): 450 with 0 gives "450", 2.95 with 1 gives "2.9". A value that reads as zero has
+/// `STRNG`: `value` as a text with `decimals` decimals, cut and not rounded beyond the sixth
+/// decimal: 450 with 0 gives "450", 2.95 with 1 gives "2.9". A value that reads as zero has
 /// no minus sign.
 std::string strng(double value, int decimals);
 
-/// Removes the leading blanks of a text (`LDBLAK`).
+/// `LDBLAK`: removes the leading blanks of a text.
 void ldblak(std::string& text);
 
-/// The 1-based position of the last non-blank of a text; 1 when it is all blank (`TRALBL`).
+/// `TRALBL`: the 1-based position of the last non-blank of a text; 1 when it is all blank.
 int tralbl(std::string_view text);
 
 /// The streams that the tick layout writes to: marks with the frame, values with the labels.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/video/scan_codes.hpp"
+
 namespace frontend {
 
 /// A key as the keyboard service hands it over: an ordinary character, or an extended key with
@@ -37,15 +39,8 @@ inline constexpr int escape = 27;
 inline constexpr int space = 32;
 }  // namespace keycode
 
-/// Scan codes of the extended keys the screens use.
-namespace scancode {
-inline constexpr int up = 72;
-inline constexpr int page_up = 73;
-inline constexpr int left = 75;
-inline constexpr int right = 77;
-inline constexpr int down = 80;
-inline constexpr int page_down = 81;
-}  // namespace scancode
+/// Scan codes of the extended keys.
+namespace scancode = platform::video::scan;
 
 /// Display classes of the mode-selection service.
 namespace display_class {

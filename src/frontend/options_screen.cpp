@@ -6,6 +6,7 @@
 #include "frontend/text_screen.hpp"
 #include "platform/record.hpp"
 #include "thermo/fluids/water.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace frontend {
 
@@ -348,7 +349,7 @@ void OptionsScreen::read_geotherm() {
   for (;;) {
     blank(display_, 8, 61, 20, colour::white, colour::black);
     display_.set_cursor(8, 61);
-    const std::string typed = pad(read_line(display_, 20, colour::white), 20);
+    const std::string typed = thermo::padded(read_line(display_, 20, colour::white), 20);
     const auto a = platform::parse_real_field(std::string_view(typed).substr(0, 10), 6);
     const auto b = platform::parse_real_field(std::string_view(typed).substr(10, 10), 6);
     if (a && b) {
@@ -419,81 +420,113 @@ OptionsScreen::Cursor OptionsScreen::next_value(Cursor at) const {
   return section_start(fractions_shown() ? Section::fractions : Section::routines);
 }
 
+OptionsScreen::Step OptionsScreen::step_of(const Key& key) {
+  if (key.is(keycode::enter) || key.is(keycode::space) || key.scan(scancode::right)) {
+    return Step::forward;
+  }
+  if (key.scan(scancode::left)) return Step::back;
+  if (key.scan(scancode::up)) return Step::up;
+  if (key.scan(scancode::down)) return Step::down;
+  return Step::none;
+}
+
 OptionsScreen::Cursor OptionsScreen::move(const Cursor& at, const Key& key) const {
-  const bool forward =
-      key.is(keycode::enter) || key.is(keycode::space) || key.scan(scancode::right);
-  const bool back = key.scan(scancode::left);
-  const bool up = key.scan(scancode::up);
-  const bool down = key.scan(scancode::down);
-  const int rows = static_cast<int>(rows_.size());
-  const auto count = [this](int row) { return rows_[static_cast<std::size_t>(row)].count; };
-  const Cursor after_values =
-      section_start(fractions_shown() ? Section::fractions : Section::routines);
+  const Step step = step_of(key);
   switch (at.section) {
     case Section::elements:
-      if (forward || down) return section_start(Section::values);
-      return at;
+      return step == Step::forward || step == Step::down ? section_start(Section::values) : at;
     case Section::values:
-      if (forward) return next_value(at);
-      if (back) {
-        if (at.column > 0) return {Section::values, at.row, at.column - 1};
-        if (at.row > 0) return {Section::values, at.row - 1, count(at.row - 1) - 1};
-        return section_start(Section::elements);
-      }
-      if (down) {
-        if (at.row + 1 < rows && count(at.row + 1) > at.column) {
-          return {Section::values, at.row + 1, at.column};
-        }
-        if (at.row + 2 < rows) return {Section::values, at.row + 2, 0};
-        return after_values;
-      }
-      if (up) {
-        if (at.row == 0) return section_start(Section::elements);
-        return {Section::values, at.row - 1, std::min(at.column, count(at.row - 1) - 1)};
-      }
-      return at;
+      return move_in_values(at, step);
     case Section::fractions:
-      if (forward) return at.column == 0 ? Cursor{Section::fractions, 0, 1} : after_fractions();
-      if (back) {
-        return at.column == 1 ? Cursor{Section::fractions, 0, 0} : section_start(Section::values);
-      }
-      if (up) return section_start(Section::values);
-      if (down) return after_fractions();
-      return at;
+      return move_in_fractions(at, step);
     case Section::routines:
-      if (forward) {
-        if (at.column < 2) return {Section::routines, at.row, at.column + 1};
-        if (at.row < 2) return {Section::routines, at.row + 1, 0};
-        return section_start(Section::options);
+      return move_in_routines(at, step);
+    case Section::options:
+      return move_in_options(at, step);
+  }
+  return at;
+}
+
+OptionsScreen::Cursor OptionsScreen::move_in_values(const Cursor& at, Step step) const {
+  const int rows = static_cast<int>(rows_.size());
+  const auto count = [this](int row) { return rows_[static_cast<std::size_t>(row)].count; };
+  switch (step) {
+    case Step::forward:
+      return next_value(at);
+    case Step::back:
+      if (at.column > 0) return {Section::values, at.row, at.column - 1};
+      if (at.row > 0) return {Section::values, at.row - 1, count(at.row - 1) - 1};
+      return section_start(Section::elements);
+    case Step::down:
+      if (at.row + 1 < rows && count(at.row + 1) > at.column) {
+        return {Section::values, at.row + 1, at.column};
       }
-      if (back) {
-        if (at.column > 0) return {Section::routines, at.row, at.column - 1};
-        if (at.row > 0) return {Section::routines, at.row - 1, 2};
-        return before_routines();
-      }
-      if (up)
-        return at.row > 0 ? Cursor{Section::routines, at.row - 1, at.column} : before_routines();
-      if (down)
-        return at.row < 2 ? Cursor{Section::routines, at.row + 1, at.column}
-                          : section_start(Section::options);
+      if (at.row + 2 < rows) return {Section::values, at.row + 2, 0};
+      return section_start(fractions_shown() ? Section::fractions : Section::routines);
+    case Step::up:
+      if (at.row == 0) return section_start(Section::elements);
+      return {Section::values, at.row - 1, std::min(at.column, count(at.row - 1) - 1)};
+    case Step::none:
+      break;
+  }
+  return at;
+}
+
+OptionsScreen::Cursor OptionsScreen::move_in_fractions(const Cursor& at, Step step) const {
+  switch (step) {
+    case Step::forward:
+      return at.column == 0 ? Cursor{Section::fractions, 0, 1} : after_fractions();
+    case Step::back:
+      return at.column == 1 ? Cursor{Section::fractions, 0, 0} : section_start(Section::values);
+    case Step::up:
+      return section_start(Section::values);
+    case Step::down:
+      return after_fractions();
+    case Step::none:
+      break;
+  }
+  return at;
+}
+
+OptionsScreen::Cursor OptionsScreen::move_in_routines(const Cursor& at, Step step) const {
+  switch (step) {
+    case Step::forward:
+      if (at.column < 2) return {Section::routines, at.row, at.column + 1};
+      if (at.row < 2) return {Section::routines, at.row + 1, 0};
+      return section_start(Section::options);
+    case Step::back:
+      if (at.column > 0) return {Section::routines, at.row, at.column - 1};
+      if (at.row > 0) return {Section::routines, at.row - 1, 2};
+      return before_routines();
+    case Step::up:
+      return at.row > 0 ? Cursor{Section::routines, at.row - 1, at.column} : before_routines();
+    case Step::down:
+      return at.row < 2 ? Cursor{Section::routines, at.row + 1, at.column}
+                        : section_start(Section::options);
+    case Step::none:
+      break;
+  }
+  return at;
+}
+
+OptionsScreen::Cursor OptionsScreen::move_in_options(const Cursor& at, Step step) const {
+  const Cursor before_options =
+      routines_skipped() ? section_start(Section::fractions) : section_start(Section::routines);
+  switch (step) {
+    case Step::forward:
+      if (at.column < 1) return {Section::options, at.row, 1};
+      if (at.row < 1) return {Section::options, 1, 0};
       return at;
-    case Section::options: {
-      const Cursor before_options =
-          routines_skipped() ? section_start(Section::fractions) : section_start(Section::routines);
-      if (forward) {
-        if (at.column < 1) return {Section::options, at.row, 1};
-        if (at.row < 1) return {Section::options, 1, 0};
-        return at;
-      }
-      if (back) {
-        if (at.column > 0) return {Section::options, at.row, 0};
-        if (at.row > 0) return {Section::options, 0, 1};
-        return before_options;
-      }
-      if (up) return at.row > 0 ? Cursor{Section::options, 0, at.column} : before_options;
-      if (down) return Cursor{Section::options, 1, at.column};
-      return at;
-    }
+    case Step::back:
+      if (at.column > 0) return {Section::options, at.row, 0};
+      if (at.row > 0) return {Section::options, 0, 1};
+      return before_options;
+    case Step::up:
+      return at.row > 0 ? Cursor{Section::options, 0, at.column} : before_options;
+    case Step::down:
+      return Cursor{Section::options, 1, at.column};
+    case Step::none:
+      break;
   }
   return at;
 }
@@ -501,7 +534,7 @@ OptionsScreen::Cursor OptionsScreen::move(const Cursor& at, const Key& key) cons
 // ---- leaving ----
 
 std::optional<std::string> OptionsScreen::refusal() const {
-  if (elements_.find_first_not_of(' ') == std::string::npos) {
+  if (thermo::nblank(elements_) == 0) {
     return "No elements - press CR to enter them";
   }
   for (std::size_t j = 0; j < rows_.size(); ++j) {

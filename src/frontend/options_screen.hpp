@@ -74,7 +74,14 @@ class OptionsScreen {
   Cursor next_value(Cursor at) const;
   /// Acts on a key in the field at the cursor; returns where the cursor goes.
   Cursor take_key(const Cursor& at, const Key& key);
+  /// The direction of a key: forward is Enter, the space bar or the right arrow.
+  enum class Step { none, forward, back, up, down };
+  [[nodiscard]] static Step step_of(const Key& key);
   Cursor move(const Cursor& at, const Key& key) const;
+  Cursor move_in_values(const Cursor& at, Step step) const;
+  Cursor move_in_fractions(const Cursor& at, Step step) const;
+  Cursor move_in_routines(const Cursor& at, Step step) const;
+  Cursor move_in_options(const Cursor& at, Step step) const;
   Cursor section_start(Section section) const;
   Cursor before_routines() const;
   Cursor after_fractions() const;

@@ -225,6 +225,25 @@ void PhaseScreen::apply_fixed_rules() {
 }
 
 PhaseScreenResult PhaseScreen::run() {
+  open_first_page();
+  for (;;) {
+    apply_fixed_rules();
+    display_.set_cursor(current_.row, current_.column);
+    const Key key = display_.wait_key();
+    clear_shown_message();
+    if (!key.ordinary()) {
+      take_cursor_key(key.code);
+      continue;
+    }
+    if (key.is(keycode::escape) && finish()) {
+      display_.clear_screen();
+      return result();
+    }
+    take_ordinary_key(key.code);
+  }
+}
+
+void PhaseScreen::open_first_page() {
   const int nph = table_.nph();
   draw_frame();
   ipage_ = 0;
@@ -242,56 +261,44 @@ PhaseScreenResult PhaseScreen::run() {
   }
   display_.set_cursor_shape(0, 7);
   current_ = Cell{10, first_column};
+}
 
-  for (;;) {
-    apply_fixed_rules();
-    display_.set_cursor(current_.row, current_.column);
-    const Key key = display_.wait_key();
-    clear_shown_message();
-    if (!key.ordinary()) {
-      take_cursor_key(key.code);
-      continue;
-    }
-    switch (key.code) {
-      case keycode::ctrl_q:
-        display_.clear_screen();
-        throw platform::ProgramStop{platform::ExitStatus::normal};
-      case keycode::enter:
-      case 'p':
-      case 'P':
-      case 'i':
-      case 'I':
-      case 't':
-      case 'T':
-      case 'd':
-      case 'D':
-        include(static_cast<char>(key.code));
-        break;
-      case 'x':
-      case 'X':
-        define_axis(true);
-        break;
-      case 'y':
-      case 'Y':
-        define_axis(false);
-        break;
-      case '-':
-        remove();
-        break;
-      case 'a':
-      case 'A':
-        all_phases();
-        break;
-      case keycode::escape:
-        if (finish()) {
-          display_.clear_screen();
-          return result();
-        }
-        break;
-      default:
-        show_message(26, "Invalid input - try again", colour::grey);
-        break;
-    }
+void PhaseScreen::take_ordinary_key(int code) {
+  switch (code) {
+    case keycode::ctrl_q:
+      display_.clear_screen();
+      throw platform::ProgramStop{platform::ExitStatus::normal};
+    case keycode::enter:
+    case 'p':
+    case 'P':
+    case 'i':
+    case 'I':
+    case 't':
+    case 'T':
+    case 'd':
+    case 'D':
+      include(static_cast<char>(code));
+      break;
+    case 'x':
+    case 'X':
+      define_axis(true);
+      break;
+    case 'y':
+    case 'Y':
+      define_axis(false);
+      break;
+    case '-':
+      remove();
+      break;
+    case 'a':
+    case 'A':
+      all_phases();
+      break;
+    case keycode::escape:  // the definition is not complete: finish() said why
+      break;
+    default:
+      show_message(26, "Invalid input - try again", colour::grey);
+      break;
   }
 }
 
@@ -357,7 +364,7 @@ void PhaseScreen::ask_activity(int phase) {
   for (;;) {
     display_.set_cursor(current_.row, column);
     const std::string typed = read_line(display_, 6, colour::white);
-    if (typed.find_first_not_of(' ') == std::string::npos) {
+    if (thermo::nblank(typed) == 0) {
       act_[ix(phase)] = 1.0;
       break;
     }
@@ -366,7 +373,7 @@ void PhaseScreen::ask_activity(int phase) {
       blank(display_, current_.row, column, 6, colour::grey, colour::black);
       continue;
     }
-    const auto value = platform::parse_real_field(pad(typed, 6), 5);
+    const auto value = platform::parse_real_field(thermo::padded(typed, 6), 5);
     if (!value) {
       show_message(23, "Invalid numeric input - try again", colour::white);
       blank(display_, current_.row, column, 6, colour::grey, colour::black);
@@ -439,7 +446,7 @@ void PhaseScreen::define_axis(bool x_axis) {
     blank(display_, 8, column, 20, colour::white, colour::black);
     put_string(display_, 8, 33, "Type names<CR>", colour::white, colour::black);
     display_.set_cursor(8, column);
-    std::string line = pad(read_line(display_, 20, colour::white), 100);
+    std::string line = thermo::padded(read_line(display_, 20, colour::white), 100);
     thermo::cap(line);
     const diagram::SpeciesLine species = diagram::rip(line);
     if (species.bad_exponent) {

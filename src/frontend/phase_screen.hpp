@@ -62,8 +62,14 @@ class PhaseScreen {
   void show_message(int column, std::string_view text, int foreground);
   void clear_shown_message();
 
+  /// Clears the selections, finds water and CO2, draws the first page and puts the cursor on
+  /// its first cell.
+  void open_first_page();
+
   // Keys.
   void apply_fixed_rules();
+  /// The selection, axis and quit keys; Escape is taken by `run` when `finish` accepts it.
+  void take_ordinary_key(int code);
   /// The cursor and page keys (extended keys); others are ignored.
   void take_cursor_key(int scan);
   [[nodiscard]] PhaseScreenResult result() const;

@@ -7,6 +7,7 @@
 #include "frontend/text_screen.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace frontend {
 
@@ -322,8 +323,8 @@ void RunScreens::draw_graph_titles() {
   std::string ytitle;
   if (idiag == pt || idiag == px || idiag == ap) ytitle = "Pressure(bars)";
   if (idiag == tx || idiag == at) ytitle = "Temperature(C)";
-  if (idiag == aa) ytitle = "Act " + pad(titles_.ylab, 10);
-  ytitle = pad(ytitle, 14);
+  if (idiag == aa) ytitle = "Act " + thermo::padded(titles_.ylab, 10);
+  ytitle = thermo::padded(ytitle, 14);
   for (int k = 0; k < 14; ++k) {
     display_.set_cursor(7 + k, 1);
     display_.put_text(ytitle.substr(static_cast<std::size_t>(k), 1), grbuf_.igcol, colour::black,
@@ -331,7 +332,7 @@ void RunScreens::draw_graph_titles() {
   }
   std::string xtitle = "Temperature(C)";
   if (idiag == tx || idiag == px) xtitle = "X (CO2)";
-  if (idiag == at || idiag == ap || idiag == aa) xtitle = "Act " + pad(titles_.xlab, 11);
+  if (idiag == at || idiag == ap || idiag == aa) xtitle = "Act " + thermo::padded(titles_.xlab, 11);
   put_string(display_, 25, 34, xtitle, 15, grbuf_.igcol, colour::black);
   put_string(display_, 24, 15, titles_.pltfil, 40, grbuf_.igcol, colour::black);
   put_string(display_, 25, 1, integer_field(progrs_.nrxpos, 6) + " rxtns", 12, grbuf_.igcol,

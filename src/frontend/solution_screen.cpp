@@ -5,6 +5,7 @@
 #include "frontend/text_screen.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace frontend {
 
@@ -95,7 +96,7 @@ void SolutionScreen::choose_option(int k) {
     if (!option_message_shown_) blank(display_, 4, 22, 37, colour::grey, colour::black);
     display_.set_cursor(5, 40);
     const std::string typed = read_line(display_, 1, colour::white);
-    const auto value = platform::parse_integer_field(pad(typed, 1));
+    const auto value = platform::parse_integer_field(thermo::padded(typed, 1));
     if (value && option_message_shown_) {
       blank(display_, 4, 22, 37, colour::grey, colour::black);
       option_message_shown_ = false;
@@ -127,7 +128,7 @@ std::string SolutionScreen::ask_file() {
     blank(display_, 5, 22, 40, colour::grey, colour::black);
     display_.set_cursor(5, 22);
     const std::string typed = read_line(display_, 40, colour::white);
-    if (typed.find_first_not_of(' ') != std::string::npos) name = typed;
+    if (thermo::nblank(typed) != 0) name = typed;
     if (read_composition_(name)) return name;
     if (typed.rfind("QUIT", 0) == 0 || typed.rfind("quit", 0) == 0) {
       display_.clear_screen();
@@ -141,7 +142,7 @@ std::string SolutionScreen::ask_file() {
 void SolutionScreen::write_records(platform::TextOutput& restart, const std::string& file,
                                    bool any_on) const {
   restart.write(platform::write_record(
-      "(A40,5X,A25)", {pad(file, 40), std::string_view("FILE OF MINERAL COMPS    ")}));
+      "(A40,5X,A25)", {thermo::padded(file, 40), std::string_view("FILE OF MINERAL COMPS    ")}));
   for (const thermo::ModelInUse& entry : models_.in_use) {
     const thermo::SolutionModel& model = models_.models[ix(entry.model)];
     std::string optnam;
@@ -150,8 +151,9 @@ void SolutionScreen::write_records(platform::TextOutput& restart, const std::str
       optnam =
           model.options[ix(std::min(chosen, static_cast<int>(model.options.size()) - 1))].optnam;
     }
-    restart.write(platform::write_record(
-        "(A1,1X,A8,1X,A20)", {std::string(1, entry.ssuse), pad(optnam, 8), pad(entry.usenam, 20)}));
+    restart.write(platform::write_record("(A1,1X,A8,1X,A20)",
+                                         {std::string(1, entry.ssuse), thermo::padded(optnam, 8),
+                                          thermo::padded(entry.usenam, 20)}));
   }
 }
 

@@ -21,15 +21,12 @@ constexpr int max_edit_keys = 9999;
 
 }  // namespace
 
-std::string pad(std::string_view text, std::size_t width) {
-  return thermo::padded(text, width);
-}
-
 void put_string(Display& display, int row, int column, std::string_view text, int length,
                 int foreground, int background) {
   display.set_cursor(row, column);
   if (length <= 0) return;
-  display.put_text(pad(text, static_cast<std::size_t>(length)), foreground, background, false);
+  display.put_text(thermo::padded(text, static_cast<std::size_t>(length)), foreground, background,
+                   false);
 }
 
 void blank(Display& display, int row, int column, int length, int foreground, int background) {
@@ -115,7 +112,7 @@ std::string get_elements(Display& display, int prompt_background) {
 }
 
 std::string show_elements(Display& display, std::string_view typed, int count) {
-  std::string work = pad(
+  std::string work = thermo::padded(
       typed.substr(0, std::min<std::size_t>(typed.size(), static_cast<std::size_t>(count))), 120);
   thermo::cap(work);
   put_string(display, 7, 20, work, 60, colour::white, colour::black);

@@ -57,7 +57,4 @@ std::string show_elements(Display& display, std::string_view typed, int count);
 /// `SJMESS`: clears the message line `row` (42 cells from column 20) when the flag is set.
 void clear_message(Display& display, bool& shown, int row);
 
-/// Pads or cuts a text to a width.
-std::string pad(std::string_view text, std::size_t width);
-
 }  // namespace frontend

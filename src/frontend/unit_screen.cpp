@@ -45,13 +45,13 @@ bool opens_editor(const Key& key) {
 }  // namespace
 
 bool is_blank_message(std::string_view message) {
-  return message.substr(0, std::min<std::size_t>(10, message.size())).find_first_not_of(' ') ==
-         std::string_view::npos;
+  return thermo::nblank(message.substr(0, std::min<std::size_t>(10, message.size()))) == 0;
 }
 
 diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::string_view message,
                                           bool floppy_reminder) {
-  for (std::size_t k = 0; k < table_.size(); ++k) table_[k] = pad(names.names[k], name_width);
+  for (std::size_t k = 0; k < table_.size(); ++k)
+    table_[k] = thermo::padded(names.names[k], name_width);
   draw(message);
   edit_names();
 
@@ -106,8 +106,8 @@ void UnitScreen::edit_names() {
     }
     if (key.is(keycode::ctrl_r)) {
       restart_ = true;
-      table_[answers] = pad("RESTART.RES", name_width);
-      table_[restart] = pad("RESTART.LRS", name_width);
+      table_[answers] = thermo::padded("RESTART.RES", name_width);
+      table_[restart] = thermo::padded("RESTART.LRS", name_width);
       return;
     }
     if (opens_editor(key)) {
@@ -120,7 +120,7 @@ void UnitScreen::edit_names() {
       table_[static_cast<std::size_t>(current)] = name;
       if (table_[answers] == table_[restart]) {
         const bool was_default = thermo::right_trimmed(table_[restart]) == "RESTART.LRS";
-        table_[restart] = pad(was_default ? "RESTART.2RS" : "RESTART.LRS", name_width);
+        table_[restart] = thermo::padded(was_default ? "RESTART.2RS" : "RESTART.LRS", name_width);
         show_name(static_cast<int>(answers), false, true);
         show_name(static_cast<int>(restart), false, true);
       }

@@ -18,8 +18,7 @@ namespace platform {
 using Item = Layout::Item;
 using Kind = Layout::Item::Kind;
 
-// ---------------------------------------------------------------------------------------------
-// Parsing the notation
+// ---- parsing the notation ----
 
 namespace {
 
@@ -118,6 +117,7 @@ class LayoutParser {
     }
   }
 
+  // One item: a repeat count, then a group, a literal or a descriptor.
   Item parse_item() {
     Item item;
     const auto count = number();
@@ -133,15 +133,7 @@ class LayoutParser {
       return item;
     }
     if (c == '\'' || c == '"') {
-      if (count) {  // r'...' repeats a literal, as r("...") does
-        item.kind = Kind::group;
-        Item lit;
-        lit.literal = parse_literal();
-        item.items.push_back(std::move(lit));
-        return item;
-      }
-      item.kind = Kind::literal;
-      item.literal = parse_literal();
+      parse_quoted(count.has_value(), item);
       return item;
     }
     ++pos_;
@@ -158,55 +150,23 @@ class LayoutParser {
         item.width = item.repeat;
         item.repeat = 1;
         return item;
-      case 'T': {
+      case 'T':
         if (count) fail("a count before T");
-        skip_blanks();
-        const char next = pos_ < text_.size() ? upper(text_[pos_]) : '\0';
-        if (next == 'L' || next == 'R') {
-          ++pos_;
-          item.kind = next == 'L' ? Kind::tab_left : Kind::tab_right;
-        } else {
-          item.kind = Kind::tab;
-        }
-        item.width = required_number("column of T");
-        if (item.kind == Kind::tab && item.width == 0) fail("column 0 of T");
+        parse_tab_descriptor(item);
         return item;
-      }
       case 'A':
         item.kind = Kind::text;
         item.width = number().value_or(0);
         if (item.width == 0 && pos_ > 0 && is_digit(text_[pos_ - 1])) fail("A0");
         return item;
       case 'I':
-        item.kind = Kind::integer;
-        item.width = required_number("width of I");
-        item.decimals = -1;
-        if (pos_ < text_.size() && text_[pos_] == '.') {
-          ++pos_;
-          item.decimals = required_number("minimum digits of I");
-        }
+        parse_integer_descriptor(item);
         break;
       case 'F':
       case 'E':
       case 'D':
       case 'G':
-        item.kind = c == 'F'   ? Kind::fixed
-                    : c == 'E' ? Kind::exponent
-                    : c == 'D' ? Kind::exponent_d
-                               : Kind::general;
-        item.width = required_number("field width");
-        skip_blanks();
-        if (pos_ >= text_.size() || text_[pos_] != '.') fail("decimals expected");
-        ++pos_;
-        item.decimals = required_number("decimals");
-        skip_blanks();
-        if ((item.kind == Kind::exponent || item.kind == Kind::general) && pos_ < text_.size() &&
-            upper(text_[pos_]) == 'E') {
-          ++pos_;
-          item.exponent_digits = required_number("exponent digits");
-          if (item.exponent_digits == 0) fail("zero exponent digits");
-        }
-        if (item.kind != Kind::fixed && item.decimals == 0) fail("an exponent form without digits");
+        parse_real_descriptor(c, item);
         break;
       default:
         --pos_;
@@ -214,6 +174,65 @@ class LayoutParser {
     }
     if (item.width == 0) fail("a field width of zero");
     return item;
+  }
+
+  // r'...' repeats a literal, as r("...") does.
+  void parse_quoted(bool counted, Item& item) {
+    if (counted) {
+      item.kind = Kind::group;
+      Item lit;
+      lit.literal = parse_literal();
+      item.items.push_back(std::move(lit));
+      return;
+    }
+    item.kind = Kind::literal;
+    item.literal = parse_literal();
+  }
+
+  // Tn, TLn or TRn, behind the T.
+  void parse_tab_descriptor(Item& item) {
+    skip_blanks();
+    const char next = pos_ < text_.size() ? upper(text_[pos_]) : '\0';
+    if (next == 'L' || next == 'R') {
+      ++pos_;
+      item.kind = next == 'L' ? Kind::tab_left : Kind::tab_right;
+    } else {
+      item.kind = Kind::tab;
+    }
+    item.width = required_number("column of T");
+    if (item.kind == Kind::tab && item.width == 0) fail("column 0 of T");
+  }
+
+  // Iw or Iw.m, behind the I.
+  void parse_integer_descriptor(Item& item) {
+    item.kind = Kind::integer;
+    item.width = required_number("width of I");
+    item.decimals = -1;
+    if (pos_ < text_.size() && text_[pos_] == '.') {
+      ++pos_;
+      item.decimals = required_number("minimum digits of I");
+    }
+  }
+
+  // Fw.d, Dw.d, Ew.d[Ee] or Gw.d[Ee], behind the letter `c`.
+  void parse_real_descriptor(char c, Item& item) {
+    item.kind = c == 'F'   ? Kind::fixed
+                : c == 'E' ? Kind::exponent
+                : c == 'D' ? Kind::exponent_d
+                           : Kind::general;
+    item.width = required_number("field width");
+    skip_blanks();
+    if (pos_ >= text_.size() || text_[pos_] != '.') fail("decimals expected");
+    ++pos_;
+    item.decimals = required_number("decimals");
+    skip_blanks();
+    if ((item.kind == Kind::exponent || item.kind == Kind::general) && pos_ < text_.size() &&
+        upper(text_[pos_]) == 'E') {
+      ++pos_;
+      item.exponent_digits = required_number("exponent digits");
+      if (item.exponent_digits == 0) fail("zero exponent digits");
+    }
+    if (item.kind != Kind::fixed && item.decimals == 0) fail("an exponent form without digits");
   }
 
   std::string_view text_;
@@ -234,8 +253,7 @@ Layout::Layout(std::string_view text) : text_(text), items_(LayoutParser(text).p
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Fields read
+// ---- fields read ----
 
 namespace {
 [[noreturn]] void wrong_type(std::size_t k, const char* wanted) {
@@ -258,8 +276,7 @@ const std::string& Fields::text(std::size_t k) const {
   wrong_type(k, "a text");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Numeric input fields
+// ---- numeric input fields ----
 
 namespace {
 
@@ -361,8 +378,7 @@ std::optional<double> parse_real_field(std::string_view field, int implied_decim
   return negative ? -value : value;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Output fields
+// ---- output fields ----
 
 namespace {
 
@@ -568,10 +584,42 @@ std::string free_format(const std::vector<FieldValue>& values) {
   return out;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Writing
+// ---- writing ----
 
 namespace {
+
+// The 0-based column after an X, T, TL or TR item at `column`; writing and reading move alike.
+std::size_t positioned(const Item& item, std::size_t column) {
+  const auto width = static_cast<std::size_t>(item.width);
+  switch (item.kind) {
+    case Kind::tab_left:
+      return column - std::min(column, width);
+    case Kind::tab:
+      return width - 1;
+    default:  // X and TR
+      return column + width;
+  }
+}
+
+// Hands every item from `from` on to `apply`, groups and repeat counts expanded, in the
+// order of the layout; writing and reading walk alike. Stops, returning true, at a field or a
+// colon once `exhausted` holds.
+template <class Exhausted, class Apply>
+bool walk_items(const std::vector<Item>& items, std::size_t from, const Exhausted& exhausted,
+                const Apply& apply) {
+  for (std::size_t k = from; k < items.size(); ++k) {
+    const Item& item = items[k];
+    for (int r = 0; r < item.repeat; ++r) {
+      if (item.kind == Kind::group) {
+        if (walk_items(item.items, 0, exhausted, apply)) return true;
+        continue;
+      }
+      if ((item.is_data() || item.kind == Kind::colon) && exhausted()) return true;
+      apply(item);
+    }
+  }
+  return false;
+}
 
 class RecordWriter {
  public:
@@ -592,20 +640,11 @@ class RecordWriter {
   }
 
  private:
-  // Returns true when the values ran out at a field or a colon: the record ends there.
+  // True when the values ran out at a field or a colon: the record ends there.
   bool process(const std::vector<Item>& items, std::size_t from) {
-    for (std::size_t k = from; k < items.size(); ++k) {
-      const Item& item = items[k];
-      for (int r = 0; r < item.repeat; ++r) {
-        if (item.kind == Kind::group) {
-          if (process(item.items, 0)) return true;
-          continue;
-        }
-        if ((item.is_data() || item.kind == Kind::colon) && next_ >= values_.size()) return true;
-        apply(item);
-      }
-    }
-    return false;
+    return walk_items(
+        items, from, [this] { return next_ >= values_.size(); },
+        [this](const Item& item) { apply(item); });
   }
 
   void apply(const Item& item) {
@@ -620,13 +659,9 @@ class RecordWriter {
         return;
       case Kind::skip:
       case Kind::tab_right:
-        column_ += static_cast<std::size_t>(item.width);
-        return;
       case Kind::tab_left:
-        column_ -= std::min(column_, static_cast<std::size_t>(item.width));
-        return;
       case Kind::tab:
-        column_ = static_cast<std::size_t>(item.width - 1);
+        column_ = positioned(item, column_);
         return;
       default:
         put(field(item, values_[next_++]));
@@ -697,8 +732,7 @@ std::vector<std::string> write_record(std::string_view layout,
   return write_record(Layout(layout), values);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Reading
+// ---- reading ----
 
 namespace {
 
@@ -746,19 +780,10 @@ class RecordReader {
  private:
   bool done() const { return count_ > 0 && fields_.size() >= count_; }
 
+  // True when the fields asked for are read, at a field or a colon: the read ends there.
   bool process(const std::vector<Item>& items, std::size_t from) {
-    for (std::size_t k = from; k < items.size(); ++k) {
-      const Item& item = items[k];
-      for (int r = 0; r < item.repeat; ++r) {
-        if (item.kind == Kind::group) {
-          if (process(item.items, 0)) return true;
-          continue;
-        }
-        if ((item.is_data() || item.kind == Kind::colon) && done()) return true;
-        apply(item);
-      }
-    }
-    return false;
+    return walk_items(
+        items, from, [this] { return done(); }, [this](const Item& item) { apply(item); });
   }
 
   std::string_view record() const {
@@ -786,13 +811,9 @@ class RecordReader {
         return;
       case Kind::skip:
       case Kind::tab_right:
-        column_ += static_cast<std::size_t>(item.width);
-        return;
       case Kind::tab_left:
-        column_ -= std::min(column_, static_cast<std::size_t>(item.width));
-        return;
       case Kind::tab:
-        column_ = static_cast<std::size_t>(item.width - 1);
+        column_ = positioned(item, column_);
         return;
       case Kind::text: {
         const std::size_t width = item.width > 0

@@ -73,8 +73,7 @@ void drop_closing_ctrl_z(std::string& contents) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// OpenFiles
+// ---- OpenFiles ----
 
 bool OpenFiles::claim(const std::filesystem::path& path, bool for_writing) {
   const FileIdentity id = identify(path);
@@ -106,8 +105,7 @@ void OpenFiles::release(const std::filesystem::path& path) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// TextInput
+// ---- TextInput ----
 
 TextInput::TextInput(std::string contents, std::string name, int unit)
     : contents_(std::move(contents)), name_(std::move(name)), unit_(unit) {
@@ -167,8 +165,7 @@ RecordPlace TextInput::place() const {
   return RecordPlace{name_, line_, unit_, {}};
 }
 
-// ---------------------------------------------------------------------------------------------
-// TextOutput
+// ---- TextOutput ----
 
 TextOutput::TextOutput(std::filesystem::path path, std::string name, int unit, OpenFiles* files)
     : path_(std::move(path)), name_(std::move(name)), unit_(unit), files_(files) {}

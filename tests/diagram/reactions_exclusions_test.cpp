@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "diagram/reactions/exclusions.hpp"
@@ -142,6 +145,59 @@ TEST_F(ExclusionsTest, PrefixAndReactionTests) {
   EXPECT_FALSE(pair.extest(coef));
   coef[4] = 0.002;
   EXPECT_TRUE(pair.extest(coef));
+}
+
+/// The shortest prefix of the ascending `sub` that holds a whole set of the list, found by
+/// trying each prefix against each set.
+std::optional<int> shortest_prefix(const ExclusionList& list, const std::vector<int>& sub) {
+  PhaseSet prefix;
+  for (std::size_t n = 0; n < sub.size(); ++n) {
+    prefix.insert(sub[n]);
+    for (const PhaseSet& set : list.sets()) {
+      if (!set.empty() && prefix.includes(set)) return static_cast<int>(n) + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(ExclusionsTest, PrefixTestFindsEverySetThatASubsetHolds) {
+  // Sets over both words of the phase mask, some with a basis phase, a full list that replaces
+  // and drops sets; subsets with and without basis phases.
+  work.ibasis = {2, 70};
+  ExclusionList list(work, 15);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> phase(0, 99);
+  std::uniform_int_distribution<int> size(1, 4);
+  const auto ascending = [&](int n) {
+    std::vector<int> phases;
+    while (static_cast<int>(phases.size()) < n) {
+      const int p = phase(random);
+      if (std::find(phases.begin(), phases.end(), p) == phases.end()) phases.push_back(p);
+    }
+    std::sort(phases.begin(), phases.end());
+    return phases;
+  };
+  int checked = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::vector<double> coef(128, 0.0);
+    for (int p : ascending(size(random))) coef[static_cast<std::size_t>(p)] = 1.0;
+    list.exclu(1.0, coef);
+    for (int trial = 0; trial < 40; ++trial) {
+      const std::vector<int> sub = ascending(2 + trial % 6);
+      int prefix = static_cast<int>(sub.size());
+      const bool found = list.extst1(sub, prefix);
+      const std::optional<int> expected = shortest_prefix(list, sub);
+      ASSERT_EQ(found, expected.has_value()) << "round " << round << ", trial " << trial;
+      if (found) {
+        ASSERT_EQ(prefix, *expected) << "round " << round << ", trial " << trial;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);  // the subsets met sets often enough to test the prefixes
+  list.clear();
+  int prefix = 3;
+  EXPECT_FALSE(list.extst1(std::vector<int>{1, 3, 5}, prefix));
 }
 
 }  // namespace

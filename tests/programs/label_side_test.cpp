@@ -37,6 +37,8 @@
 
 namespace {
 
+using program_test::contents;
+using program_test::copy_examples;
 using program_test::trimmed;
 
 namespace fs = std::filesystem;
@@ -99,21 +101,6 @@ PlotFile read_plot(const fs::path& file) {
     if (nlab > 0) plot.curves.push_back(std::move(curve));  // the boiling curve has none
   }
   return plot;
-}
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void copy_examples(const fs::path& to) {
-  fs::remove_all(to);
-  fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(KOY_EXAMPLES_DIR)) {
-    fs::copy_file(entry.path(), to / entry.path().filename());
-  }
 }
 
 /// The plot files of batch.dat in the order of their compositions (the first line names a

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using program_test::contents;
 using program_test::trimmed;
 
 struct PlotPoint {
@@ -59,11 +60,7 @@ struct Plot {
 
 Plot read_plot(const fs::path& file) {
   Plot plot;
-  std::ifstream in(file, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    plot.lines.push_back(line);
-  }
+  plot.lines = program_test::read_records(file);
   const auto& lines = plot.lines;
   std::size_t i = 3;
   while (i < lines.size() && !trimmed(lines[i]).empty()) {
@@ -91,13 +88,6 @@ Plot read_plot(const fs::path& file) {
     plot.curves.push_back(curve);
   }
   return plot;
-}
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -1,9 +1,11 @@
 #pragma once
-// Reading the files the programs write, for the program tests: records without their line ends.
+// The files of the program tests: a fresh copy of the examples, and the files the programs
+// write, read whole or as records without their line ends.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,23 @@ inline std::vector<std::string> read_records(const std::filesystem::path& file) 
     lines.push_back(line);
   }
   return lines;
+}
+
+/// The bytes of a file.
+inline std::string contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// `to` emptied, then filled with a copy of every example file.
+inline void copy_examples(const std::filesystem::path& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::create_directories(to);
+  for (const auto& entry : std::filesystem::directory_iterator(KOY_EXAMPLES_DIR)) {
+    std::filesystem::copy_file(entry.path(), to / entry.path().filename());
+  }
 }
 
 /// A text without its leading and trailing blanks.

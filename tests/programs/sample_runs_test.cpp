@@ -18,6 +18,8 @@
 
 namespace {
 
+using program_test::contents;
+using program_test::copy_examples;
 using program_test::trimmed;
 
 namespace fs = std::filesystem;
@@ -119,11 +121,7 @@ class SampleRuns : public ::testing::Test {
   static int status;
   static void SetUpTestSuite() {
     dir = fs::temp_directory_path() / ("koy-sample-runs-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(KOY_EXAMPLES_DIR)) {
-      fs::copy_file(entry.path(), dir / entry.path().filename());
-    }
+    copy_examples(dir);
     const std::string command = "cd '" + dir.string() +
                                 "' && '" KOY_BINARY_DIR
                                 "/apps/koy' /B < /dev/null > out.txt 2> err.txt";
@@ -187,13 +185,6 @@ TEST_F(SampleRuns, AllLinesRunAndEveryCurveIsWhereTheReferenceHasIt) {
 std::string raised_flag(const std::string& field, int by) {
   std::string text = std::to_string(std::stoi(field) + by);
   return std::string(6 - std::min<std::size_t>(6, text.size()), ' ') + text;
-}
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 /// The eight runs of batch.dat: the name of each restart file and its plot files.
@@ -294,10 +285,7 @@ TEST_F(SampleRuns, ReplayingTheWrittenRestartFileGivesTheSameCurves) {
 TEST_F(SampleRuns, TheSameRunTwiceWritesTheSameBytes) {
   ASSERT_EQ(status, 0);
   const fs::path twice = dir / "twice";
-  fs::create_directories(twice);
-  for (const auto& entry : fs::directory_iterator(KOY_EXAMPLES_DIR)) {
-    fs::copy_file(entry.path(), twice / entry.path().filename());
-  }
+  copy_examples(twice);
   ASSERT_EQ(run_batch(twice), 0);
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(twice)) {

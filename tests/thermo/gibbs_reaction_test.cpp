@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "gibbs_fixtures.hpp"
 #include "thermo/gibbs/calculator.hpp"
@@ -59,6 +60,37 @@ TEST(GibbsReaction, SumsAgreeWithThePhasesOneByOne) {
     const std::array<int, 3> members{0, 1, 2};
     EXPECT_EQ(calc.dehyd(s, members), calc.dehyd(s));
   }
+}
+
+TEST(GibbsReaction, SolutionTermsGivenAfterConstructionCountOnceReclassified) {
+  // The set-up assigns the solution models after the table is read; the terms each phase has
+  // are decided again by reclassify, for the reaction sums and the one-pass energies alike.
+  thermo::PhaseTable table;
+  table.phases = {gibbs_test::kyanite(), gibbs_test::forsterite()};
+  table.phases[0].coef = 2.0;
+  table.phases[1].coef = -1.0;
+  thermo::ActivityAxes axes;
+  FakeFluids fluids;
+  FakeSolutions solutions;
+  GibbsCalculator calc(table, axes, fluids, solutions);
+  thermo::State s = at(5000, 600);
+  s.sums = sums_of(table);
+  const double plain = calc.dehyd(s);
+  const std::vector<char> wanted{1, 1};
+  std::vector<double> g(2, 0.0);
+  calc.gcalcs(s, wanted, g);
+  const double plain_g0 = g[0];
+
+  table.phases[0].isoln = 1;
+  table.phases[0].iss = 0;
+  table.phases[0].iend = 1;
+  table.phases[0].irecip = 0;
+  calc.reclassify();
+  const double terms = solutions.rtlna + solutions.correction;
+  EXPECT_NEAR(calc.dehyd(s) - plain, 2.0 * terms, 1e-6);
+  calc.gcalcs(s, wanted, g);
+  EXPECT_NEAR(g[0] - plain_g0, terms, 1e-6);
+  EXPECT_EQ(g[0], *calc.gcalcs(0, s));
 }
 
 TEST(GibbsReaction, HighQuartzTakesTheConstantIncrements) {

@@ -349,11 +349,13 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
     keep_minors_for(std::span<const int>(sub).first(static_cast<std::size_t>(k - 1)));
     minor_choice_ = 0;
     while (more_components && !next_phase_subset) {
+      std::uint32_t chosen = 0;
       for (int i = 0; i + 1 < k; ++i) {
-        cidx[static_cast<std::size_t>(i)] =
-            avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
+        const int m = avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
+        cidx[static_cast<std::size_t>(i)] = m;
+        chosen |= 1U << m;
       }
-      const Candidate outcome = propose_with_components(sub, cidx, absent, counters);
+      const Candidate outcome = propose_with_components(sub, cidx, chosen, absent, counters);
       if (outcome != Candidate::skipped) {
         update(counters, done);
         context_.host.poll_keys(counters);
@@ -391,42 +393,40 @@ bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const i
 bool ReactionEnumerator::eliminate_minor(std::span<const int> sub, std::span<const int> cidx,
                                          MinorFactors& out) {
   const int order = static_cast<int>(cidx.size());
-  // The rows, swapped by pointer while pivoting; only the part in use is filled.
-  std::array<std::array<double, thermo::max_components>, thermo::max_components> store;
-  std::array<double*, thermo::max_components> rows{};
+  // Eliminated in place: the rows end as the upper triangle. A pivot row changes places with the
+  // row of its column from that column on; what lies left of the diagonal is never read.
+  auto& rows = out.u;
   for (int r = 0; r < order; ++r) {
-    double* row = store[static_cast<std::size_t>(r)].data();
-    rows[static_cast<std::size_t>(r)] = row;
     const auto m = static_cast<std::size_t>(cidx[static_cast<std::size_t>(r)]);
     for (int i = 0; i < order; ++i) {
-      row[i] = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
+      rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] =
+          system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])][m];
     }
   }
   for (int col = 0; col < order; ++col) {
     const auto ucol = static_cast<std::size_t>(col);
     int pivot = col;
     for (int r = col + 1; r < order; ++r) {
-      if (std::abs(rows[static_cast<std::size_t>(r)][col]) >
-          std::abs(rows[static_cast<std::size_t>(pivot)][col])) {
+      if (std::abs(rows[static_cast<std::size_t>(r)][ucol]) >
+          std::abs(rows[static_cast<std::size_t>(pivot)][ucol])) {
         pivot = r;
       }
     }
-    if (std::abs(rows[static_cast<std::size_t>(pivot)][col]) < tolp) return false;
+    if (std::abs(rows[static_cast<std::size_t>(pivot)][ucol]) < tolp) return false;
     out.pivot[ucol] = pivot;
-    std::swap(rows[static_cast<std::size_t>(pivot)], rows[ucol]);
-    const double* top = rows[ucol];
+    if (pivot != col) {
+      auto& from = rows[static_cast<std::size_t>(pivot)];
+      std::swap_ranges(from.begin() + col, from.begin() + order, rows[ucol].begin() + col);
+    }
+    const auto& top = rows[ucol];
     for (int r = col + 1; r < order; ++r) {
-      double* row = rows[static_cast<std::size_t>(r)];
-      const double f = row[col] / top[col];
+      auto& row = rows[static_cast<std::size_t>(r)];
+      const double f = row[ucol] / top[ucol];
       out.f[ucol][static_cast<std::size_t>(r)] = f;
       if (f == 0.0) continue;
-      for (int c = col + 1; c < order; ++c) row[c] -= f * top[c];
-    }
-  }
-  for (int r = 0; r < order; ++r) {
-    for (int c = r; c < order; ++c) {
-      out.u[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-          rows[static_cast<std::size_t>(r)][c];
+      for (int c = col + 1; c < order; ++c) {
+        row[static_cast<std::size_t>(c)] -= f * top[static_cast<std::size_t>(c)];
+      }
     }
   }
   return true;
@@ -437,7 +437,7 @@ void ReactionEnumerator::solve_factored(const MinorFactors& minor, std::span<con
   const int order = static_cast<int>(cidx.size());
   // The last phase's amounts of the chosen components, put through the same swaps and row
   // operations as the columns of the minor.
-  std::array<double, thermo::max_components> b{};
+  std::array<double, thermo::max_components> b;  // the first `order` entries are filled
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int r = 0; r < order; ++r) {
     b[static_cast<std::size_t>(r)] =
@@ -472,7 +472,7 @@ void ReactionEnumerator::keep_minors_for(std::span<const int> first_phases) {
 }
 
 bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<const int> cidx,
-                                        std::uint32_t chosen, thermo::Composition& row) {
+                                        std::uint32_t chosen) {
   const int k = static_cast<int>(sub.size());
   // Singular from the masks alone: a phase with none of the chosen components, or a chosen
   // component that none of the k - 1 phases holds.
@@ -501,7 +501,12 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     }
   }
   if (linked != all) return false;
-  if (!solve_minor(sub, cidx)) return false;
+  return solve_minor(sub, cidx);
+}
+
+void ReactionEnumerator::amounts_outside(std::span<const int> sub, std::uint32_t chosen,
+                                         thermo::Composition& row) const {
+  const int k = static_cast<int>(sub.size());
   const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
     if ((chosen & (1U << m)) != 0) continue;
@@ -513,7 +518,6 @@ bool ReactionEnumerator::solve_on_minor(std::span<const int> sub, std::span<cons
     }
     row[static_cast<std::size_t>(m)] = v;
   }
-  return true;
 }
 
 bool ReactionEnumerator::solve_full(std::span<const int> sub, std::span<const int> cidx,
@@ -557,19 +561,19 @@ bool ReactionEnumerator::solve_full(std::span<const int> sub, std::span<const in
 }
 
 ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
-    std::span<const int> sub, std::span<const int> cidx, int absent, ReactionCounters& counters) {
+    std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen, int absent,
+    ReactionCounters& counters) {
   const RxWork& work = system_.work;
   const int k = static_cast<int>(sub.size());
-  std::uint32_t chosen = 0;
-  for (int m : cidx) chosen |= 1U << m;
 
   thermo::Composition row{};  // the amount of each basis phase outside the chosen components
   const bool regular =
-      context_.full_inversion ? solve_full(sub, cidx, row) : solve_on_minor(sub, cidx, chosen, row);
+      context_.full_inversion ? solve_full(sub, cidx, row) : solve_on_minor(sub, cidx, chosen);
   if (!regular) return Candidate::skipped;
   for (int i = 0; i + 1 < k; ++i) {
     if (std::abs(x_[static_cast<std::size_t>(i)]) < tolp) return Candidate::skipped;
   }
+  if (!context_.full_inversion) amounts_outside(sub, chosen, row);
   bool anybasis = false;
   for (int m = 0; m < ncomp_; ++m) {
     if ((chosen & (1U << m)) == 0 && std::abs(row[static_cast<std::size_t>(m)]) > tolp) {
@@ -608,17 +612,24 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
         last[static_cast<std::size_t>(m)];
   }
   coef_[static_cast<std::size_t>(sub.back())] = 1.0;
-  for (double& c : coef_) {
+  // Only the subset's and the basis phases' coefficients were written; the others are still
+  // the +0 of the fill, which neither the rounding to zero nor the limit test changes.
+  const auto written = [&](auto&& f) {
+    for (const int p : sub) f(coef_[static_cast<std::size_t>(p)]);
+    for (int m = 0; m < ncomp_; ++m) {
+      f(coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])]);
+    }
+  };
+  written([](double& c) {
     if (std::abs(c) <= tolr) c = 0.0;
-  }
+  });
   airc(coef_, tolr);
 
   const Candidate reached =
       anybasis ? Candidate::reached_filters : Candidate::reached_filters_alone;
-  if (std::any_of(coef_.begin(), coef_.end(),
-                  [](double c) { return c < -coef_limit || c > coef_limit; })) {
-    return reached;
-  }
+  bool too_large = false;
+  written([&](double& c) { too_large = too_large || c < -coef_limit || c > coef_limit; });
+  if (too_large) return reached;
   if (std::any_of(work.ialway.begin(), work.ialway.end(),
                   [&](int p) { return std::abs(coef_[static_cast<std::size_t>(p)]) <= 0.01; })) {
     return reached;

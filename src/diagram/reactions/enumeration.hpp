@@ -74,8 +74,9 @@ class ReactionEnumerator {
   void propose_pairs(ReactionCounters& counters);
   void propose_single_phases(ReactionCounters& counters);
   void propose_subsets(int k, ReactionCounters& counters);
-  Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx, int absent,
-                                    ReactionCounters& counters);
+  /// `chosen`: the components of `cidx` as a mask.
+  Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx,
+                                    std::uint32_t chosen, int absent, ReactionCounters& counters);
   bool solve_minor(std::span<const int> sub, std::span<const int> cidx);
   /// The elimination of the minor of the first k - 1 phases on one choice of components: the
   /// row swaps, the multipliers and the rows left. Replayed on the right-hand side of another
@@ -91,8 +92,11 @@ class ReactionEnumerator {
   void solve_factored(const MinorFactors& minor, std::span<const int> sub,
                       std::span<const int> cidx);
   void keep_minors_for(std::span<const int> first_phases);
-  bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen,
-                      thermo::Composition& row);
+  bool solve_on_minor(std::span<const int> sub, std::span<const int> cidx, std::uint32_t chosen);
+  /// After `solve_on_minor`: the amount of each basis phase outside the chosen components, from
+  /// X; those of the chosen components are left as they are.
+  void amounts_outside(std::span<const int> sub, std::uint32_t chosen,
+                       thermo::Composition& row) const;
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
   void hand_on(ReactionCounters& counters);

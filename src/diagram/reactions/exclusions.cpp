@@ -73,10 +73,21 @@ void ExclusionList::exclu(double s, std::span<const double> coef) {
 
 void ExclusionList::refresh_prefix_sets() {
   // A set with a basis phase never lies among the non-basis phases that the enumeration
-  // builds its subsets from.
-  prefix_sets_.clear();
-  for (const PhaseSet& set : sets_) {
-    if (!set.intersects(basis_)) prefix_sets_.push_back(set);
+  // builds its subsets from. An empty set is never reported (it has no last phase in a subset).
+  std::array<int, max_sets> first{};  // per set its lowest phase, -1 when not kept
+  prefix_start_.fill(0);
+  for (std::size_t t = 0; t < sets_.size(); ++t) {
+    const PhaseSet& set = sets_[t];
+    first[t] = set.empty() || set.intersects(basis_) ? -1 : set.first();
+    if (first[t] >= 0) ++prefix_start_[static_cast<std::size_t>(first[t])];
+  }
+  // The running counts end each group; filled from its end, each group's count then starts it.
+  for (std::size_t p = 1; p < prefix_start_.size(); ++p) prefix_start_[p] += prefix_start_[p - 1];
+  prefix_sets_.resize(static_cast<std::size_t>(prefix_start_.back()));
+  for (std::size_t t = 0; t < sets_.size(); ++t) {
+    if (first[t] < 0) continue;
+    const int at = --prefix_start_[static_cast<std::size_t>(first[t])];
+    prefix_sets_[static_cast<std::size_t>(at)] = sets_[t];
   }
 }
 
@@ -100,17 +111,28 @@ int ExclusionList::replacement_slot() {
 bool ExclusionList::extst1(std::span<const int> sub, int& prefix) const {
   PhaseSet subset;
   for (int p : sub) subset.insert(p);
-  // Sets holding a basis phase cannot lie in a subset without one.
-  const std::vector<PhaseSet>& candidates = subset.intersects(basis_) ? sets_ : prefix_sets_;
-  if (candidates.empty()) return false;
   bool found = false;
-  for (const PhaseSet& set : candidates) {
-    if (!subset.includes(set)) continue;
+  // The shortest prefix over all the sets that the subset holds: the order of the sets does not
+  // matter.
+  const auto consider = [&](const PhaseSet& set) {
+    if (!subset.includes(set)) return;
     const int last = set.last();
     const auto pos = static_cast<int>(std::find(sub.begin(), sub.end(), last) - sub.begin()) + 1;
     if (prefix >= pos) {
       prefix = pos;
       found = true;
+    }
+  };
+  if (subset.intersects(basis_)) {
+    for (const PhaseSet& set : sets_) consider(set);
+    return found;
+  }
+  // Sets holding a basis phase cannot lie in a subset without one, and a set lies in the subset
+  // only when the subset holds its lowest phase.
+  for (const int p : sub) {
+    const auto up = static_cast<std::size_t>(p);
+    for (int s = prefix_start_[up]; s < prefix_start_[up + 1]; ++s) {
+      consider(prefix_sets_[static_cast<std::size_t>(s)]);
     }
   }
   return found;

@@ -4,6 +4,7 @@
 // is full a new set replaces an old one of more members, taken round-robin after the last slot
 // written. Results depend on this rule, so it is kept as it is.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -23,7 +24,7 @@ class ExclusionList {
   /// replacement threshold are kept for the whole run.
   void clear() {
     sets_.clear();
-    prefix_sets_.clear();
+    refresh_prefix_sets();
   }
 
   /// `IPAIR`: set while the enumeration proposes the reactions of phases of equal composition,
@@ -53,8 +54,11 @@ class ExclusionList {
   [[nodiscard]] int replacement_slot();
   void refresh_prefix_sets();
 
-  std::vector<PhaseSet> sets_;         ///< `EXC`
-  std::vector<PhaseSet> prefix_sets_;  ///< the sets without a basis phase, in slot order
+  std::vector<PhaseSet> sets_;  ///< `EXC`
+  /// The sets without a basis phase, ordered by their lowest phase: those whose lowest phase is
+  /// p are prefix_sets_[prefix_start_[p] .. prefix_start_[p + 1]).
+  std::vector<PhaseSet> prefix_sets_;
+  std::array<int, PhaseSet::capacity + 1> prefix_start_{};
   PhaseSet projection_;
   PhaseSet basis_;
   int ncomp_ = 0;

@@ -30,6 +30,10 @@ class PhaseSet {
     return std::popcount(words_[0]) + std::popcount(words_[1]);
   }
   [[nodiscard]] constexpr bool empty() const { return (words_[0] | words_[1]) == 0; }
+  /// The lowest phase of a set that is not empty.
+  [[nodiscard]] constexpr int first() const {
+    return words_[0] != 0 ? std::countr_zero(words_[0]) : 64 + std::countr_zero(words_[1]);
+  }
   /// The highest phase of a set that is not empty.
   [[nodiscard]] constexpr int last() const {
     return words_[1] != 0 ? 127 - std::countl_zero(words_[1]) : 63 - std::countl_zero(words_[0]);

@@ -63,10 +63,11 @@ struct AxLab {
   std::string ylab;
 };
 
-/// `GEOTH`: the geotherm P = a T + b T^2 of the couplings (bar, degrees C).
+/// `GEOTH`: the geotherm of the couplings (bar, degrees C): on a log a-T diagram
+/// P = 1 + a (T - 25) + b (T - 25)^2, on a log a-P diagram T = 25 + a (P - 1) + b (P - 1)^2.
 struct Geoth {
-  double a = 0.0;  ///< bar per degree
-  double b = 0.0;  ///< bar per degree squared
+  double a = 0.0;  ///< bar per degree (log a-T) or degrees per bar (log a-P)
+  double b = 0.0;  ///< the same per degree or per bar once more
 };
 
 /// `TRACE`: tolerances and iteration limits of the root finder and the tracer.

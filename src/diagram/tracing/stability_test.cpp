@@ -47,6 +47,7 @@ StabilityTest::StabilityTest(const StabilitySystem& system)
       matrix_(static_cast<std::size_t>(system.ncomp * system.ncomp), 0.0),
       coords_(static_cast<std::size_t>(system.ncomp * system.nt), 0.0) {
   list_.reserve(static_cast<std::size_t>(system.nt + system.ncomp + 2));
+  outside_.reserve(static_cast<std::size_t>(system.nt));
 }
 
 bool StabilityTest::set_up(std::span<const double> coef) {
@@ -92,7 +93,16 @@ bool StabilityTest::set_up(std::span<const double> coef) {
     }
     compared_[static_cast<std::size_t>(i)] = all ? 1 : 0;
   }
+  list_outside();
   return true;
+}
+
+void StabilityTest::list_outside() {
+  outside_.clear();
+  for (int i = 0; i < nt_; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    if (compared_[ui] != 0 && in_list_[ui] == 0) outside_.push_back(i);
+  }
 }
 
 StabilityTest::Inversion StabilityTest::invert(int& inversions, bool limited) {
@@ -144,6 +154,7 @@ StabilityTest::Inversion StabilityTest::invert(int& inversions, bool limited) {
     }
     list_.push_back(extra);
     in_list_[static_cast<std::size_t>(extra)] = 1;
+    list_outside();
     ++nextra_;
   }
 }
@@ -159,9 +170,8 @@ StabilityResult StabilityTest::compare(std::span<const double> g, bool bland, in
     g_basis[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(column_phase(r))];
   }
   const auto n = static_cast<std::size_t>(ncomp_);
-  for (int i = 0; i < nt_; ++i) {
+  for (const int i : outside_) {
     const auto ui = static_cast<std::size_t>(i);
-    if (compared_[ui] == 0 || in_list_[ui] != 0) continue;
     const double* x = &coords_[ui * n];
     double gb = 0.0;
     for (std::size_t r = 0; r < n; ++r) gb += x[r] * g_basis[r];
@@ -253,6 +263,7 @@ void StabilityTest::exchange(int column, int candidate) {
   list_.erase(leaving);
   list_.push_back(candidate);
   in_list_[static_cast<std::size_t>(candidate)] = 1;
+  list_outside();
 }
 
 }  // namespace diagram

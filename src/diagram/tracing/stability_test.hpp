@@ -72,6 +72,9 @@ class StabilityTest {
   StabilityResult compare(std::span<const double> g, bool bland, int& candidate);
   int leaving_column(int candidate, bool bland) const;
   void exchange(int column, int candidate);
+  /// Lists the phases that `compare` tests: called whenever the basis list or the compared
+  /// phases change.
+  void list_outside();
   [[nodiscard]] double coordinate(int column, int phase) const {
     return coords_[static_cast<std::size_t>(phase * ncomp_ + column)];
   }
@@ -90,6 +93,7 @@ class StabilityTest {
   std::vector<char> in_list_;
   std::vector<char> compared_;
   std::vector<char> wanted_;    ///< compared or in the basis
+  std::vector<int> outside_;    ///< compared and not in the basis, ascending (`list_outside`)
   int inversions_ = 0;          ///< inversions in this call
   std::vector<double> matrix_;  ///< column-major, leading dimension `ncomp_`
   std::vector<double> coords_;  ///< per phase its `ncomp_` coordinates in the basis

@@ -8,6 +8,7 @@ namespace frontend::screen {
 
 using platform::video::HerculesCard;
 using platform::video::Registers;
+namespace video_function = platform::video::video_function;
 
 namespace {
 constexpr int kCellWidth = 9;
@@ -31,7 +32,7 @@ void HerculesEmulation::pass_on(Registers& regs) {
 
 void HerculesEmulation::service(Registers& regs) {
   const std::uint8_t function = regs.ah();
-  if (function == 0x00) {
+  if (function == video_function::set_mode) {
     if (regs.al() == 6) {
       enter_graphics();
       return;
@@ -46,62 +47,62 @@ void HerculesEmulation::service(Registers& regs) {
   }
   const int page = regs.bh() == 1 ? 1 : 0;
   switch (function) {
-    case 0x01:
-    case 0x04:
-    case 0x0B:
+    case video_function::cursor_shape:
+    case video_function::light_pen:
+    case video_function::palette:
       return;
-    case 0x02:
+    case video_function::set_cursor:
       page_cursor_[static_cast<std::size_t>(page)] = {regs.dh(), regs.dl()};
       return;
-    case 0x03: {
+    case video_function::read_cursor: {
       const Cursor c = page_cursor_[static_cast<std::size_t>(page)];
       regs.set_dh(static_cast<std::uint8_t>(c.row));
       regs.set_dl(static_cast<std::uint8_t>(c.column));
       regs.cx = 0;
       return;
     }
-    case 0x05:
+    case video_function::select_page:
       if ((mode_control_ & 0x02) != 0) {
         mode_control_ = regs.al() == 0 ? static_cast<std::uint8_t>(mode_control_ & 0x7F)
                                        : static_cast<std::uint8_t>(mode_control_ | 0x80);
         card_.out(0x3B8, mode_control_);
       }
       return;
-    case 0x06:
+    case video_function::scroll_up:
       scroll(regs, true);
       return;
-    case 0x07:
+    case video_function::scroll_down:
       scroll(regs, false);
       return;
-    case 0x08:
+    case video_function::read_cell:
       name_page(page);
       read_character(regs);
       return;
-    case 0x09:
+    case video_function::write_cell:
       name_page(page);
       write_character(regs.al(), regs.bl());
       return;
-    case 0x0A:
+    case video_function::write_character:
       name_page(page);
       write_character(regs.al(), 1);
       return;
-    case 0x0C:
+    case video_function::write_pixel:
       name_page(page);
       write_pixel(drawing_segment_, static_cast<std::int16_t>(regs.cx),
                   static_cast<std::int16_t>(regs.dx), regs.al());
       return;
-    case 0x0D:
+    case video_function::read_pixel:
       name_page(page);
       regs.set_al(pixel_lit(drawing_segment_, static_cast<std::int16_t>(regs.cx),
                             static_cast<std::int16_t>(regs.dx))
                       ? 1
                       : 0);
       return;
-    case 0x0E:
+    case video_function::teletype:
       name_page((mode_control_ & 0x80) != 0 ? 1 : 0);
       write_character(regs.al(), regs.bl());
       return;
-    case 0x0F:
+    case video_function::video_state:
       regs.set_al(6);
       regs.set_ah(80);
       regs.set_bh((mode_control_ & 0x80) != 0 ? 1 : 0);

@@ -6,6 +6,7 @@
 namespace frontend::screen {
 
 using platform::video::Registers;
+namespace video_function = platform::video::video_function;
 
 namespace {
 
@@ -38,7 +39,7 @@ Primitives::~Primitives() {
 }
 
 Primitives::VideoState Primitives::current_mode() {
-  Registers r = call(0x0F);
+  Registers r = call(video_function::video_state);
   adapter_.video(r);
   return {r.al(), r.ah(), r.bh()};
 }
@@ -71,7 +72,7 @@ ModeLimits Primitives::limits(int mode) const {
 }
 
 void Primitives::set_cursor(int page, int row, int column) {
-  Registers r = call(0x02);
+  Registers r = call(video_function::set_cursor);
   r.set_bh(static_cast<std::uint8_t>(page));
   r.set_dh(static_cast<std::uint8_t>(row));
   r.set_dl(static_cast<std::uint8_t>(column));
@@ -79,7 +80,7 @@ void Primitives::set_cursor(int page, int row, int column) {
 }
 
 void Primitives::write_at_cursor(int page, std::uint8_t character, std::uint8_t attribute) {
-  Registers r = call(0x09, character);
+  Registers r = call(video_function::write_cell, character);
   r.set_bh(static_cast<std::uint8_t>(page));
   r.set_bl(attribute);
   r.cx = 1;
@@ -87,20 +88,20 @@ void Primitives::write_at_cursor(int page, std::uint8_t character, std::uint8_t 
 }
 
 void Primitives::set_mode(int mode) {
-  Registers r = call(0x00, mode);
+  Registers r = call(video_function::set_mode, mode);
   adapter_.video(r);
 }
 
 void Primitives::select_page(int page) {
-  Registers r = call(0x05, page);
+  Registers r = call(video_function::select_page, page);
   adapter_.video(r);
 }
 
-// ---------------------------------------------------------------- text and cursor
+// ---- text and cursor ----
 
 void Primitives::scrclr() {
   const VideoState v = current_mode();
-  Registers r = call(0x06, 0);
+  Registers r = call(video_function::scroll_up, 0);
   r.set_bh(is_text_mode(v.mode) ? 7 : 0);
   r.cx = 0;
   r.set_dh(kRows - 1);
@@ -110,7 +111,7 @@ void Primitives::scrclr() {
 }
 
 void Primitives::curshp(int start_line, int end_line) {
-  Registers r = call(0x01);
+  Registers r = call(video_function::cursor_shape);
   r.set_ch(static_cast<std::uint8_t>(start_line & 31));
   r.set_cl(static_cast<std::uint8_t>(end_line & 31));
   adapter_.video(r);
@@ -130,14 +131,14 @@ CursetStatus Primitives::curset(int row, int column, int page) {
 CursorPlace Primitives::curget(int page) {
   const VideoState v = current_mode();
   if (above(page, limits(v.mode).pages)) return {0, 0, CurgetStatus::bad_page};
-  Registers r = call(0x03);
+  Registers r = call(video_function::read_cursor);
   r.set_bh(static_cast<std::uint8_t>(page));
   adapter_.video(r);
   return {r.dh() + 1, r.dl() + 1, CurgetStatus::done};
 }
 
 bool Primitives::ega_present() {
-  Registers r = call(0x12);
+  Registers r = call(video_function::ega_information);
   r.set_bl(0x10);
   r.set_bh(0xFF);
   r.set_cl(0x0F);
@@ -225,7 +226,7 @@ PutStatus Primitives::puttxt(int page, std::string_view text, int length, int fo
                        : static_cast<std::uint8_t>(' ');
     const PutStatus s = putcha(page, c, foreground, background, blink);
     if (s != PutStatus::done) return s;
-    Registers r = call(0x03);
+    Registers r = call(video_function::read_cursor);
     r.set_bh(static_cast<std::uint8_t>(page));
     adapter_.video(r);
     int row = r.dh();
@@ -239,7 +240,7 @@ PutStatus Primitives::puttxt(int page, std::string_view text, int length, int fo
   return PutStatus::done;
 }
 
-// ---------------------------------------------------------------- keyboard and speaker
+// ---- keyboard and speaker ----
 
 KeyPress Primitives::inkey() {
   if (!adapter_.key_available()) return {};
@@ -281,7 +282,7 @@ int Primitives::kbline(std::string& buffer, int max_length, int colour) {
     }
     if (key.character == 0) continue;
     if (key.character == 13) return count;
-    Registers where = call(0x03);
+    Registers where = call(video_function::read_cursor);
     where.set_bh(static_cast<std::uint8_t>(v.page));
     adapter_.video(where);
     int row = where.dh();
@@ -310,7 +311,7 @@ int Primitives::kbline(std::string& buffer, int max_length, int colour) {
     if (++column >= v.columns) {
       column = 0;
       if (++row > kRows - 1) {
-        Registers scroll = call(0x06, 1);
+        Registers scroll = call(video_function::scroll_up, 1);
         scroll.set_bh(text ? attribute : 0);
         scroll.cx = 0;
         scroll.set_dh(kRows - 1);
@@ -323,10 +324,10 @@ int Primitives::kbline(std::string& buffer, int max_length, int colour) {
   }
 }
 
-// ---------------------------------------------------------------- graphics
+// ---- graphics ----
 
 void Primitives::pixel(int page, int x, int y, int colour) {
-  Registers r = call(0x0C, colour);
+  Registers r = call(video_function::write_pixel, colour);
   r.set_bh(static_cast<std::uint8_t>(page));
   r.cx = static_cast<std::uint16_t>(x);
   r.dx = static_cast<std::uint16_t>(y);
@@ -489,7 +490,7 @@ EllipsStatus Primitives::ellips(int page, int centre_column, int centre_row, int
   return EllipsStatus::done;
 }
 
-// ---------------------------------------------------------------- Hercules emulation
+// ---- Hercules emulation ----
 
 bool Primitives::hgctst() const {
   return adapter_.interrupt_vector().entry_bytes() == HerculesEmulation::kSignature;

@@ -55,35 +55,50 @@ class Primitives {
   Primitives(const Primitives&) = delete;
   Primitives& operator=(const Primitives&) = delete;
 
+  /// `SCRCLR`: blanks the screen and puts the cursor at the top left of the page shown.
   void scrclr();
+  /// `CURSHP`: the cursor's first and last scan line.
   void curshp(int start_line, int end_line);
+  /// `CURSET`: the cursor to a 1-based row and column of `page`.
   CursetStatus curset(int row, int column, int page);
+  /// `CURGET`: the cursor's 1-based row and column on `page`.
   [[nodiscard]] CursorPlace curget(int page);
+  /// `SETVID`: the video mode of a display class (see `display_class` of the screens), with
+  /// colour or not, 40 or 80 columns, and the page shown.
   SetvidStatus setvid(int display_class, int colour_flag, int width, int page);
+  /// `PUTCHA`: one character at the cursor.
   PutStatus putcha(int page, std::uint8_t character, int foreground, int background, int blink);
+  /// `PUTTXT`: the first `length` characters of `text` (blanks past its end) at the cursor.
   PutStatus puttxt(int page, std::string_view text, int length, int foreground, int background,
                    int blink);
-  /// Reads a line with echo at the cursor into `buffer` (blank-padded to `max_length`); returns
-  /// the number of characters typed.
+  /// `KBLINE`: reads a line with echo at the cursor into `buffer` (blank-padded to `max_length`);
+  /// returns the number of characters typed.
   int kbline(std::string& buffer, int max_length, int colour);
-  /// Returns at once: the waiting key, or status no_key.
+  /// `INKEY`: returns at once: the waiting key, or status no_key.
   KeyPress inkey();
   /// Waits, without using the processor, for the next key; for screens that would otherwise
   /// poll `inkey` in a loop.
   KeyPress wait_key();
+  /// `BEEP`: sounds the speaker.
   void beep();
+  /// `BITAND` and `BITSHR`: the bit operations of the screens on 16-bit words.
   [[nodiscard]] static int bitand_(int value, int mask) { return value & mask; }
   [[nodiscard]] static int bitshr(int value, int count) {
     return static_cast<int>(static_cast<std::uint16_t>(value) >> (count & 15));
   }
 
+  /// `PLOTPX`: one pixel at a row and column; with `exclusive_or` it is XORed onto the screen.
   PlotpxStatus plotpx(int page, int row, int column, int colour, int exclusive_or);
+  /// `DRLINE`: a line, or a rectangle outlined or filled (`kind` 0, 1, 2), its ends clamped to
+  /// the page; the first `pattern_length` bytes of `pattern` dash it, continued from the last
+  /// call when `pattern_length` is negative.
   DrlineStatus drline(int page, int x1, int y1, int x2, int y2, int colour, int kind,
                       int exclusive_or, int pattern_length, std::span<const std::uint8_t> pattern);
+  /// `ELLIPS`: a circle of `radius` pixels, its height scaled by `aspect` thousandths.
   EllipsStatus ellips(int page, int centre_column, int centre_row, int radius, int colour,
                       int exclusive_or, std::int32_t aspect);
 
-  /// The Hercules emulation: install, remove, installed?
+  /// `HGCON`, `HGCOFF`, `HGCTST`: the Hercules emulation: install, remove, installed?
   void hgcon();
   void hgcoff();
   [[nodiscard]] bool hgctst() const;
@@ -109,7 +124,7 @@ class Primitives {
 
   platform::video::Adapter& adapter_;
   HerculesEmulation emulation_;
-  int pattern_counter_ = 0;  // DRLINE: pixels drawn since the pattern last started
+  int pattern_counter_ = 0;  // pixels that `drline` drew since its pattern last started
 };
 
 }  // namespace frontend::screen

@@ -34,7 +34,7 @@ ModeGeometry mode_geometry(int mode) {
   }
 }
 
-// ---------------------------------------------------------------- the colour adapter's BIOS
+// ---- the colour adapter's BIOS ----
 
 BiosVideo::BiosVideo(HerculesCard& card, bool ega_present)
     : card_(card),
@@ -45,21 +45,21 @@ BiosVideo::BiosVideo(HerculesCard& card, bool ega_present)
 
 void BiosVideo::service(Registers& regs) {
   switch (regs.ah()) {
-    case 0x00:
+    case video_function::set_mode:
       set_mode(regs.al());
       break;
-    case 0x01:
+    case video_function::cursor_shape:
       cursor_start_ = regs.ch();
       cursor_end_ = regs.cl();
       ++generation_;
       break;
-    case 0x02:
+    case video_function::set_cursor:
       if (regs.bh() < kTextPages) {
         cursors_[regs.bh()] = {regs.dh(), regs.dl()};
         ++generation_;
       }
       break;
-    case 0x03: {
+    case video_function::read_cursor: {
       const Cursor c = cursor(regs.bh());
       regs.set_dh(static_cast<std::uint8_t>(c.row));
       regs.set_dl(static_cast<std::uint8_t>(c.column));
@@ -67,46 +67,46 @@ void BiosVideo::service(Registers& regs) {
       regs.set_cl(cursor_end_);
       break;
     }
-    case 0x05:
+    case video_function::select_page:
       if (regs.al() < geometry_.pages) {
         active_page_ = regs.al();
         ++generation_;
       }
       break;
-    case 0x06:
+    case video_function::scroll_up:
       scroll(regs, true);
       break;
-    case 0x07:
+    case video_function::scroll_down:
       scroll(regs, false);
       break;
-    case 0x08: {
+    case video_function::read_cell: {
       const Cursor c = cursor(regs.bh());
       const TextCell t = geometry_.text ? cell(regs.bh(), c.row, c.column) : TextCell{0, 0};
       regs.set_al(t.character);
       regs.set_ah(t.attribute);
       break;
     }
-    case 0x09:
+    case video_function::write_cell:
       write_character(regs.bh(), regs.al(), regs.bl(), regs.cx, false);
       break;
-    case 0x0A:
+    case video_function::write_character:
       write_character(regs.bh(), regs.al(), regs.bl(), regs.cx, true);
       break;
-    case 0x0C:
+    case video_function::write_pixel:
       write_pixel(regs.bh(), regs.cx, regs.dx, regs.al());
       break;
-    case 0x0D:
+    case video_function::read_pixel:
       regs.set_al(pixel(regs.bh(), regs.cx, regs.dx));
       break;
-    case 0x0E:
+    case video_function::teletype:
       teletype(regs.al(), regs.bl());
       break;
-    case 0x0F:
+    case video_function::video_state:
       regs.set_al(static_cast<std::uint8_t>(mode_));
       regs.set_ah(static_cast<std::uint8_t>(geometry_.columns));
       regs.set_bh(static_cast<std::uint8_t>(active_page_));
       break;
-    case 0x12:
+    case video_function::ega_information:
       // EGA information: colour, 256 KB, switch setting 9. Without an EGA the registers come
       // back as the caller preset them.
       if (ega_present_ && regs.bl() == 0x10) {
@@ -295,7 +295,7 @@ void BiosVideo::teletype(std::uint8_t character, std::uint8_t colour) {
   }
 }
 
-// ---------------------------------------------------------------- the Hercules card
+// ---- the Hercules card ----
 
 HerculesCard::HerculesCard() : memory_(2 * kPageBytes, 0) {}
 
@@ -348,7 +348,7 @@ bool HerculesCard::lit(int page, int x, int y) const {
   return (memory_[at] & (0x80 >> (x % 8))) != 0;
 }
 
-// ---------------------------------------------------------------- the machine
+// ---- the machine ----
 
 Adapter::Adapter(bool ega_present) : bios_(card_, ega_present), vector_(&bios_) {}
 

@@ -58,6 +58,27 @@ struct TextCell {
   friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
+/// The functions of the video service, by the number a caller puts in AH.
+namespace video_function {
+inline constexpr std::uint8_t set_mode = 0x00;
+inline constexpr std::uint8_t cursor_shape = 0x01;
+inline constexpr std::uint8_t set_cursor = 0x02;
+inline constexpr std::uint8_t read_cursor = 0x03;
+inline constexpr std::uint8_t light_pen = 0x04;
+inline constexpr std::uint8_t select_page = 0x05;
+inline constexpr std::uint8_t scroll_up = 0x06;
+inline constexpr std::uint8_t scroll_down = 0x07;
+inline constexpr std::uint8_t read_cell = 0x08;
+inline constexpr std::uint8_t write_cell = 0x09;
+inline constexpr std::uint8_t write_character = 0x0A;
+inline constexpr std::uint8_t palette = 0x0B;
+inline constexpr std::uint8_t write_pixel = 0x0C;
+inline constexpr std::uint8_t read_pixel = 0x0D;
+inline constexpr std::uint8_t teletype = 0x0E;
+inline constexpr std::uint8_t video_state = 0x0F;
+inline constexpr std::uint8_t ega_information = 0x12;
+}  // namespace video_function
+
 /// Geometry of a BIOS video mode.
 struct ModeGeometry {
   bool text = true;

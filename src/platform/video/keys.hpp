@@ -10,15 +10,9 @@
 #include <string_view>
 
 #include "platform/video/adapter.hpp"
+#include "platform/video/scan_codes.hpp"
 
 namespace platform::video {
-
-/// Scan codes of the extended keys, as the keyboard service reports them with character 0.
-namespace scan {
-inline constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77;
-inline constexpr std::uint8_t page_up = 73, page_down = 81, home = 71, end = 79;
-inline constexpr std::uint8_t insert = 82, del = 83, f1 = 59, f11 = 133, f12 = 134;
-}  // namespace scan
 
 class KeyParser {
  public:

@@ -6,7 +6,7 @@ namespace platform::video {
 
 void ScreenConsole::teletype(std::uint8_t character) {
   Registers r;
-  r.set_ah(0x0E);
+  r.set_ah(video_function::teletype);
   r.set_al(character);
   r.set_bl(7);
   adapter_.video(r);
@@ -20,16 +20,16 @@ void ScreenConsole::new_line() {
 
 void ScreenConsole::clear() {
   Registers get;
-  get.set_ah(0x0F);
+  get.set_ah(video_function::video_state);
   adapter_.video(get);
   Registers scroll;
-  scroll.set_ah(0x06);
+  scroll.set_ah(video_function::scroll_up);
   scroll.set_bh(7);
   scroll.set_dh(24);
   scroll.set_dl(static_cast<std::uint8_t>(get.ah() - 1));
   adapter_.video(scroll);
   Registers home;
-  home.set_ah(0x02);
+  home.set_ah(video_function::set_cursor);
   home.set_bh(get.bh());
   adapter_.video(home);
   at_line_start_ = true;

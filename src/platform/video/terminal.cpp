@@ -20,6 +20,10 @@ constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[H\x1b[2J";
 constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr std::string_view kAskAttributes = "\x1b[c";
 
+constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Faults that end the program at once: the terminal is put back before they take effect.
+constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
 // What a signal handler needs to put the terminal back. A handler can reach nothing but
 // process-wide values, so these are the one place of such state; they are set while a
 // Terminal lives and only read by the handlers.
@@ -33,17 +37,15 @@ struct SignalShared {
   // A handler writes a byte here, so that a wait for the keyboard wakes up even when the
   // signal came just before the wait began.
   std::array<int, 2> wake{-1, -1};
+  // The actions found when the Terminal began, put back when it ends; a fatal signal's
+  // handler puts its own back at once and hands the signal on.
+  std::array<struct sigaction, kStopSignals.size()> old_stop{};
+  std::array<struct sigaction, kFatalSignals.size()> old_fatal{};
+  struct sigaction old_tstp {};
+  struct sigaction old_cont {};
+  struct sigaction old_winch {};
 };
 SignalShared g_terminal;  // NOLINT: reached from signal handlers
-
-constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-std::array<struct sigaction, 5> g_old_stop{};
-struct sigaction g_old_tstp {};
-struct sigaction g_old_cont {};
-struct sigaction g_old_winch {};
-// Faults that end the program at once: the terminal is put back before they take effect.
-constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-std::array<struct sigaction, 5> g_old_fatal{};
 
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -76,7 +78,7 @@ extern "C" void on_stop_signal(int sig) {
   if (g_terminal.stop_signal != 0) {
     // Asked twice: the program did not get to a point where it could stop in order.
     leave_terminal();
-    ::_exit(1);
+    ::_exit(static_cast<int>(ExitStatus::interrupted));
   }
   g_terminal.stop_signal = sig;
   const int saved_errno = errno;
@@ -87,7 +89,7 @@ extern "C" void on_stop_signal(int sig) {
 extern "C" void on_fatal(int sig) {
   leave_terminal();
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) ::sigaction(sig, &g_old_fatal[i], nullptr);
+    if (kFatalSignals[i] == sig) ::sigaction(sig, &g_terminal.old_fatal[i], nullptr);
   }
   // Delivered again, to the handler that was there before, once this one returns.
   ::raise(sig);
@@ -157,14 +159,14 @@ Terminal::Terminal(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
     }
   }
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    install(kStopSignals[i], on_stop_signal, &g_old_stop[i]);
+    install(kStopSignals[i], on_stop_signal, &g_terminal.old_stop[i]);
   }
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    install(kFatalSignals[i], on_fatal, &g_old_fatal[i]);
+    install(kFatalSignals[i], on_fatal, &g_terminal.old_fatal[i]);
   }
-  install(SIGTSTP, on_suspend, &g_old_tstp);
-  install(SIGCONT, on_redraw, &g_old_cont);
-  install(SIGWINCH, on_redraw, &g_old_winch);
+  install(SIGTSTP, on_suspend, &g_terminal.old_tstp);
+  install(SIGCONT, on_redraw, &g_terminal.old_cont);
+  install(SIGWINCH, on_redraw, &g_terminal.old_winch);
   enter_terminal();
   // The answer comes back with the typed keys and is parsed with them: asking never waits.
   write_all(out_, kAskAttributes);
@@ -172,14 +174,14 @@ Terminal::Terminal(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
 
 Terminal::~Terminal() {
   leave_terminal();
-  ::sigaction(SIGTSTP, &g_old_tstp, nullptr);
-  ::sigaction(SIGCONT, &g_old_cont, nullptr);
-  ::sigaction(SIGWINCH, &g_old_winch, nullptr);
+  ::sigaction(SIGTSTP, &g_terminal.old_tstp, nullptr);
+  ::sigaction(SIGCONT, &g_terminal.old_cont, nullptr);
+  ::sigaction(SIGWINCH, &g_terminal.old_winch, nullptr);
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    ::sigaction(kStopSignals[i], &g_old_stop[i], nullptr);
+    ::sigaction(kStopSignals[i], &g_terminal.old_stop[i], nullptr);
   }
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
+    ::sigaction(kFatalSignals[i], &g_terminal.old_fatal[i], nullptr);
   }
   g_terminal.in_fd = g_terminal.out_fd = -1;
   for (int& fd : g_terminal.wake) {
@@ -240,7 +242,7 @@ bool Terminal::take_redraw() {
   return true;
 }
 
-// ---------------------------------------------------------------- the adapter on the terminal
+// ---- the adapter on the terminal ----
 
 TerminalScreen::TerminalScreen(Adapter& adapter, int in_fd, int out_fd)
     : adapter_(adapter), terminal_(in_fd, out_fd), start_(std::chrono::steady_clock::now()) {

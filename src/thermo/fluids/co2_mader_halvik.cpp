@@ -112,9 +112,9 @@ TwoIntegrals co2in1(double x1, double a, double v0, double v) {
   return out;
 }
 
-/// `CO2INT`: integral of V dP from the 1 bar state (V0) to P (V), J/mol.
-double co2int(const Co2Par& par, double bar, double v, double v0) {
-  const Co2Roots q = co2roo(-par.b, par.a_over_b);
+/// `CO2INT`: integral of V dP from the 1 bar state (V0) to P (V), J/mol; q holds the roots of
+/// Q at this temperature, which the volume search found first.
+double co2int(const Co2Par& par, const Co2Roots& q, double bar, double v, double v0) {
   const TwoIntegrals in =
       q.count == 3 ? co2in3(q.x1, q.x2, q.x3, v0, v) : co2in1(q.x1, -par.b, v0, v);
   const double rt = Co2Par::r * par.t;
@@ -166,7 +166,7 @@ Co2State maha90(double bar, double kelvin) {
   out.v = require_finite(volume.v, "MAHA90", p, kelvin);
   out.bisection_limit = volume.limit_reached;
 
-  const double g = co2int(par, p, out.v, v0);
+  const double g = co2int(par, q, p, out.v, v0);
   const double ln_f = 10.0 * g / rt;
   out.phi = require_finite(std::exp(ln_f) / p, "MAHA90", p, kelvin);
   return out;

@@ -35,15 +35,25 @@ KjMix mix_parameters(const KjParameters& par, double x, double xw) {
   return mix;
 }
 
+/// The logarithms of the mixture at its volume, the same for both species' coefficients.
+struct MixtureLogs {
+  double l = 0.0;     ///< ln((V + BM) / V)
+  double ln_z = 0.0;  ///< ln Z
+};
+
+MixtureLogs mixture_logs(const KjMix& mix, const KjVolume& vm) {
+  return {std::log((vm.v + mix.m.b) / vm.v), std::log(vm.z)};
+}
+
 /// `FMIX`: fugacity coefficient of species `bi..ei` (fraction xi; the other xj) in the mixture
 /// of volume `vm`; ln(phi) is not limited.
 double fmix(double rt15, const KjMix& mix, const KjSpecies& sp, double xi, double xj,
-            const KjVolume& vm) {
+            const KjVolume& vm, const MixtureLogs& logs) {
   const double bm = mix.m.b, cm = mix.m.c, dm = mix.m.d, em = mix.m.e;
   const double v = vm.v;
   const double bi = sp.b;
   const double y = bm / (4.0 * v);
-  const double l = std::log((v + bm) / v);
+  const double l = logs.l;
   const double omy = 1.0 - y;
   const double cx = 2.0 * sp.c * xi + 2.0 * mix.c12 * xj;
   const double dx = 2.0 * sp.d * xi + 2.0 * mix.d12 * xj + dm;
@@ -58,7 +68,7 @@ double fmix(double rt15, const KjMix& mix, const KjSpecies& sp, double xi, doubl
       2.0 * bi * dm / (rt15 * bm3) * l - ex / (2.0 * rt15 * bm * v * v) + ex / (rt15 * bm2 * v) -
       ex / (rt15 * bm3) * l + em * bi / (2.0 * rt15 * bm * v * v * vb) -
       3.0 * em * bi / (2.0 * rt15 * bm2 * v * vb) + 3.0 * em * bi / (rt15 * bm4) * l -
-      3.0 * em * bi / (rt15 * bm3 * vb) - std::log(vm.z);
+      3.0 * em * bi / (rt15 * bm3 * vb) - logs.ln_z;
   return std::exp(ln_phi);
 }
 
@@ -211,8 +221,9 @@ KjMixture mixkj(const KjPureSpecies& pure, double x_co2) {
     const KjMix mix = mix_parameters(par, x, xw);
     // `ZMIX`: the volume of the mixture, started from the mole-fraction mean of the pure ones.
     const KjVolume vm = newrap(mix.m, at, x * vc.v + xw * vw.v);
-    const double phim_c = fmix(rt15, mix, par.co2, x, xw, vm);
-    const double phim_w = fmix(rt15, mix, par.h2o, xw, x, vm);
+    const MixtureLogs logs = mixture_logs(mix, vm);
+    const double phim_c = fmix(rt15, mix, par.co2, x, xw, vm, logs);
+    const double phim_w = fmix(rt15, mix, par.h2o, xw, x, vm, logs);
     out.ac = phim_c * x / out.phi_c;
     out.aw = phim_w * xw / out.phi_w;
   }

@@ -34,6 +34,12 @@ inline double checked(double value, const char* routine, const State& state) {
   return value;
 }
 
+/// ln a of a fluid's activity factor. Pure water's factor is exactly 1, whose logarithm is
+/// exactly 0 (IEEE 754), so the call is spared for it.
+inline double ln_activity(double a) {
+  return a == 1.0 ? 0.0 : std::log(a);
+}
+
 /// xfl[k - 1] of a gas type code; the table holds ten.
 double fluid_fraction(const State& state, int k) {
   if (k > max_fluids) {
@@ -57,8 +63,24 @@ GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& ax
 
 void GibbsCalculator::reclassify() {
   roles_ = phase_roles(table_);
+  terms_.resize(table_.phases.size());
   every_phase_.resize(table_.phases.size());
-  for (std::size_t i = 0; i < every_phase_.size(); ++i) every_phase_[i] = static_cast<int>(i);
+  for (std::size_t i = 0; i < every_phase_.size(); ++i) {
+    every_phase_[i] = static_cast<int>(i);
+    terms_[i] = phase_terms(static_cast<int>(i));
+  }
+}
+
+GibbsCalculator::PhaseTerms GibbsCalculator::phase_terms(int index) const {
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const bool extras = phase.idis ||
+                      roles_[static_cast<std::size_t>(index)].special != SpecialLabel::none ||
+                      (phase.isoln != 0 && phase.iss && phase.iend) ||
+                      (phase.irecip && phase.iss && phase.iend) || has_lambda(phase);
+  PhaseTerms terms;
+  terms.plain_mineral = phase.itype >= 0 && !is_fluid(phase.itype) && !extras;
+  terms.mineral_extras = phase.itype == phase_type::mineral && extras;
+  return terms;
 }
 
 void GibbsCalculator::follow_table() {
@@ -67,10 +89,11 @@ void GibbsCalculator::follow_table() {
 
 const GibbsCalculator::PointTerms& GibbsCalculator::point(PointTerms& cache, double p,
                                                           double tk) const {
+  // The heat-capacity terms depend on T alone: a point found at the same temperature keeps them.
+  if (cache.tk != tk) cache.cp = cp_gibbs_basis(tk, tr_);
   if (cache.p != p || cache.tk != tk) {
     cache.p = p;
     cache.tk = tk;
-    cache.cp = cp_gibbs_basis(tk, tr_);
     cache.vol = volume_basis(p, tk);
   }
   return cache;
@@ -86,15 +109,6 @@ std::optional<double> GibbsCalculator::gcalcs(int index, const State& state) {
   return std::nullopt;  // the plain aqueous form and -4 have no Gibbs energy of their own
 }
 
-// In line: asked of every phase at every point of the stability test.
-inline bool GibbsCalculator::plain_mineral(int index) const {
-  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
-  return phase.itype >= 0 && !is_fluid(phase.itype) && !phase.idis &&
-         roles_[static_cast<std::size_t>(index)].special == SpecialLabel::none &&
-         !(phase.isoln != 0 && phase.iss && phase.iend) &&
-         !(phase.irecip && phase.iss && phase.iend) && !has_lambda(phase);
-}
-
 void GibbsCalculator::gcalcs(const State& state, std::span<const char> wanted,
                              std::span<double> g) {
   follow_table();
@@ -104,9 +118,8 @@ void GibbsCalculator::gcalcs(const State& state, std::span<const char> wanted,
   const PointTerms& terms = point(single_point_, p, tk);
   for (std::size_t i = 0; i < g.size(); ++i) {
     if (wanted[i] == 0) continue;
-    const int index = static_cast<int>(i);
-    if (!plain_mineral(index)) {
-      g[i] = gcalcs(index, state).value_or(g[i]);
+    if (!terms_[i].plain_mineral) {
+      g[i] = gcalcs(static_cast<int>(i), state).value_or(g[i]);
       continue;
     }
     // As `mineral_or_gas` forms it, term by term in the same order.
@@ -137,7 +150,7 @@ double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state)
   if (is_fluid(itype)) {
     if (fluid_fraction(state, itype) < 1e-10) return absent_gas_gibbs;
     const FluidTerms f = fluids_.chews(itype, state, 0);
-    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * std::log(f.a) + f.gw
+    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * ln_activity(f.a) + f.gw
                                                             : rt * std::log(f.phi * f.p * f.a);
   }
   x += ln10 * phase.act * rt;
@@ -219,15 +232,14 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
 
-  // Fugacity products and activity factors of the reaction's fluids.
+  // Fugacity products and activity factors of the reaction's fluids, read below only for the
+  // fluids computed here.
   std::array<double, max_fluids> fugacity{};
   std::array<double, max_fluids> activity{};
   double gw = 0.0;
   int computed = 0;
   for (int k = 1; k <= max_fluids; ++k) {
     const auto slot_k = static_cast<std::size_t>(k - 1);
-    fugacity[slot_k] = 1.0;
-    activity[slot_k] = 1.0;
     if (std::abs(state.nufl[slot_k]) <= 1e-10) continue;
     const FluidTerms f = fluids_.chews(k, state, computed);
     fugacity[slot_k] = f.phi * f.p;  // at the pressure the fluid was evaluated at
@@ -257,18 +269,8 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
               ? volmin(terms.vol, VolumeRow{0.0, 0.0, single(-1.23826e-6F), single(7.0871e-16F)})
               : volmin(terms.vol, phase.vol);
       w += phase.coef * gv;
-      if (phase.idis) {
-        x += phase.coef * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
-      }
-      if (role.special != SpecialLabel::none) x += phase.coef * soln(role.special, p, tk);
-      if (phase.isoln != 0 && phase.iss && phase.iend) {
-        x += phase.coef * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
-      }
-      if (phase.irecip && phase.iss && phase.iend) {
-        x += phase.coef * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
-      }
-      if (!is_high_quartz && has_lambda(phase)) {
-        x += phase.coef * lambda_gibbs(phase, table_.lamtab, p, tk);
+      if (terms_[static_cast<std::size_t>(i)].mineral_extras) {
+        add_mineral_extras(x, i, is_high_quartz, p, tk);
       }
     }
     if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
@@ -276,7 +278,7 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
       if (std::abs(state.nufl[k]) > 1e-10) {
         if (state.xfl[k] < single(1e-30F)) activity[k] = 1e-30;
         x += (haar_water && phase.itype == phase_type::water)
-                 ? state.nufl[k] * (rt * std::log(activity[k]) + gw)
+                 ? state.nufl[k] * (rt * ln_activity(activity[k]) + gw)
                  : state.nufl[k] * rt * std::log(fugacity[k] * activity[k]);
       }
     }
@@ -294,6 +296,25 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
            (p - 1.0) * (sums.delv + single(0.101F) * cq) + x + w;
   }
   return checked(delg, "DEHYD", state);
+}
+
+void GibbsCalculator::add_mineral_extras(double& x, int index, bool is_high_quartz, double p,
+                                         double tk) {
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
+  if (phase.idis) {
+    x += phase.coef * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
+  }
+  if (special != SpecialLabel::none) x += phase.coef * soln(special, p, tk);
+  if (phase.isoln != 0 && phase.iss && phase.iend) {
+    x += phase.coef * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
+  }
+  if (phase.irecip && phase.iss && phase.iend) {
+    x += phase.coef * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
+  }
+  if (!is_high_quartz && has_lambda(phase)) {
+    x += phase.coef * lambda_gibbs(phase, table_.lamtab, p, tk);
+  }
 }
 
 double GibbsCalculator::axis_sum(const AxisSpecies& axis, const State& state, double tk) {

@@ -20,8 +20,9 @@ namespace thermo::gibbs {
 
 class GibbsCalculator {
  public:
-  /// The table's names are looked at here, and again whenever the number of phases changes;
-  /// call `reclassify` after the set-up renames or reorders phases.
+  /// The table's names and the terms each phase has are looked at here, and again whenever the
+  /// number of phases changes; call `reclassify` after the set-up renames or reorders phases or
+  /// changes what terms a phase has (its disorder, solution-model or lambda rows, its type).
   GibbsCalculator(const PhaseTable& table, const ActivityAxes& axes, FluidSource& fluids,
                   SolutionSource& solutions);
 
@@ -65,12 +66,20 @@ class GibbsCalculator {
     VolumeBasis vol{};
   };
 
+  /// The terms of a phase beyond its property row, volume and activity, decided once per
+  /// table so that the loops over phases at every point test one flag.
+  struct PhaseTerms {
+    bool plain_mineral = false;   ///< a mineral with none of them
+    bool mineral_extras = false;  ///< a mineral with a disorder, special, solution or lambda term
+  };
+
   double dehyd_of(const State& state, std::span<const int> members);
+  /// Adds a reacting mineral's `mineral_extras` terms to x, J, in the order of `DEHYD`.
+  void add_mineral_extras(double& x, int index, bool is_high_quartz, double p, double tk);
   void follow_table();
   const PointTerms& point(PointTerms& cache, double p, double tk) const;
   double mineral_or_gas(int index, int itype, const State& state);
-  /// A mineral with none of the terms beyond its property row and activity.
-  [[nodiscard]] bool plain_mineral(int index) const;
+  [[nodiscard]] PhaseTerms phase_terms(int index) const;
   double aqueous(int index, const State& state);
   double dielectric_constant(const State& state);
   double axis_sum(const AxisSpecies& axis, const State& state, double tk);
@@ -80,7 +89,8 @@ class GibbsCalculator {
   FluidSource& fluids_;
   SolutionSource& solutions_;
   std::vector<PhaseRoles> roles_;
-  std::vector<int> every_phase_;  ///< 0 .. nph-1, for ΔG over the whole table
+  std::vector<PhaseTerms> terms_;  ///< by table index
+  std::vector<int> every_phase_;   ///< 0 .. nph-1, for ΔG over the whole table
   ReferenceTemperature tr_;
 
   PointTerms single_point_;  ///< at T + 273.15 with the offset in single precision
