@@ -50,6 +50,18 @@ double binomial(int n, int k) {
   return c;
 }
 
+/// The progress rank of the subsets of size k whose first phase is the first-th (1-based): the
+/// number of subsets before them, where C(n - t, k - 1) is not capped.
+double rank_before(int first, int n, int k) {
+  double rank = 0.0;
+  for (int t = 1; t < first; ++t) {
+    bool capped = false;
+    const auto c = binom(n - t, k - 1, &capped);
+    if (!capped) rank += static_cast<double>(c);
+  }
+  return rank;
+}
+
 }  // namespace
 
 void check_reaction_limits(int nph, int ncomp) {
@@ -269,7 +281,6 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
 }
 
 void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
-  const RxWork& work = system_.work;
   const int n = static_cast<int>(nb_.size());
   const int m_limit = std::min(ncomp_ + 1, n);
 
@@ -277,8 +288,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   const double w = binomial(m_limit - 1, k - 1);
   double base = n;
   for (int j = 2; j < k; ++j) base += binomial(m_limit - 1, j - 1) * binomial(n, j);
-  int first = 1;         // IDX(1), 1-based, of the last rank computed
-  double& done = done_;  // carries on from the smaller sizes until the first rank is taken
+  int first = 1;  // IDX(1), 1-based, of the last rank computed; until then done_ carries on
 
   minors_.reserve(max_kept_minors);  // address space only: an entry's pages are touched when made
   minor_phases_.clear();
@@ -287,25 +297,18 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   std::vector<int> idx;
   first_selection(idx, k);
   std::vector<int> sub(static_cast<std::size_t>(k));
-  std::vector<int> cidx(static_cast<std::size_t>(k - 1));
-  std::vector<int> pos;  // positions of the chosen components among those available
-  pos.reserve(static_cast<std::size_t>(ncomp_));
-  std::array<int, thermo::max_components> avail{};
+  ChoiceScratch scratch;
+  scratch.cidx.resize(static_cast<std::size_t>(k - 1));
+  scratch.pos.reserve(static_cast<std::size_t>(ncomp_));
   bool more = true;
   while (more) {
     rows_.clear();
     if (idx[0] + 1 != first) {
       first = idx[0] + 1;
-      double rank = 0.0;
-      for (int t = 1; t < first; ++t) {
-        bool capped = false;
-        const auto c = binom(n - t, k - 1, &capped);
-        if (!capped) rank += static_cast<double>(c);
-      }
-      done = w * rank + base;
+      done_ = w * rank_before(first, n, k) + base;
     }
-    done += w;
-    update(counters, done);
+    done_ += w;
+    update(counters, done_);
     context_.host.poll_keys(counters);
 
     for (int i = 0; i < k; ++i) {
@@ -317,57 +320,65 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
       more = advance(idx, prefix, n);
       continue;
     }
-    if (!work.ialway.empty() &&
-        std::none_of(sub.begin(), sub.end(), [&](int p) { return always_.contains(p); })) {
-      more = advance(idx, k, n);
-      continue;
+    if (system_.work.ialway.empty() ||
+        std::any_of(sub.begin(), sub.end(), [&](int p) { return always_.contains(p); })) {
+      propose_component_choices(sub, scratch, counters);
     }
-
-    // Components that none of the k phases holds, their basis phase not a projection phase.
-    std::uint32_t held = 0;
-    for (int p : sub) held |= holds_significant_[static_cast<std::size_t>(p)];
-    int absent = 0;
-    for (int m = 0; m < ncomp_; ++m) {
-      if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
-    }
-
-    // A chosen component that none of the first k - 1 phases holds makes the system singular,
-    // so only choices among the components they hold are tried, in the same order.
-    int navail = 0;
-    std::uint32_t covered = 0;
-    for (int i = 0; i + 1 < k; ++i)
-      covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
-    for (int m = 0; m < ncomp_; ++m) {
-      if (context_.full_inversion || (covered & (1U << m)) != 0) {
-        avail[static_cast<std::size_t>(navail++)] = m;
-      }
-    }
-    bool next_phase_subset = false;
-    bool more_components = navail >= k - 1;
-    if (more_components) first_selection(pos, k - 1);
-    // The choices of components, and so the minors, depend on the first k - 1 phases alone.
-    keep_minors_for(std::span<const int>(sub).first(static_cast<std::size_t>(k - 1)));
-    minor_choice_ = 0;
-    while (more_components && !next_phase_subset) {
-      std::uint32_t chosen = 0;
-      for (int i = 0; i + 1 < k; ++i) {
-        const int m = avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
-        cidx[static_cast<std::size_t>(i)] = m;
-        chosen |= 1U << m;
-      }
-      const Candidate outcome = propose_with_components(sub, cidx, chosen, absent, counters);
-      if (outcome != Candidate::skipped) {
-        update(counters, done);
-        context_.host.poll_keys(counters);
-        // k phases that react among themselves give one reaction, whatever the components.
-        if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
-      }
-      if (!next_phase_subset) more_components = advance(pos, k - 1, navail);
-      ++minor_choice_;
-    }
-    minor_choice_ = -1;
     more = advance(idx, k, n);
   }
+}
+
+int ReactionEnumerator::absent_components(std::span<const int> sub) const {
+  std::uint32_t held = 0;
+  for (int p : sub) held |= holds_significant_[static_cast<std::size_t>(p)];
+  int absent = 0;
+  for (int m = 0; m < ncomp_; ++m) {
+    if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
+  }
+  return absent;
+}
+
+void ReactionEnumerator::propose_component_choices(std::span<const int> sub, ChoiceScratch& scratch,
+                                                   ReactionCounters& counters) {
+  const int k = static_cast<int>(sub.size());
+  const int absent = absent_components(sub);
+
+  // A chosen component that none of the first k - 1 phases holds makes the system singular,
+  // so only choices among the components they hold are tried, in the same order.
+  int navail = 0;
+  std::uint32_t covered = 0;
+  for (int i = 0; i + 1 < k; ++i)
+    covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+  for (int m = 0; m < ncomp_; ++m) {
+    if (context_.full_inversion || (covered & (1U << m)) != 0) {
+      scratch.avail[static_cast<std::size_t>(navail++)] = m;
+    }
+  }
+  bool next_phase_subset = false;
+  bool more_components = navail >= k - 1;
+  if (more_components) first_selection(scratch.pos, k - 1);
+  // The choices of components, and so the minors, depend on the first k - 1 phases alone.
+  keep_minors_for(sub.first(static_cast<std::size_t>(k - 1)));
+  minor_choice_ = 0;
+  while (more_components && !next_phase_subset) {
+    std::uint32_t chosen = 0;
+    for (int i = 0; i + 1 < k; ++i) {
+      const int m =
+          scratch.avail[static_cast<std::size_t>(scratch.pos[static_cast<std::size_t>(i)])];
+      scratch.cidx[static_cast<std::size_t>(i)] = m;
+      chosen |= 1U << m;
+    }
+    const Candidate outcome = propose_with_components(sub, scratch.cidx, chosen, absent, counters);
+    if (outcome != Candidate::skipped) {
+      update(counters, done_);
+      context_.host.poll_keys(counters);
+      // k phases that react among themselves give one reaction, whatever the components.
+      if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
+    }
+    if (!next_phase_subset) more_components = advance(scratch.pos, k - 1, navail);
+    ++minor_choice_;
+  }
+  minor_choice_ = -1;
 }
 
 bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const int> cidx) {

@@ -73,7 +73,20 @@ class ReactionEnumerator {
 
   void propose_pairs(ReactionCounters& counters);
   void propose_single_phases(ReactionCounters& counters);
+  /// Work space for the component choices of one subset size, made once for all its subsets.
+  struct ChoiceScratch {
+    std::vector<int> cidx;                            ///< the chosen components
+    std::vector<int> pos;                             ///< their positions among those available
+    std::array<int, thermo::max_components> avail{};  ///< components that may be chosen
+  };
+
   void propose_subsets(int k, ReactionCounters& counters);
+  /// Tries the phase subset `sub` on each choice of k - 1 components, until one choice finds the
+  /// phases reacting among themselves.
+  void propose_component_choices(std::span<const int> sub, ChoiceScratch& scratch,
+                                 ReactionCounters& counters);
+  /// Components that none of the phases holds, their basis phase not a projection phase.
+  [[nodiscard]] int absent_components(std::span<const int> sub) const;
   /// `chosen`: the components of `cidx` as a mask.
   Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx,
                                     std::uint32_t chosen, int absent, ReactionCounters& counters);
