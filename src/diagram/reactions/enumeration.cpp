@@ -591,38 +591,10 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
       anybasis = true;
     }
   }
-  const auto repeats = [&](const thermo::Composition& stored) {
-    bool same_row = true;
-    bool reversed = true;
-    for (int m = 0; m < ncomp_ && (same_row || reversed); ++m) {
-      const double r = row[static_cast<std::size_t>(m)];
-      const double s = stored[static_cast<std::size_t>(m)];
-      same_row = same_row && std::abs(r - s) <= tolr;
-      reversed = reversed && std::abs(r + s) <= tolr;
-    }
-    return same_row || reversed;
-  };
-  if (std::any_of(rows_.begin(), rows_.end(), repeats)) return Candidate::skipped;
+  if (repeats_a_row(row)) return Candidate::skipped;
   rows_.push_back(row);
 
-  std::fill(coef_.begin(), coef_.end(), 0.0);
-  for (int i = 0; i + 1 < k; ++i) {
-    const double xi = x_[static_cast<std::size_t>(i)];
-    const auto& ci = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
-    if (std::abs(xi) > tolr) {
-      for (int m = 0; m < ncomp_; ++m) {
-        coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])] +=
-            xi * ci[static_cast<std::size_t>(m)];
-      }
-    }
-    coef_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])] = -xi;
-  }
-  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
-  for (int m = 0; m < ncomp_; ++m) {
-    coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])] -=
-        last[static_cast<std::size_t>(m)];
-  }
-  coef_[static_cast<std::size_t>(sub.back())] = 1.0;
+  write_coefficients(sub);
   // Only the subset's and the basis phases' coefficients were written; the others are still
   // the +0 of the fill, which neither the rounding to zero nor the limit test changes.
   const auto written = [&](auto&& f) {
@@ -650,6 +622,44 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
   if (context_.exclusions.extest(coef_)) return reached;
   hand_on(counters);
   return reached;
+}
+
+bool ReactionEnumerator::repeats_a_row(const thermo::Composition& row) const {
+  const auto repeats = [&](const thermo::Composition& stored) {
+    bool same_row = true;
+    bool reversed = true;
+    for (int m = 0; m < ncomp_ && (same_row || reversed); ++m) {
+      const double r = row[static_cast<std::size_t>(m)];
+      const double s = stored[static_cast<std::size_t>(m)];
+      same_row = same_row && std::abs(r - s) <= tolr;
+      reversed = reversed && std::abs(r + s) <= tolr;
+    }
+    return same_row || reversed;
+  };
+  return std::any_of(rows_.begin(), rows_.end(), repeats);
+}
+
+void ReactionEnumerator::write_coefficients(std::span<const int> sub) {
+  const std::vector<int>& ibasis = system_.work.ibasis;
+  const int k = static_cast<int>(sub.size());
+  std::fill(coef_.begin(), coef_.end(), 0.0);
+  for (int i = 0; i + 1 < k; ++i) {
+    const double xi = x_[static_cast<std::size_t>(i)];
+    const auto& ci = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+    if (std::abs(xi) > tolr) {
+      for (int m = 0; m < ncomp_; ++m) {
+        coef_[static_cast<std::size_t>(ibasis[static_cast<std::size_t>(m)])] +=
+            xi * ci[static_cast<std::size_t>(m)];
+      }
+    }
+    coef_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])] = -xi;
+  }
+  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
+  for (int m = 0; m < ncomp_; ++m) {
+    coef_[static_cast<std::size_t>(ibasis[static_cast<std::size_t>(m)])] -=
+        last[static_cast<std::size_t>(m)];
+  }
+  coef_[static_cast<std::size_t>(sub.back())] = 1.0;
 }
 
 void ReactionEnumerator::hand_on(ReactionCounters& counters) {

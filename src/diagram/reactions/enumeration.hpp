@@ -112,6 +112,12 @@ class ReactionEnumerator {
                        thermo::Composition& row) const;
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
+  /// Whether `row` is, within tolr, one of the current subset's rows or its negative: the same
+  /// reaction again.
+  [[nodiscard]] bool repeats_a_row(const thermo::Composition& row) const;
+  /// `COEF` of the candidate from X: the first k - 1 phases by their amounts, the last by 1,
+  /// and the basis phases that balance them; every other phase 0.
+  void write_coefficients(std::span<const int> sub);
   void hand_on(ReactionCounters& counters);
   static bool loses_a_component(const ReactionSystem& system);
   void update(ReactionCounters& counters, double done);
