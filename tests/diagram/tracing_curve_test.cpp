@@ -1,3 +1,5 @@
+// The root finder and the curve tracer on curves whose shape is known.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
