@@ -15,8 +15,7 @@ namespace {
 using testing::FormulaPhysics;
 using testing::unit_frame;
 
-// ---------------------------------------------------------------------------------------------
-// Root finder
+// ---- root finder ----
 
 TEST(RootFinder, ClosesBracketsOnTheCurve) {
   const Limits l = unit_frame();
@@ -86,8 +85,7 @@ TEST(RootFinder, EndWithinTheToleranceIsTheRootAndTheFrameBoundsTheSecant) {
   EXPECT_DOUBLE_EQ(ro.point.x, 1.0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Tracer
+// ---- tracer ----
 
 struct Tracing {
   explicit Tracing(FormulaPhysics::Field g, std::vector<FormulaPhysics::Field> phases = {},
