@@ -280,6 +280,62 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
   update(counters, done_);
 }
 
+// The two steps of every phase subset stay in line with the loop over the subsets: as calls they
+// cost a measurable share of a large enumeration.
+[[gnu::always_inline]] inline int ReactionEnumerator::absent_components(
+    std::span<const int> sub) const {
+  std::uint32_t held = 0;
+  for (int p : sub) held |= holds_significant_[static_cast<std::size_t>(p)];
+  int absent = 0;
+  for (int m = 0; m < ncomp_; ++m) {
+    if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
+  }
+  return absent;
+}
+
+[[gnu::always_inline]] inline void ReactionEnumerator::propose_component_choices(
+    std::span<const int> sub, ChoiceScratch& scratch, ReactionCounters& counters) {
+  const int k = static_cast<int>(sub.size());
+  const int absent = absent_components(sub);
+
+  // A chosen component that none of the first k - 1 phases holds makes the system singular,
+  // so only choices among the components they hold are tried, in the same order.
+  int navail = 0;
+  std::uint32_t covered = 0;
+  for (int i = 0; i + 1 < k; ++i)
+    covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+  for (int m = 0; m < ncomp_; ++m) {
+    if (context_.full_inversion || (covered & (1U << m)) != 0) {
+      scratch.avail[static_cast<std::size_t>(navail++)] = m;
+    }
+  }
+  bool next_phase_subset = false;
+  bool more_components = navail >= k - 1;
+  if (more_components) first_selection(scratch.pos, k - 1);
+  // The choices of components, and so the minors, depend on the first k - 1 phases alone.
+  keep_minors_for(sub.first(static_cast<std::size_t>(k - 1)));
+  minor_choice_ = 0;
+  while (more_components && !next_phase_subset) {
+    std::uint32_t chosen = 0;
+    for (int i = 0; i + 1 < k; ++i) {
+      const int m =
+          scratch.avail[static_cast<std::size_t>(scratch.pos[static_cast<std::size_t>(i)])];
+      scratch.cidx[static_cast<std::size_t>(i)] = m;
+      chosen |= 1U << m;
+    }
+    const Candidate outcome = propose_with_components(sub, scratch.cidx, chosen, absent, counters);
+    if (outcome != Candidate::skipped) {
+      update(counters, done_);
+      context_.host.poll_keys(counters);
+      // k phases that react among themselves give one reaction, whatever the components.
+      if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
+    }
+    if (!next_phase_subset) more_components = advance(scratch.pos, k - 1, navail);
+    ++minor_choice_;
+  }
+  minor_choice_ = -1;
+}
+
 void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   const int n = static_cast<int>(nb_.size());
   const int m_limit = std::min(ncomp_ + 1, n);
@@ -326,59 +382,6 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
     }
     more = advance(idx, k, n);
   }
-}
-
-int ReactionEnumerator::absent_components(std::span<const int> sub) const {
-  std::uint32_t held = 0;
-  for (int p : sub) held |= holds_significant_[static_cast<std::size_t>(p)];
-  int absent = 0;
-  for (int m = 0; m < ncomp_; ++m) {
-    if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
-  }
-  return absent;
-}
-
-void ReactionEnumerator::propose_component_choices(std::span<const int> sub, ChoiceScratch& scratch,
-                                                   ReactionCounters& counters) {
-  const int k = static_cast<int>(sub.size());
-  const int absent = absent_components(sub);
-
-  // A chosen component that none of the first k - 1 phases holds makes the system singular,
-  // so only choices among the components they hold are tried, in the same order.
-  int navail = 0;
-  std::uint32_t covered = 0;
-  for (int i = 0; i + 1 < k; ++i)
-    covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
-  for (int m = 0; m < ncomp_; ++m) {
-    if (context_.full_inversion || (covered & (1U << m)) != 0) {
-      scratch.avail[static_cast<std::size_t>(navail++)] = m;
-    }
-  }
-  bool next_phase_subset = false;
-  bool more_components = navail >= k - 1;
-  if (more_components) first_selection(scratch.pos, k - 1);
-  // The choices of components, and so the minors, depend on the first k - 1 phases alone.
-  keep_minors_for(sub.first(static_cast<std::size_t>(k - 1)));
-  minor_choice_ = 0;
-  while (more_components && !next_phase_subset) {
-    std::uint32_t chosen = 0;
-    for (int i = 0; i + 1 < k; ++i) {
-      const int m =
-          scratch.avail[static_cast<std::size_t>(scratch.pos[static_cast<std::size_t>(i)])];
-      scratch.cidx[static_cast<std::size_t>(i)] = m;
-      chosen |= 1U << m;
-    }
-    const Candidate outcome = propose_with_components(sub, scratch.cidx, chosen, absent, counters);
-    if (outcome != Candidate::skipped) {
-      update(counters, done_);
-      context_.host.poll_keys(counters);
-      // k phases that react among themselves give one reaction, whatever the components.
-      if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
-    }
-    if (!next_phase_subset) more_components = advance(scratch.pos, k - 1, navail);
-    ++minor_choice_;
-  }
-  minor_choice_ = -1;
 }
 
 bool ReactionEnumerator::solve_minor(std::span<const int> sub, std::span<const int> cidx) {
