@@ -152,6 +152,64 @@ ReactionSystem reacting_system(const thermo::PhaseTable& table, const RunSetup& 
   return system;
 }
 
+/// The elements of the data bank and the phases made of those the run chose.
+struct SystemData {
+  thermo::ElementTable elements;
+  thermo::PhaseTable table;
+};
+
+/// The data bank's header, the element list of the run (answered or replayed), then the phases.
+SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput* replay,
+                       const DiagramSettings& settings, platform::Console& console) {
+  SystemData out;
+  thermo::ElementTable& elements = out.elements;
+  elements = thermo::bank::pread1(*files.mineral_bank);
+  const FormulaDecoder decoder = [&](const std::string& formula) {
+    return thermo::bank::decode(thermo::padded(formula, 120), elements.elsym,
+                                thermo::bank::HeaderFields::name_formula, console)
+        .elcmp;
+  };
+  elread(options.element_list, replay, settings.diag.idiag, *files.restart, decoder, elements,
+         out.table.ncomp);
+  thermo::bank::pread2(*files.mineral_bank, &*files.aqueous_bank,
+                       {settings.diag.idiag, settings.eos.kh2o, true}, console, elements,
+                       out.table);
+  return out;
+}
+
+/// Calls calculate(plot file, its name, composition file) once on the run's plot file, or once
+/// for each composition of the list, each with a plot file of its own. A composition whose plot
+/// file cannot be opened is skipped, and the batch log says so.
+void for_each_composition(const RunRequest& request, RunFiles& files, const std::string& plot_name,
+                          const auto& calculate) {
+  if (request.cmplst.empty() || !request.composition_list) {
+    calculate(*files.plot, plot_name, std::string());
+    return;
+  }
+  platform::TextInput& list = *request.composition_list;
+  while (auto record = list.next()) {
+    const std::string name =
+        right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));
+    const CompositionFiles names =
+        composition_files(request.batch, request.cmplst, name, request.irun);
+    std::optional<platform::TextOutput> plot =
+        platform::TextOutput::open(names.plot_file, 8, &files.claims);
+    if (!plot) {
+      if (request.log) request.log->skipped("Error   1 opening plotfile " + names.plot_file);
+      continue;
+    }
+    calculate(*plot, names.plot_file, names.composition_file);
+    plot->close();
+  }
+}
+
+void close_outputs(RunFiles& files) {
+  files.listing->close();
+  files.plot->close();
+  files.restart->close();
+  if (files.screen) files.screen->close();
+}
+
 }  // namespace
 
 void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs) {
@@ -190,18 +248,9 @@ RunSummary KoyRun::run(const RunRequest& request) {
   platform::Console& console =
       screen_file ? static_cast<platform::Console&>(*screen_file) : terminal;
 
-  // The data bank and the elements of the system.
-  thermo::ElementTable elements = thermo::bank::pread1(*files.mineral_bank);
-  thermo::PhaseTable table;
-  const FormulaDecoder decoder = [&](const std::string& formula) {
-    return thermo::bank::decode(thermo::padded(formula, 120), elements.elsym,
-                                thermo::bank::HeaderFields::name_formula, console)
-        .elcmp;
-  };
-  elread(options.element_list, replay, settings.diag.idiag, restart, decoder, elements,
-         table.ncomp);
-  thermo::bank::pread2(*files.mineral_bank, &*files.aqueous_bank,
-                       {settings.diag.idiag, settings.eos.kh2o, true}, console, elements, table);
+  SystemData data = read_system(files, options, replay, settings, console);
+  thermo::ElementTable& elements = data.elements;
+  thermo::PhaseTable& table = data.table;
 
   // The set-up, the head of the listing and the label style.
   thermo::SolutionModels models;
@@ -299,29 +348,8 @@ RunSummary KoyRun::run(const RunRequest& request) {
     }
   };
 
-  if (request.cmplst.empty() || !request.composition_list) {
-    calculate(*files.plot, units.unitnm[UnitNames::plot], "");
-  } else {
-    platform::TextInput& list = *request.composition_list;
-    while (auto record = list.next()) {
-      const std::string name =
-          right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));
-      const CompositionFiles names =
-          composition_files(request.batch, request.cmplst, name, request.irun);
-      std::optional<platform::TextOutput> plot =
-          platform::TextOutput::open(names.plot_file, 8, &files.claims);
-      if (!plot) {
-        if (request.log) request.log->skipped("Error   1 opening plotfile " + names.plot_file);
-        continue;
-      }
-      calculate(*plot, names.plot_file, names.composition_file);
-      plot->close();
-    }
-  }
-  files.listing->close();
-  files.plot->close();
-  files.restart->close();
-  if (files.screen) files.screen->close();
+  for_each_composition(request, files, units.unitnm[UnitNames::plot], calculate);
+  close_outputs(files);
   return summary;
 }
 

@@ -6,7 +6,7 @@ namespace thermo {
 
 namespace {
 
-// The effective end of a range: its last position clipped to the text's length.
+/// The effective end of a range: its last position clipped to the text's length.
 int range_end(std::string_view text, int last) {
   return std::min(last, static_cast<int>(text.size()));
 }

@@ -1,3 +1,5 @@
+// The command tail, the fields of a batch line and the file names of a composition list.
+
 #include "diagram/batch.hpp"
 
 #include <gtest/gtest.h>

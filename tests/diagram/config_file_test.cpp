@@ -1,3 +1,5 @@
+// The configuration file: the sample, its named lines, its switches, and the defaults without it.
+
 #include "diagram/setup/config_file.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// koy's main program: one interactive run, and batch mode line by line with its log and status.
+
 #include "diagram/main_program.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The plot file's head, labels and point records, and the output of one curve.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The options questionnaire, replayed from restart records and written again.
+
 #include "diagram/setup/questionnaire.hpp"
 
 #include <gtest/gtest.h>

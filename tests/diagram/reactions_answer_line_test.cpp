@@ -1,3 +1,5 @@
+// Species lines: their names and factors, and the axis species they define.
+
 #include <gtest/gtest.h>
 
 #include <string>

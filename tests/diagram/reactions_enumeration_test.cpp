@@ -1,3 +1,5 @@
+// The enumeration of reactions: every one once, in its order, with its coefficients and filters.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

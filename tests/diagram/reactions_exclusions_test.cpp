@@ -1,3 +1,5 @@
+// The exclusion list: the sets it keeps, the tests of a reaction and of a subset.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The inversion of the basis matrix and the reduction of coefficients to small whole numbers.
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The reaction loop of one composition: replayed reactions, enumerated ones, and its errors.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The text of a reaction and its property sums.
+
 #include <gtest/gtest.h>
 
 #include <vector>

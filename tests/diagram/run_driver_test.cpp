@@ -1,3 +1,5 @@
+// One run of koy: its files, the compositions of a list, and the outputs it refuses.
+
 #include "diagram/run_driver.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The run set-up: the phase list, the test and always-present phases, the axes and the basis.
+
 #include "diagram/setup/run_setup.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The element list of a run, its label style and the restart records of the set-up.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The system summary at the head of the listing.
+
 #include "diagram/output/system_summary.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A diagram point mapped onto pressure, temperature, fluid and activities, by diagram type.
+
 #include <gtest/gtest.h>
 
 #include <vector>

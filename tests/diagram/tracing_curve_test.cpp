@@ -1,3 +1,5 @@
+// The root finder and the curve tracer on curves whose shape is known.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +15,7 @@ namespace {
 using testing::FormulaPhysics;
 using testing::unit_frame;
 
-// ---------------------------------------------------------------------------------------------
-// Root finder
+// ---- root finder ----
 
 TEST(RootFinder, ClosesBracketsOnTheCurve) {
   const Limits l = unit_frame();
@@ -84,8 +85,7 @@ TEST(RootFinder, EndWithinTheToleranceIsTheRootAndTheFrameBoundsTheSecant) {
   EXPECT_DOUBLE_EQ(ro.point.x, 1.0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Tracer
+// ---- tracer ----
 
 struct Tracing {
   explicit Tracing(FormulaPhysics::Field g, std::vector<FormulaPhysics::Field> phases = {},

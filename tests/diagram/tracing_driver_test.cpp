@@ -1,3 +1,5 @@
+// The per-reaction driver: what it counts, writes and excludes for each kind of curve.
+
 #include <gtest/gtest.h>
 
 #include "diagram/tracing/reaction_driver.hpp"

@@ -1,3 +1,6 @@
+// The sample runs in batch mode against their reference counters and curves; a run made twice
+// writes the same files.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

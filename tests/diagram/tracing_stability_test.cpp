@@ -1,3 +1,5 @@
+// The stability test of a point on a curve.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

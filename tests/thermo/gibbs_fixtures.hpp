@@ -11,6 +11,14 @@
 
 namespace gibbs_test {
 
+/// The ST line's four values in their slots of the property row.
+inline void set_standard_state(thermo::PropertyRow& d, const std::array<double, 4>& st) {
+  d[10] = st[0];
+  d[0] = st[1];
+  d[1] = st[2];
+  d[5] = st[3];
+}
+
 /// A mineral from its ST, C1, C2 and V1 lines, as the data-bank reader stores it.
 inline thermo::Phase mineral(std::string name, std::array<double, 4> st, std::array<double, 4> c1,
                              std::array<double, 3> c2, std::array<double, 4> v1) {
@@ -18,10 +26,7 @@ inline thermo::Phase mineral(std::string name, std::array<double, 4> st, std::ar
   phase.name = std::move(name);
   phase.itype = thermo::phase_type::mineral;
   auto& d = phase.data;
-  d[10] = st[0];
-  d[0] = st[1];
-  d[1] = st[2];
-  d[5] = st[3];
+  set_standard_state(d, st);
   d[2] = c1[0];
   d[6] = c1[1];
   d[4] = c1[2];
@@ -57,10 +62,7 @@ inline thermo::Phase tanger_species(std::string name, std::array<double, 4> st,
   phase.name = std::move(name);
   phase.itype = thermo::phase_type::aqueous_tanger;
   auto& d = phase.data;
-  d[10] = st[0];
-  d[0] = st[1];
-  d[1] = st[2];
-  d[5] = st[3];
+  set_standard_state(d, st);
   d[3] = c7[0];
   d[4] = c7[1];
   d[2] = c7[2] != 0.0 ? c7[2] : 228.0;

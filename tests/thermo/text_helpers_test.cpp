@@ -1,3 +1,5 @@
+// The text helpers shared by the readers.
+
 #include "thermo/text_helpers.hpp"
 
 #include <gtest/gtest.h>

@@ -214,6 +214,35 @@ void gases_section(std::span<const thermo::Phase> phases, const thermo::EosOpt& 
   }
 }
 
+/// A row of the plain aqueous form's tables: the abbreviation, then seven columns (from 1) of
+/// the row.
+template <std::size_t N>
+void seven_terms_row(const thermo::Phase& p, const std::array<double, N>& row,
+                     const std::array<int, 7>& columns, platform::TextOutput& out) {
+  const Names n = names_of(p);
+  std::vector<FieldValue> values{std::string_view(n.abbr)};
+  for (const int col : columns) values.emplace_back(row[static_cast<std::size_t>(col - 1)]);
+  write(out, "(1X,A,5X,7(D12.5,3X))", values);
+}
+
+/// The volume and heat-capacity rows of the species of the HELGESON or the TANGER form; the
+/// latter adds Psi, bar.
+void hkf_rows(std::span<const thermo::Phase> phases, int kind, platform::TextOutput& out) {
+  const bool psi = kind == aqueous_tanger;
+  for (const thermo::Phase& p : phases) {
+    if (p.itype != kind) continue;
+    const Names n = names_of(p);
+    std::vector<FieldValue> values{std::string_view(n.abbr)};
+    for (int k = 0; k < 4; ++k) values.emplace_back(p.vol[static_cast<std::size_t>(k)]);
+    for (int k : {3, 4, 5, 7}) values.emplace_back(p.data[static_cast<std::size_t>(k - 1)]);
+    if (psi) values.emplace_back(p.data[7]);
+    write(out,
+          psi ? "(1X,A,4X,4(D12.5,3X),F6.2,3(3X,D12.5),5X,F8.1)"
+              : "(1X,A,4X,4(D12.5,3X),F6.2,3(3X,D12.5))",
+          values);
+  }
+}
+
 void aqueous_section(std::span<const thermo::Phase> phases, platform::TextOutput& out) {
   write(
       out,
@@ -233,52 +262,29 @@ void aqueous_section(std::span<const thermo::Phase> phases, platform::TextOutput
         R"x((/,/,/,20X," Heat Capacity Terms ",5X,"Cp = a1 + a2 * T + a3 * T**2 + a4 * T / ","(T - a5) + a6 / sqrt(T) + a7 / T**2",/,19X,"a1",13X,"a2",13X,"a3",13X,"a4",13X,"a5",13X,"a6",13X,"a7",/))x",
         {});
     for (const thermo::Phase& p : phases) {
-      if (p.itype != aqueous) continue;
-      const std::string abbr = thermo::padded(p.abbr, 8);
-      std::vector<FieldValue> values{std::string_view(abbr)};
-      for (int k : {3, 4, 5, 7, 8, 9, 10})
-        values.emplace_back(p.data[static_cast<std::size_t>(k - 1)]);
-      write(out, "(1X,A,5X,7(D12.5,3X))", values);
+      if (p.itype == aqueous) seven_terms_row(p, p.data, {3, 4, 5, 7, 8, 9, 10}, out);
     }
     write(
         out,
         R"x((/,/,/,20X," Volume Terms ",5X,"V = v1 + v2 * T + v3 * T**2 + v4 * T / ","(T - v5) + v6 * P + v7 * P**2",/,19X,"v1",13X,"v2",13X,"v3",13X,"v4",13X,"v5",13X,"v6",13X,"v7",/))x",
         {});
     for (const thermo::Phase& p : phases) {
-      if (p.itype != aqueous) continue;
-      const std::string abbr = thermo::padded(p.abbr, 8);
-      std::vector<FieldValue> values{std::string_view(abbr)};
-      for (double v : p.vol) values.emplace_back(v);
-      write(out, "(1X,A,5X,7(D12.5,3X))", values);
+      if (p.itype == aqueous) seven_terms_row(p, p.vol, {1, 2, 3, 4, 5, 6, 7}, out);
     }
   }
-  const auto hkf_rows = [&](int kind, bool psi) {
-    for (const thermo::Phase& p : phases) {
-      if (p.itype != kind) continue;
-      const std::string abbr = thermo::padded(p.abbr, 8);
-      std::vector<FieldValue> values{std::string_view(abbr)};
-      for (int k = 0; k < 4; ++k) values.emplace_back(p.vol[static_cast<std::size_t>(k)]);
-      for (int k : {3, 4, 5, 7}) values.emplace_back(p.data[static_cast<std::size_t>(k - 1)]);
-      if (psi) values.emplace_back(p.data[7]);
-      write(out,
-            psi ? "(1X,A,4X,4(D12.5,3X),F6.2,3(3X,D12.5),5X,F8.1)"
-                : "(1X,A,4X,4(D12.5,3X),F6.2,3(3X,D12.5))",
-            values);
-    }
-  };
   if (any_of_kind(aqueous_helgeson)) {
     write(
         out,
         R"x((/,/,/,21X,"Volume and Heat Capacity Terms (from Helgeson"," et al, 1981)",/,18X,"A1",13X,"A2",12X,"A3",13X,"A4",9X,"THETA",9X,"C1",12X,"C2",11X,"W(con)",/,14X,"(j/m/bar)",5X,"(j/m/bar**2)",4X,"(j/m/bar)",5X,"(j/m/bar**2)",4X,"(K)",6X,"(j/m/deg)",6X,"(j/m/deg)",5X,"(Angstroms)",/))x",
         {});
-    hkf_rows(aqueous_helgeson, false);
+    hkf_rows(phases, aqueous_helgeson, out);
   }
   if (any_of_kind(aqueous_tanger)) {
     write(
         out,
         R"x((/,/,/,21X,"Volume and Heat Capacity Terms (from Tanger"," et al)",/,18X,"A1",13X,"A2",12X,"A3",13X,"A4",9X,"THETA",9X,"C1",12X,"C2",11X,"W(con)",5X,"Psi",/,14X,"(j/m/bar)",5X,"(j/m/bar**2)",4X,"(j/m/bar)",5X,"(j/m/bar**2)",4X,"(K)",6X,"(j/m/deg)",6X,"(j/m/deg)",5X,"(Angstroms)",3X,"bars",/))x",
         {});
-    hkf_rows(aqueous_tanger, true);
+    hkf_rows(phases, aqueous_tanger, out);
   }
 }
 

@@ -50,6 +50,18 @@ double binomial(int n, int k) {
   return c;
 }
 
+/// The progress rank of the subsets of size k whose first phase is the first-th (1-based): the
+/// number of subsets before them, where C(n - t, k - 1) is not capped.
+double rank_before(int first, int n, int k) {
+  double rank = 0.0;
+  for (int t = 1; t < first; ++t) {
+    bool capped = false;
+    const auto c = binom(n - t, k - 1, &capped);
+    if (!capped) rank += static_cast<double>(c);
+  }
+  return rank;
+}
+
 }  // namespace
 
 void check_reaction_limits(int nph, int ncomp) {
@@ -268,8 +280,63 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
   update(counters, done_);
 }
 
+// The two steps of every phase subset stay in line with the loop over the subsets: as calls they
+// cost a measurable share of a large enumeration.
+[[gnu::always_inline]] inline int ReactionEnumerator::absent_components(
+    std::span<const int> sub) const {
+  std::uint32_t held = 0;
+  for (int p : sub) held |= holds_significant_[static_cast<std::size_t>(p)];
+  int absent = 0;
+  for (int m = 0; m < ncomp_; ++m) {
+    if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
+  }
+  return absent;
+}
+
+[[gnu::always_inline]] inline void ReactionEnumerator::propose_component_choices(
+    std::span<const int> sub, ChoiceScratch& scratch, ReactionCounters& counters) {
+  const int k = static_cast<int>(sub.size());
+  const int absent = absent_components(sub);
+
+  // A chosen component that none of the first k - 1 phases holds makes the system singular,
+  // so only choices among the components they hold are tried, in the same order.
+  int navail = 0;
+  std::uint32_t covered = 0;
+  for (int i = 0; i + 1 < k; ++i)
+    covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+  for (int m = 0; m < ncomp_; ++m) {
+    if (context_.full_inversion || (covered & (1U << m)) != 0) {
+      scratch.avail[static_cast<std::size_t>(navail++)] = m;
+    }
+  }
+  bool next_phase_subset = false;
+  bool more_components = navail >= k - 1;
+  if (more_components) first_selection(scratch.pos, k - 1);
+  // The choices of components, and so the minors, depend on the first k - 1 phases alone.
+  keep_minors_for(sub.first(static_cast<std::size_t>(k - 1)));
+  minor_choice_ = 0;
+  while (more_components && !next_phase_subset) {
+    std::uint32_t chosen = 0;
+    for (int i = 0; i + 1 < k; ++i) {
+      const int m =
+          scratch.avail[static_cast<std::size_t>(scratch.pos[static_cast<std::size_t>(i)])];
+      scratch.cidx[static_cast<std::size_t>(i)] = m;
+      chosen |= 1U << m;
+    }
+    const Candidate outcome = propose_with_components(sub, scratch.cidx, chosen, absent, counters);
+    if (outcome != Candidate::skipped) {
+      update(counters, done_);
+      context_.host.poll_keys(counters);
+      // k phases that react among themselves give one reaction, whatever the components.
+      if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
+    }
+    if (!next_phase_subset) more_components = advance(scratch.pos, k - 1, navail);
+    ++minor_choice_;
+  }
+  minor_choice_ = -1;
+}
+
 void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
-  const RxWork& work = system_.work;
   const int n = static_cast<int>(nb_.size());
   const int m_limit = std::min(ncomp_ + 1, n);
 
@@ -277,8 +344,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   const double w = binomial(m_limit - 1, k - 1);
   double base = n;
   for (int j = 2; j < k; ++j) base += binomial(m_limit - 1, j - 1) * binomial(n, j);
-  int first = 1;         // IDX(1), 1-based, of the last rank computed
-  double& done = done_;  // carries on from the smaller sizes until the first rank is taken
+  int first = 1;  // IDX(1), 1-based, of the last rank computed; until then done_ carries on
 
   minors_.reserve(max_kept_minors);  // address space only: an entry's pages are touched when made
   minor_phases_.clear();
@@ -287,25 +353,18 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
   std::vector<int> idx;
   first_selection(idx, k);
   std::vector<int> sub(static_cast<std::size_t>(k));
-  std::vector<int> cidx(static_cast<std::size_t>(k - 1));
-  std::vector<int> pos;  // positions of the chosen components among those available
-  pos.reserve(static_cast<std::size_t>(ncomp_));
-  std::array<int, thermo::max_components> avail{};
+  ChoiceScratch scratch;
+  scratch.cidx.resize(static_cast<std::size_t>(k - 1));
+  scratch.pos.reserve(static_cast<std::size_t>(ncomp_));
   bool more = true;
   while (more) {
     rows_.clear();
     if (idx[0] + 1 != first) {
       first = idx[0] + 1;
-      double rank = 0.0;
-      for (int t = 1; t < first; ++t) {
-        bool capped = false;
-        const auto c = binom(n - t, k - 1, &capped);
-        if (!capped) rank += static_cast<double>(c);
-      }
-      done = w * rank + base;
+      done_ = w * rank_before(first, n, k) + base;
     }
-    done += w;
-    update(counters, done);
+    done_ += w;
+    update(counters, done_);
     context_.host.poll_keys(counters);
 
     for (int i = 0; i < k; ++i) {
@@ -317,55 +376,10 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
       more = advance(idx, prefix, n);
       continue;
     }
-    if (!work.ialway.empty() &&
-        std::none_of(sub.begin(), sub.end(), [&](int p) { return always_.contains(p); })) {
-      more = advance(idx, k, n);
-      continue;
+    if (system_.work.ialway.empty() ||
+        std::any_of(sub.begin(), sub.end(), [&](int p) { return always_.contains(p); })) {
+      propose_component_choices(sub, scratch, counters);
     }
-
-    // Components that none of the k phases holds, their basis phase not a projection phase.
-    std::uint32_t held = 0;
-    for (int p : sub) held |= holds_significant_[static_cast<std::size_t>(p)];
-    int absent = 0;
-    for (int m = 0; m < ncomp_; ++m) {
-      if ((held & (1U << m)) == 0 && (projection_basis_ & (1U << m)) == 0) ++absent;
-    }
-
-    // A chosen component that none of the first k - 1 phases holds makes the system singular,
-    // so only choices among the components they hold are tried, in the same order.
-    int navail = 0;
-    std::uint32_t covered = 0;
-    for (int i = 0; i + 1 < k; ++i)
-      covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
-    for (int m = 0; m < ncomp_; ++m) {
-      if (context_.full_inversion || (covered & (1U << m)) != 0) {
-        avail[static_cast<std::size_t>(navail++)] = m;
-      }
-    }
-    bool next_phase_subset = false;
-    bool more_components = navail >= k - 1;
-    if (more_components) first_selection(pos, k - 1);
-    // The choices of components, and so the minors, depend on the first k - 1 phases alone.
-    keep_minors_for(std::span<const int>(sub).first(static_cast<std::size_t>(k - 1)));
-    minor_choice_ = 0;
-    while (more_components && !next_phase_subset) {
-      std::uint32_t chosen = 0;
-      for (int i = 0; i + 1 < k; ++i) {
-        const int m = avail[static_cast<std::size_t>(pos[static_cast<std::size_t>(i)])];
-        cidx[static_cast<std::size_t>(i)] = m;
-        chosen |= 1U << m;
-      }
-      const Candidate outcome = propose_with_components(sub, cidx, chosen, absent, counters);
-      if (outcome != Candidate::skipped) {
-        update(counters, done);
-        context_.host.poll_keys(counters);
-        // k phases that react among themselves give one reaction, whatever the components.
-        if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
-      }
-      if (!next_phase_subset) more_components = advance(pos, k - 1, navail);
-      ++minor_choice_;
-    }
-    minor_choice_ = -1;
     more = advance(idx, k, n);
   }
 }
@@ -580,38 +594,10 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
       anybasis = true;
     }
   }
-  const auto repeats = [&](const thermo::Composition& stored) {
-    bool same_row = true;
-    bool reversed = true;
-    for (int m = 0; m < ncomp_ && (same_row || reversed); ++m) {
-      const double r = row[static_cast<std::size_t>(m)];
-      const double s = stored[static_cast<std::size_t>(m)];
-      same_row = same_row && std::abs(r - s) <= tolr;
-      reversed = reversed && std::abs(r + s) <= tolr;
-    }
-    return same_row || reversed;
-  };
-  if (std::any_of(rows_.begin(), rows_.end(), repeats)) return Candidate::skipped;
+  if (repeats_a_row(row)) return Candidate::skipped;
   rows_.push_back(row);
 
-  std::fill(coef_.begin(), coef_.end(), 0.0);
-  for (int i = 0; i + 1 < k; ++i) {
-    const double xi = x_[static_cast<std::size_t>(i)];
-    const auto& ci = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
-    if (std::abs(xi) > tolr) {
-      for (int m = 0; m < ncomp_; ++m) {
-        coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])] +=
-            xi * ci[static_cast<std::size_t>(m)];
-      }
-    }
-    coef_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])] = -xi;
-  }
-  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
-  for (int m = 0; m < ncomp_; ++m) {
-    coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])] -=
-        last[static_cast<std::size_t>(m)];
-  }
-  coef_[static_cast<std::size_t>(sub.back())] = 1.0;
+  write_coefficients(sub);
   // Only the subset's and the basis phases' coefficients were written; the others are still
   // the +0 of the fill, which neither the rounding to zero nor the limit test changes.
   const auto written = [&](auto&& f) {
@@ -639,6 +625,44 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
   if (context_.exclusions.extest(coef_)) return reached;
   hand_on(counters);
   return reached;
+}
+
+bool ReactionEnumerator::repeats_a_row(const thermo::Composition& row) const {
+  const auto repeats = [&](const thermo::Composition& stored) {
+    bool same_row = true;
+    bool reversed = true;
+    for (int m = 0; m < ncomp_ && (same_row || reversed); ++m) {
+      const double r = row[static_cast<std::size_t>(m)];
+      const double s = stored[static_cast<std::size_t>(m)];
+      same_row = same_row && std::abs(r - s) <= tolr;
+      reversed = reversed && std::abs(r + s) <= tolr;
+    }
+    return same_row || reversed;
+  };
+  return std::any_of(rows_.begin(), rows_.end(), repeats);
+}
+
+void ReactionEnumerator::write_coefficients(std::span<const int> sub) {
+  const std::vector<int>& ibasis = system_.work.ibasis;
+  const int k = static_cast<int>(sub.size());
+  std::fill(coef_.begin(), coef_.end(), 0.0);
+  for (int i = 0; i + 1 < k; ++i) {
+    const double xi = x_[static_cast<std::size_t>(i)];
+    const auto& ci = system_.compos[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+    if (std::abs(xi) > tolr) {
+      for (int m = 0; m < ncomp_; ++m) {
+        coef_[static_cast<std::size_t>(ibasis[static_cast<std::size_t>(m)])] +=
+            xi * ci[static_cast<std::size_t>(m)];
+      }
+    }
+    coef_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])] = -xi;
+  }
+  const auto& last = system_.compos[static_cast<std::size_t>(sub.back())];
+  for (int m = 0; m < ncomp_; ++m) {
+    coef_[static_cast<std::size_t>(ibasis[static_cast<std::size_t>(m)])] -=
+        last[static_cast<std::size_t>(m)];
+  }
+  coef_[static_cast<std::size_t>(sub.back())] = 1.0;
 }
 
 void ReactionEnumerator::hand_on(ReactionCounters& counters) {

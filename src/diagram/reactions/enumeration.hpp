@@ -73,7 +73,20 @@ class ReactionEnumerator {
 
   void propose_pairs(ReactionCounters& counters);
   void propose_single_phases(ReactionCounters& counters);
+  /// Work space for the component choices of one subset size, made once for all its subsets.
+  struct ChoiceScratch {
+    std::vector<int> cidx;                            ///< the chosen components
+    std::vector<int> pos;                             ///< their positions among those available
+    std::array<int, thermo::max_components> avail{};  ///< components that may be chosen
+  };
+
   void propose_subsets(int k, ReactionCounters& counters);
+  /// Tries the phase subset `sub` on each choice of k - 1 components, until one choice finds the
+  /// phases reacting among themselves.
+  void propose_component_choices(std::span<const int> sub, ChoiceScratch& scratch,
+                                 ReactionCounters& counters);
+  /// Components that none of the phases holds, their basis phase not a projection phase.
+  [[nodiscard]] int absent_components(std::span<const int> sub) const;
   /// `chosen`: the components of `cidx` as a mask.
   Candidate propose_with_components(std::span<const int> sub, std::span<const int> cidx,
                                     std::uint32_t chosen, int absent, ReactionCounters& counters);
@@ -99,6 +112,12 @@ class ReactionEnumerator {
                        thermo::Composition& row) const;
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
   [[nodiscard]] bool passes_projection_count(int absent) const;
+  /// Whether `row` is, within tolr, one of the current subset's rows or its negative: the same
+  /// reaction again.
+  [[nodiscard]] bool repeats_a_row(const thermo::Composition& row) const;
+  /// `COEF` of the candidate from X: the first k - 1 phases by their amounts, the last by 1,
+  /// and the basis phases that balance them; every other phase 0.
+  void write_coefficients(std::span<const int> sub);
   void hand_on(ReactionCounters& counters);
   static bool loses_a_component(const ReactionSystem& system);
   void update(ReactionCounters& counters, double done);

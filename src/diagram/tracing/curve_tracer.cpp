@@ -151,8 +151,7 @@ StabilityResult CurveTracer::test_point(double x, double y) {
   return stability_.evaluate(g_);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Start-point search
+// ---- start-point search ----
 
 SearchResult CurveTracer::where() {
   const Limits& l = limits_;
@@ -235,8 +234,7 @@ std::optional<StartBracket> CurveTracer::corner_bracket(const DiagramPoint& best
   return std::nullopt;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Curve tracer
+// ---- curve tracer ----
 
 std::optional<CurveTracer::Line> CurveTracer::line_through(double xo, double yo, double xn,
                                                            double yn) const {
@@ -583,8 +581,7 @@ CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing
   return next_step(w) ? StepEnd::on : StepEnd::branch_over;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Border crossings
+// ---- border crossings ----
 
 std::optional<StartBracket> CurveTracer::axchec(ReactionTrace& reaction) {
   const Limits& l = limits_;

@@ -53,6 +53,13 @@ bool ReactionDriver::already_drawn(std::span<const double> coef) {
   return drawn_.contains(key_);
 }
 
+void ReactionDriver::exclude_traced(std::span<const double> coef) {
+  excluded_.assign(coef.begin(), coef.end());
+  for (double& c : excluded_) c = std::abs(c) > 0.001 ? std::abs(c) : 0.0;
+  parts_.state.delg = 1.0;
+  parts_.exclusions.exclu(parts_.state.delg, excluded_);
+}
+
 void ReactionDriver::prune(double delg, std::span<const double> coef) {
   parts_.exclusions.exclu(delg, coef);
   // A ΔG of exactly 0 names no side; the exclusion list then takes the side of its last prune,
@@ -122,12 +129,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
   } else {
     parts_.output.write_activities(curve_, coef);
   }
-  if (mode == ReactionMode::stable_only) {
-    excluded_.assign(coef.begin(), coef.end());
-    for (double& c : excluded_) c = std::abs(c) > 0.001 ? std::abs(c) : 0.0;
-    parts_.state.delg = 1.0;
-    parts_.exclusions.exclu(parts_.state.delg, excluded_);
-  }
+  if (mode == ReactionMode::stable_only) exclude_traced(coef);
   finish();
 }
 

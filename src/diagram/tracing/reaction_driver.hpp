@@ -55,6 +55,9 @@ class ReactionDriver final : public ReactionCalculator {
  private:
   void set_reaction(std::span<const double> coef, const ReactionTerms& terms);
   void prune(double delg, std::span<const double> coef);
+  /// After a traced curve: the exclusion of the set of its phases, every coefficient taken as
+  /// positive.
+  void exclude_traced(std::span<const double> coef);
   void conclude(std::string_view text);
   /// Fills `key_` with the coefficients, the first non-zero one made positive.
   void set_key(std::span<const double> coef);

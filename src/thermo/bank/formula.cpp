@@ -49,8 +49,8 @@ constexpr std::string_view numeric_fault_layout =
 constexpr std::size_t coefficient_width = 20;
 constexpr std::size_t integer_multiplier_width = 7;
 
-// The record as the fixed-length field it stands for: at least the 100 columns of a data-bank
-// record, so that a short text is read and shown as its blank-padded record would be.
+/// The record as the fixed-length field it stands for: at least the 100 columns of a data-bank
+/// record, so that a short text is read and shown as its blank-padded record would be.
 std::string as_record(std::string_view record) {
   return padded(record, std::max<std::size_t>(record.size(), 100));
 }
@@ -74,8 +74,8 @@ void warn(platform::Console& console, std::string_view layout, std::string_view 
   throw platform::InputFault(platform::write_record(layout, values), place);
 }
 
-// A coefficient or multiplier: a real as written when it holds a ".", else a 16-bit integer
-// of at most `integer_width` characters. nullopt when it cannot be read so.
+/// A coefficient or multiplier: a real as written when it holds a ".", else a 16-bit integer
+/// of at most `integer_width` characters. nullopt when it cannot be read so.
 std::optional<double> read_amount(std::string_view text, std::size_t integer_width) {
   if (text.find('.') != std::string_view::npos) return platform::parse_real_field(text, 0);
   if (text.size() > integer_width) return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<double> read_amount(std::string_view text, std::size_t integer_wid
   return static_cast<double>(*value);
 }
 
-// A repeat group [items](multiplier); columns are 1-based.
+/// A repeat group [items](multiplier); columns are 1-based.
 struct RepeatGroup {
   bool known = false;
   int open = 0;           ///< column of "["
@@ -124,7 +124,7 @@ std::optional<std::size_t> find_symbol(std::span<const std::string> elsym,
   return std::nullopt;
 }
 
-// The parse proper. `growable` is the symbol list when unknown symbols are appended to it.
+/// The parse proper. `growable` is the symbol list when unknown symbols are appended to it.
 std::vector<double> parse_formula(std::string_view formula, std::span<const std::string> elsym,
                                   std::vector<std::string>* growable, bool upper_case_symbols,
                                   const std::optional<platform::RecordPlace>& place) {
@@ -184,14 +184,14 @@ std::vector<double> parse_formula(std::string_view formula, std::span<const std:
   return amounts;
 }
 
-// One field of a header: from its first non-blank column up to a run of three blanks.
+/// One field of a header: from its first non-blank column up to a run of three blanks.
 struct Field {
   std::string text;
   int first = 0;  ///< its first column
   int end = 0;    ///< the column of the first of its three terminating blanks
 };
 
-// The reasons a header fault gives for a field that is absent or not ended by three blanks.
+/// The reasons a header fault gives for a field that is absent or not ended by three blanks.
 struct FieldReasons {
   std::string_view absent;
   std::string_view unterminated;
@@ -212,7 +212,7 @@ Field required_field(std::string_view record, int from, const FieldReasons& reas
   return field;
 }
 
-// A name or abbreviation kept to `width` characters; a longer one is cut with its warning.
+/// A name or abbreviation kept to `width` characters; a longer one is cut with its warning.
 std::string kept_to(std::string text, std::size_t width, std::string_view warning_layout,
                     std::string_view record, platform::Console& console) {
   if (text.size() > width) {

@@ -30,6 +30,25 @@ bool is(int code, Mixing e) {
   return code == static_cast<int>(e);
 }
 
+[[noreturn, gnu::cold]] void species_out_of_range(int k) {
+  platform::RunTimeError error("fluid species out of range", "CHEWS");
+  error.add_detail("gas type code " + std::to_string(k));
+  throw error;
+}
+
+/// Kerrick and Jacobs for H2O or CO2: the coefficient in the mixture where the species is mixed
+/// there, else that of the pure species, with its volume.
+void set_kerrick_jacobs(FluidTerms& out, double tk, double p, Species species, bool mixed,
+                        double phi_in_mixture) {
+  if (mixed) {
+    out.phi = phi_in_mixture;
+    return;
+  }
+  const PureFluid pure = wckj(tk, p, species);
+  out.phi = pure.phi;
+  out.v = pure.v;
+}
+
 }  // namespace
 
 bool FluidDispatcher::may_reuse(int k, const State& state, double x, int nreuse) const {
@@ -92,16 +111,24 @@ double FluidDispatcher::co2_phi(double tk, double p) {
   return co2.phi;
 }
 
+void FluidDispatcher::set_haar_water(FluidTerms& out, const State& state, double tk) {
+  const WaterGibbs& water = water_.get(state.p, tk);
+  out.gw = water.g;
+  out.v = water.v;
+  set_water(state, water.g, water.v_capped);
+  cache_.gc = water.g;
+  cache_.gc_haar = true;
+  cache_.gc_p = state.p;
+  cache_.gc_t = state.t;
+}
+
 FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
-  if (k < 1 || k > max_fluids) {
-    platform::RunTimeError error("fluid species out of range", "CHEWS");
-    error.add_detail("gas type code " + std::to_string(k));
-    throw error;
-  }
+  if (k < 1 || k > max_fluids) species_out_of_range(k);
   const double tk = state.t + kelvin_offset_single;
   const double p = fluid_bar(state.p);
   const double x = state.xfl[1];
 
+  // Activity factors of H2O and CO2 in their mixture; 1 where the mixing rule leaves them pure.
   double aw = 1.0;
   double ac = 1.0;
   KjMixture mix;
@@ -125,24 +152,11 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
     cache_.gc = 0.0;
     cache_.gc_haar = false;
     if (is(eos_.kh2o, WaterEos::haar)) {
-      const WaterGibbs& water = water_.get(state.p, tk);
-      out.gw = water.g;
-      out.v = water.v;
-      set_water(state, water.g, water.v_capped);
-      cache_.gc = water.g;
-      cache_.gc_haar = true;
-      cache_.gc_p = state.p;
-      cache_.gc_t = state.t;
+      set_haar_water(out, state, tk);
     } else if (is(eos_.kh2o, WaterEos::holland_powell)) {
       out.phi = hopo(tk, p, Species::h2o);
     } else if (is(eos_.kh2o, WaterEos::kerrick_jacobs)) {
-      if (kj_mixture && aw != 1.0) {
-        out.phi = mix.phi_w;
-      } else {
-        const PureFluid w = wckj(tk, p, Species::h2o);
-        out.phi = w.phi;
-        out.v = w.v;
-      }
+      set_kerrick_jacobs(out, tk, p, Species::h2o, kj_mixture && aw != 1.0, mix.phi_w);
     }
     out.a = ideal ? state.xfl[0] : aw;
   } else if (k == 2) {
@@ -151,13 +165,7 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
     } else if (is(eos_.kco2, Co2Eos::mader_halvik)) {
       out.phi = co2_phi(tk, p);
     } else if (is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
-      if (kj_mixture && ac != 1.0) {
-        out.phi = mix.phi_c;
-      } else {
-        const PureFluid c = wckj(tk, p, Species::co2);
-        out.phi = c.phi;
-        out.v = c.v;
-      }
+      set_kerrick_jacobs(out, tk, p, Species::co2, kj_mixture && ac != 1.0, mix.phi_c);
     }
     out.a = ideal ? state.xfl[1] : ac;
   } else {

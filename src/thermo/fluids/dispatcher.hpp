@@ -61,6 +61,9 @@ class FluidDispatcher {
   [[nodiscard]] bool may_reuse(int k, const State& state, double x, int nreuse) const;
   FluidTerms cached_terms(int k, double p) const;
   void set_water(const State& state, double g, double v_capped);
+  /// Water by the Haar routine at T (K): its Gibbs energy and volume, remembered as `WATPRP`
+  /// and in the mixture cache.
+  void set_haar_water(FluidTerms& out, const State& state, double tk);
   KjMixture mixture_at(double tk, double p, const State& state, double x);
   double co2_phi(double tk, double p);
 

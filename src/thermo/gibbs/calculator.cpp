@@ -1,5 +1,6 @@
 #include "thermo/gibbs/calculator.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -47,6 +48,53 @@ double fluid_fraction(const State& state, int k) {
                                  "GCALC");
   }
   return state.xfl[static_cast<std::size_t>(k - 1)];
+}
+
+/// The fluids of the current reaction at one point, by gas type code less 1; read only for the
+/// fluids that take part.
+struct ReactionFluids {
+  std::array<double, max_fluids> fugacity{};  ///< bar: phi times the pressure it was taken at
+  std::array<double, max_fluids> activity{};  ///< activity factor in the fluid
+  double gw = 0.0;                            ///< J/mol, water by the Haar routine
+};
+
+bool takes_part(const State& state, std::size_t k) {
+  return std::abs(state.nufl[k]) > 1e-10;
+}
+
+/// `CHEWS` once for each fluid of the reaction; after the first, the mixture cache may answer.
+ReactionFluids reaction_fluids(FluidSource& fluids, const State& state) {
+  ReactionFluids out;
+  int computed = 0;
+  for (int k = 1; k <= max_fluids; ++k) {
+    const auto slot_k = static_cast<std::size_t>(k - 1);
+    if (!takes_part(state, slot_k)) continue;
+    const FluidTerms f = fluids.chews(k, state, computed);
+    out.fugacity[slot_k] = f.phi * f.p;
+    out.activity[slot_k] = f.a;
+    if (k == phase_type::water) out.gw = f.gw;
+    ++computed;
+  }
+  return out;
+}
+
+/// The term of fluid k (gas type code less 1) in ΔG, J. A fluid all but absent from the mixture
+/// is taken at an activity factor of 1e-30, from here on for the whole reaction.
+double fluid_term(ReactionFluids& fluids, const State& state, std::size_t k, double rt,
+                  bool by_haar) {
+  if (state.xfl[k] < single(1e-30F)) fluids.activity[k] = 1e-30;
+  return by_haar ? state.nufl[k] * (rt * ln_activity(fluids.activity[k]) + fluids.gw)
+                 : state.nufl[k] * rt * std::log(fluids.fugacity[k] * fluids.activity[k]);
+}
+
+/// ΔG, J, from the reaction's sums, its heat-capacity term c and the terms x and w added phase
+/// by phase. High quartz enters, by its coefficient, as constant increments of H, S and V.
+double reaction_delg(const ReactionSums& sums, double c, double p, double tk, double x, double w,
+                     std::optional<double> high_quartz_coef) {
+  if (!high_quartz_coef) return sums.delh - tk * sums.dels + c + (p - 1.0) * sums.delv + x + w;
+  const double cq = *high_quartz_coef;
+  return (sums.delh + single(2073.18F) * cq) - tk * (sums.dels + single(2.7468F) * cq) + c +
+         (p - 1.0) * (sums.delv + single(0.101F) * cq) + x + w;
 }
 
 }  // namespace
@@ -231,39 +279,20 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
   const double p = state.p;
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
-
-  // Fugacity products and activity factors of the reaction's fluids, read below only for the
-  // fluids computed here.
-  std::array<double, max_fluids> fugacity{};
-  std::array<double, max_fluids> activity{};
-  double gw = 0.0;
-  int computed = 0;
-  for (int k = 1; k <= max_fluids; ++k) {
-    const auto slot_k = static_cast<std::size_t>(k - 1);
-    if (std::abs(state.nufl[slot_k]) <= 1e-10) continue;
-    const FluidTerms f = fluids_.chews(k, state, computed);
-    fugacity[slot_k] = f.phi * f.p;  // at the pressure the fluid was evaluated at
-    activity[slot_k] = f.a;
-    if (k == phase_type::water) gw = f.gw;
-    ++computed;
-  }
+  ReactionFluids fluids = reaction_fluids(fluids_, state);
 
   const PointTerms& terms = point(double_point_, p, tk);
   const bool haar_water = fluids_.kh2o() == 1;
-  double x = 0.0;
-  double w = 0.0;
-  std::optional<int> high_quartz;
-  double cq = 0.0;
+  double x = 0.0;  // J: fluid, activity and extra terms
+  double w = 0.0;  // J: the volume integrals
+  std::optional<double> high_quartz_coef;
   for (const int i : members) {
     const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
     if (phase.coef == 0.0) continue;
-    const PhaseRoles& role = roles_[static_cast<std::size_t>(i)];
     if (phase.itype == phase_type::mineral) {
-      if (role.quartz && tk > 848.0 + single(0.023743F) * (p - 1.0)) {
-        high_quartz = i;
-        cq = phase.coef;
-      }
-      const bool is_high_quartz = high_quartz == i;
+      const bool is_high_quartz =
+          roles_[static_cast<std::size_t>(i)].quartz && tk > 848.0 + single(0.023743F) * (p - 1.0);
+      if (is_high_quartz) high_quartz_coef = phase.coef;
       const double gv =
           is_high_quartz
               ? volmin(terms.vol, VolumeRow{0.0, 0.0, single(-1.23826e-6F), single(7.0871e-16F)})
@@ -275,27 +304,14 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
     }
     if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
       const auto k = static_cast<std::size_t>(phase.itype - 1);
-      if (std::abs(state.nufl[k]) > 1e-10) {
-        if (state.xfl[k] < single(1e-30F)) activity[k] = 1e-30;
-        x += (haar_water && phase.itype == phase_type::water)
-                 ? state.nufl[k] * (rt * ln_activity(activity[k]) + gw)
-                 : state.nufl[k] * rt * std::log(fugacity[k] * activity[k]);
+      if (takes_part(state, k)) {
+        x += fluid_term(fluids, state, k, rt, haar_water && phase.itype == phase_type::water);
       }
     }
     if (phase.act != 0.0) x += ln10 * phase.act * rt * phase.coef;
   }
-
-  const ReactionSums& sums = state.sums;
-  const double c = dot(sums.dcp, terms.cp);
-  double delg = 0.0;
-  if (!high_quartz) {
-    delg = sums.delh - tk * sums.dels + c + (p - 1.0) * sums.delv + x + w;
-  } else {
-    // High quartz: the transition enters as constant increments of H, S and V.
-    delg = (sums.delh + single(2073.18F) * cq) - tk * (sums.dels + single(2.7468F) * cq) + c +
-           (p - 1.0) * (sums.delv + single(0.101F) * cq) + x + w;
-  }
-  return checked(delg, "DEHYD", state);
+  const double c = dot(state.sums.dcp, terms.cp);
+  return checked(reaction_delg(state.sums, c, p, tk, x, w, high_quartz_coef), "DEHYD", state);
 }
 
 void GibbsCalculator::add_mineral_extras(double& x, int index, bool is_high_quartz, double p,
