@@ -98,6 +98,7 @@ void RunScreens::update(long long ipcrem, const Counters& counters) {
 }
 
 void RunScreens::draw_pending_texts() {
+  draw_status_word();
   if (reaction_pending_) {
     reaction_pending_ = false;
     if (pending_context_)
@@ -111,7 +112,10 @@ void RunScreens::draw_pending_texts() {
 }
 
 void RunScreens::flush_if_due() {
-  if ((pending_ || reaction_pending_ || conclusion_pending_) && draw_due()) draw_pending();
+  const bool word_pending = on_graph() && status_word_wanted_ != status_word_shown_;
+  if ((pending_ || reaction_pending_ || conclusion_pending_ || word_pending) && draw_due()) {
+    draw_pending();
+  }
 }
 
 void RunScreens::draw_pending() {
@@ -297,6 +301,7 @@ void RunScreens::switch_to_graph() {
 }
 
 void RunScreens::set_graph_mode() {
+  status_word_shown_ = status_word_wanted_ = {};  // the new page has none
   if (disply_.ega()) {
     grbuf_.igwid = 640;
     grbuf_.ighgt = 350;
@@ -418,7 +423,16 @@ std::pair<int, int> RunScreens::map(double x, double y) const {
 }
 
 void RunScreens::status_word(std::string_view word) {
-  if (on_graph()) put_string(display_, 25, 63, word, 17, grbuf_.igcol, colour::black);
+  // Every search and curve point names its kind: drawn at each, the 17 glyphs would cost more
+  // than the computation, so a new word is drawn at the screen's pace like the other texts.
+  status_word_wanted_ = word;
+  if (on_graph() && word != status_word_shown_ && draw_due()) draw_pending();
+}
+
+void RunScreens::draw_status_word() {
+  if (!on_graph() || status_word_wanted_ == status_word_shown_) return;
+  put_string(display_, 25, 63, status_word_wanted_, 17, grbuf_.igcol, colour::black);
+  status_word_shown_ = status_word_wanted_;
 }
 
 void RunScreens::graph1(const diagram::Curve& curve) {

@@ -146,6 +146,7 @@ class RunScreens {
   };
   std::pair<int, int> map(double x, double y) const;
   void status_word(std::string_view word);
+  void draw_status_word();
   void marker(std::string_view letter);
   /// ^Q, ^P and ^S act alike during the computation and between curves; false for other keys.
   bool take_control_key(const Counters& counters, int key);
@@ -175,6 +176,8 @@ class RunScreens {
 
   std::chrono::microseconds key_pace_{0};
   std::chrono::microseconds draw_pace_{0};
+  std::string_view status_word_shown_;   ///< the word on the graph's status line (a literal)
+  std::string_view status_word_wanted_;  ///< the word it is to show once the screen is drawn
   std::chrono::steady_clock::time_point last_draw_{};
   std::optional<std::pair<long long, Counters>> pending_;
   /// The reaction to show when the screen is next drawn: its text, or its coefficients and what
