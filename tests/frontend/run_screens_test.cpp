@@ -350,6 +350,18 @@ TEST_F(LiveGraph, StableSegmentsJoinTheNewestPointsOfAPieceOnly) {
   EXPECT_EQ(d.text(25, 63, 17), "Stable portion   ");
 }
 
+TEST_F(LiveGraph, ItsStatusWordChangesAtTheScreensPaceAndIsShownAtTheNextDraw) {
+  show();
+  s.set_draw_pace(std::chrono::hours(1));
+  s.search_point(700, 5000);  // the first draw is due
+  EXPECT_EQ(d.text(25, 63, 17), "Searching........");
+  s.metastable_point(700, 5000);  // not due: the new word waits
+  EXPECT_EQ(d.text(25, 63, 17), "Searching........");
+  s.set_draw_pace(std::chrono::microseconds(0));
+  s.pause(Counters{});
+  EXPECT_EQ(d.text(25, 63, 17), "Metastable       ");
+}
+
 TEST(LiveGraphHidden, BuffersFillButNothingIsWrittenOrErased) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
