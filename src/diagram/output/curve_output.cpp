@@ -29,7 +29,9 @@ void write(platform::TextOutput& out, std::string_view layout, const std::vector
 }
 
 std::string stars_line() {
-  return " " + std::string(125, '*');
+  std::string line(126, '*');
+  line.front() = ' ';
+  return line;
 }
 
 }  // namespace

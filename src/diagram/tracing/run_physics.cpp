@@ -35,6 +35,7 @@ void RunPhysics::begin_reaction() {
   for (int i = 0; i < table_.nph(); ++i) {
     if (table_.phases[static_cast<std::size_t>(i)].coef != 0.0) members_.push_back(i);
   }
+  reaction_ = gibbs_.reaction(members_);
 }
 
 void RunPhysics::map(double x, double y) {
@@ -49,7 +50,7 @@ double RunPhysics::delg(double x, double y) {
     case diagram_type::pt:
     case diagram_type::tx:
     case diagram_type::px:
-      state_.delg = gibbs_.dehyd(state_, members_);
+      state_.delg = gibbs_.dehyd(state_, reaction_);
       break;
     case diagram_type::at:
     case diagram_type::ap:

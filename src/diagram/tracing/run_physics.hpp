@@ -42,7 +42,8 @@ class RunPhysics final : public PointPhysics, public CurvePhysics {
   thermo::PhaseTable& table_;
   thermo::gibbs::GibbsCalculator& gibbs_;
   int nt_;
-  std::vector<int> members_;    ///< the reaction's phases, ascending
+  std::vector<int> members_;                ///< the reaction's phases, ascending
+  thermo::gibbs::ReactionPhases reaction_;  ///< the same as `DEHYD` reads them
   std::vector<double> axis_g_;  ///< the further axis species' Gibbs energies, kept per species
 };
 

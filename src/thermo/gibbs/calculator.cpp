@@ -267,15 +267,33 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 
 double GibbsCalculator::dehyd(const State& state) {
   follow_table();
-  return dehyd_of(state, every_phase_);
+  return dehyd(state, reaction(every_phase_));
 }
 
-double GibbsCalculator::dehyd(const State& state, std::span<const int> members) {
+ReactionPhases GibbsCalculator::reaction(std::span<const int> members) {
   follow_table();
-  return dehyd_of(state, members);
+  ReactionPhases out;
+  for (const int i : members) {
+    const auto ui = static_cast<std::size_t>(i);
+    const Phase& phase = table_.phases[ui];
+    if (phase.coef == 0.0) continue;
+    ReactionPhases::Member m;
+    m.index = i;
+    m.coef = phase.coef;
+    m.vol = phase.vol;
+    m.mineral = phase.itype == phase_type::mineral;
+    m.quartz = m.mineral && roles_[ui].quartz;
+    m.extras = terms_[ui].mineral_extras;
+    if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
+      m.fluid = phase.itype - 1;
+      m.water = phase.itype == phase_type::water;
+    }
+    out.members_.push_back(m);
+  }
+  return out;
 }
 
-double GibbsCalculator::dehyd_of(const State& state, std::span<const int> members) {
+double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction) {
   const double p = state.p;
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
@@ -286,29 +304,23 @@ double GibbsCalculator::dehyd_of(const State& state, std::span<const int> member
   double x = 0.0;  // J: fluid, activity and extra terms
   double w = 0.0;  // J: the volume integrals
   std::optional<double> high_quartz_coef;
-  for (const int i : members) {
-    const Phase& phase = table_.phases[static_cast<std::size_t>(i)];
-    if (phase.coef == 0.0) continue;
-    if (phase.itype == phase_type::mineral) {
-      const bool is_high_quartz =
-          roles_[static_cast<std::size_t>(i)].quartz && tk > 848.0 + single(0.023743F) * (p - 1.0);
-      if (is_high_quartz) high_quartz_coef = phase.coef;
+  for (const ReactionPhases::Member& m : reaction.members_) {
+    if (m.mineral) {
+      const bool is_high_quartz = m.quartz && tk > 848.0 + single(0.023743F) * (p - 1.0);
+      if (is_high_quartz) high_quartz_coef = m.coef;
       const double gv =
           is_high_quartz
               ? volmin(terms.vol, VolumeRow{0.0, 0.0, single(-1.23826e-6F), single(7.0871e-16F)})
-              : volmin(terms.vol, phase.vol);
-      w += phase.coef * gv;
-      if (terms_[static_cast<std::size_t>(i)].mineral_extras) {
-        add_mineral_extras(x, i, is_high_quartz, p, tk);
-      }
+              : volmin(terms.vol, m.vol);
+      w += m.coef * gv;
+      if (m.extras) add_mineral_extras(x, m.index, is_high_quartz, p, tk);
     }
-    if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
-      const auto k = static_cast<std::size_t>(phase.itype - 1);
-      if (takes_part(state, k)) {
-        x += fluid_term(fluids, state, k, rt, haar_water && phase.itype == phase_type::water);
-      }
+    if (m.fluid >= 0) {
+      const auto k = static_cast<std::size_t>(m.fluid);
+      if (takes_part(state, k)) x += fluid_term(fluids, state, k, rt, haar_water && m.water);
     }
-    if (phase.act != 0.0) x += ln10 * phase.act * rt * phase.coef;
+    const double act = table_.phases[static_cast<std::size_t>(m.index)].act;
+    if (act != 0.0) x += ln10 * act * rt * m.coef;
   }
   const double c = dot(state.sums.dcp, terms.cp);
   return checked(reaction_delg(state.sums, c, p, tk, x, w, high_quartz_coef), "DEHYD", state);

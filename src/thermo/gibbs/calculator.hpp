@@ -18,6 +18,24 @@
 
 namespace thermo::gibbs {
 
+/// A reaction's phases as `DEHYD` reads them at every point, gathered once per reaction by
+/// `GibbsCalculator::reaction`: the loop at a point walks this short list instead of testing each
+/// phase's type, roles and terms again.
+class ReactionPhases {
+  friend class GibbsCalculator;
+  struct Member {
+    int index = 0;  ///< in the phase table
+    double coef = 0.0;
+    VolumeRow vol{};
+    bool mineral = false;  ///< type code 0
+    bool quartz = false;   ///< a mineral that turns high quartz above its transition
+    bool extras = false;   ///< a mineral with a disorder, special, solution or lambda term
+    bool water = false;    ///< the fluid is water
+    int fluid = -1;        ///< gas type code less 1 of a fluid of the table; -1 for none
+  };
+  std::vector<Member> members_;  ///< ascending table indices, coefficient not 0
+};
+
 class GibbsCalculator {
  public:
   /// The table's names and the terms each phase has are looked at here, and again whenever the
@@ -42,9 +60,11 @@ class GibbsCalculator {
 
   /// `DEHYD`: ΔG of the current reaction from its property sums (P-T and X(CO2) diagrams), J.
   double dehyd(const State& state);
-  /// The same over the reaction's phases alone (ascending table indices): phases with a
-  /// coefficient of 0 add nothing, so the result is that of the whole table.
-  double dehyd(const State& state, std::span<const int> members);
+  /// The phases of `members` (ascending table indices) with their coefficients as they stand now,
+  /// for `dehyd`. Phases with a coefficient of 0 add nothing to ΔG, so they are left out.
+  [[nodiscard]] ReactionPhases reaction(std::span<const int> members);
+  /// `DEHYD` over the phases gathered for the current reaction: the result of the whole table.
+  double dehyd(const State& state, const ReactionPhases& reaction);
   /// `DEHYD1`: ΔG as the sum over phases, with the activity-axis combinations (log a-T, log a-P).
   double dehyd1(const State& state);
   /// `DEHYD2`: ΔG from the Gibbs energies of formation at 298.15 K (log a-log a diagrams).
@@ -73,7 +93,6 @@ class GibbsCalculator {
     bool mineral_extras = false;  ///< a mineral with a disorder, special, solution or lambda term
   };
 
-  double dehyd_of(const State& state, std::span<const int> members);
   /// Adds a reacting mineral's `mineral_extras` terms to x, J, in the order of `DEHYD`.
   void add_mineral_extras(double& x, int index, bool is_high_quartz, double p, double tk);
   void follow_table();
