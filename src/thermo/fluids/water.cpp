@@ -102,12 +102,14 @@ PressureAndSlope haar_pressure(const HaarIsotherm& iso, double rho) {
 
   const double rho_1e = rho / (1.0 - e);
   double q = 0.0;
-  double q5 = 0.0;
+  double kq = 0.0;  // the sum of k q_k
   for (int k = 1; k <= haar_kmax; ++k) {
     const double qk = iso.gk[static_cast<std::size_t>(k)] * u[static_cast<std::size_t>(k - 1)];
     q += qk;
-    q5 += qk * (2.0 + rho_1e * (k * e - 1.0));
+    kq += k * qk;
   }
+  // The sum of q_k (2 + rho (k e - 1) / (1 - e)).
+  double q5 = (2.0 - rho_1e) * q + rho_1e * e * kq;
   if (iso.term40) {
     const double delta = rho / rho40 - 1.0;
     const double x = -beta40 * iso.tau40 * iso.tau40 - alpha40 * delta * delta * delta * delta;
@@ -171,9 +173,10 @@ double haar_helmholtz(const HaarIsotherm& iso, double rho) {
   const double x = 1.0 - y;
   const double e = std::exp(-rho);
   const auto u = powers_of(1.0 - e);
-  const double base = iso.rt * (std::log(rho * iso.rt * 0.9869232667160128) + 15.16666666666667 +
-                                28.16666666666667 / (x * x) - 43.33333333333333 / x - std::log(x) +
-                                4.0 * y * (iso.bsec / iso.bvol - 3.5));
+  // ln(rho R T / 1.01325) - ln(1 - y) as one logarithm.
+  const double base = iso.rt * (std::log(rho * iso.rt * 0.9869232667160128 / x) +
+                                15.16666666666667 + 28.16666666666667 / (x * x) -
+                                43.33333333333333 / x + 4.0 * y * (iso.bsec / iso.bvol - 3.5));
   double residual = 0.0;
   for (int k = 1; k <= haar_kmax; ++k) {
     residual += iso.gk[static_cast<std::size_t>(k)] / k * u[static_cast<std::size_t>(k)];
@@ -193,8 +196,9 @@ HaarIsotherm haar_isotherm(double kelvin) {
   iso.kelvin = kelvin;
   iso.rt = haar_r * kelvin;
   const double t = kelvin / 647.073;
-  iso.bvol = 0.7478629 - 0.3540782 * std::log(t) + 0.007159876 / (t * t * t) -
-             0.003528426 / (t * t * t * t * t);
+  const double ln_t = std::log(t);
+  iso.bvol =
+      0.7478629 - 0.3540782 * ln_t + 0.007159876 / (t * t * t) - 0.003528426 / (t * t * t * t * t);
   iso.bsec = 1.1278334 - 0.5944001 / t - 5.010996 / (t * t) + 0.63684256 / (t * t * t * t);
   iso.term40 = kelvin < term40_below_kelvin;
   iso.tau40 = kelvin / t40 - 1.0;
@@ -204,7 +208,8 @@ HaarIsotherm haar_isotherm(double kelvin) {
   add_residual_terms(iso.gk, inv_t_pow, std::make_index_sequence<haar_g.size()>{});
 
   const double theta = kelvin / 100.0;
-  double sum = 1.0 + (haar_c[0] / theta + haar_c[1]) * std::log(theta);
+  const double ln_theta = ln_t + std::log(647.073 / 100.0);  // theta = 6.47073 t
+  double sum = 1.0 + (haar_c[0] / theta + haar_c[1]) * ln_theta;
   double theta_pow = 1.0 / (theta * theta * theta);  // theta^(i - 6) from i = 3
   for (std::size_t i = 2; i < haar_c.size(); ++i) {
     sum += haar_c[i] * theta_pow;
@@ -248,12 +253,14 @@ CubicRoots kubik(double a2, double a1, double a0) {
   }
   const double s = q / (r * r * r);
   if (p > 0.0) {
-    const double phi = std::log(s + std::sqrt(s * s + 1.0)) / 3.0;
-    out.x1 = shift + r * (std::exp(-phi) - std::exp(phi));
+    const double e_phi =
+        std::exp(std::log(s + std::sqrt(s * s + 1.0)) / 3.0);  // phi = asinh(s) / 3
+    out.x1 = shift + r * (1.0 / e_phi - e_phi);
     out.one_root = true;
   } else if (p * p * p + q * q > 0.0) {
-    const double phi = std::log(s + std::sqrt(s * s - 1.0)) / 3.0;
-    out.x1 = shift - 2.0 * r * std::cosh(phi);
+    const double e_phi =
+        std::exp(std::log(s + std::sqrt(s * s - 1.0)) / 3.0);  // phi = acosh(s) / 3
+    out.x1 = shift - r * (e_phi + 1.0 / e_phi);
     out.one_root = true;
   } else {
     // q = 0 has no angle from the quotient; its limit is pi/6. Rounding may leave s just above 1.
