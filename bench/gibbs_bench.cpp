@@ -82,7 +82,7 @@ void BM_dehyd_dehydration(benchmark::State& st) {
                                                      {"WATER", -1.0}},
                                                     reaction);
   const bool members_only = st.range(0) != 0;
-  const thermo::gibbs::ReactionPhases phases = run.calc.reaction(members);
+  const thermo::gibbs::ReactionPhases phases = run.calc.reaction(members, reaction);
   std::vector<thermo::State> states;
   for (const auto& pt : bench::spread_points(pass)) {
     thermo::State s = reaction;
@@ -108,7 +108,7 @@ void BM_dehyd_decarbonation(benchmark::State& st) {
   const std::vector<int> members = run.set_reaction(
       {{"CALCITE", 1.0}, {"QUARTZ", 1.0}, {"WOLLASTONITE", -1.0}, {"CARBON DIOXIDE", -1.0}},
       reaction);
-  const thermo::gibbs::ReactionPhases phases = run.calc.reaction(members);
+  const thermo::gibbs::ReactionPhases phases = run.calc.reaction(members, reaction);
   std::vector<thermo::State> states;
   for (std::size_t k = 0; k < pass; ++k) {
     thermo::State s = reaction;

@@ -58,7 +58,7 @@ TEST(GibbsReaction, SumsAgreeWithThePhasesOneByOne) {
     // The two differ only by the single-precision kelvin offset of the single phases.
     EXPECT_NEAR(calc.dehyd(s), by_phase, 1e-2) << bar << " bar";
     const std::array<int, 3> members{0, 1, 2};
-    EXPECT_EQ(calc.dehyd(s, calc.reaction(members)), calc.dehyd(s));
+    EXPECT_EQ(calc.dehyd(s, calc.reaction(members, s)), calc.dehyd(s));
   }
 }
 

@@ -35,7 +35,7 @@ void RunPhysics::begin_reaction() {
   for (int i = 0; i < table_.nph(); ++i) {
     if (table_.phases[static_cast<std::size_t>(i)].coef != 0.0) members_.push_back(i);
   }
-  reaction_ = gibbs_.reaction(members_);
+  reaction_ = gibbs_.reaction(members_, state_);
 }
 
 void RunPhysics::map(double x, double y) {

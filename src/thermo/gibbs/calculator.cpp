@@ -50,32 +50,31 @@ double fluid_fraction(const State& state, int k) {
   return state.xfl[static_cast<std::size_t>(k - 1)];
 }
 
-/// The fluids of the current reaction at one point, by gas type code less 1; read only for the
-/// fluids that take part.
+/// The fluids of the current reaction at one point, by gas type code less 1: filled for the
+/// fluids that take part, and read for those alone.
 struct ReactionFluids {
-  std::array<double, max_fluids> fugacity{};  ///< bar: phi times the pressure it was taken at
-  std::array<double, max_fluids> activity{};  ///< activity factor in the fluid
-  double gw = 0.0;                            ///< J/mol, water by the Haar routine
+  std::array<double, max_fluids> fugacity;  ///< bar: phi times the pressure it was taken at
+  std::array<double, max_fluids> activity;  ///< activity factor in the fluid
+  double gw = 0.0;                          ///< J/mol, water by the Haar routine
 };
 
 bool takes_part(const State& state, std::size_t k) {
   return std::abs(state.nufl[k]) > 1e-10;
 }
 
-/// `CHEWS` once for each fluid of the reaction; after the first, the mixture cache may answer.
-ReactionFluids reaction_fluids(FluidSource& fluids, const State& state) {
-  ReactionFluids out;
+/// `CHEWS` once for each fluid of the reaction (gas type codes ascending); after the first, the
+/// mixture cache may answer.
+void reaction_fluids(FluidSource& fluids, const State& state, std::span<const int> codes,
+                     ReactionFluids& out) {
   int computed = 0;
-  for (int k = 1; k <= max_fluids; ++k) {
+  for (const int k : codes) {
     const auto slot_k = static_cast<std::size_t>(k - 1);
-    if (!takes_part(state, slot_k)) continue;
     const FluidTerms f = fluids.chews(k, state, computed);
     out.fugacity[slot_k] = f.phi * f.p;
     out.activity[slot_k] = f.a;
     if (k == phase_type::water) out.gw = f.gw;
     ++computed;
   }
-  return out;
 }
 
 /// The term of fluid k (gas type code less 1) in ΔG, J. A fluid all but absent from the mixture
@@ -267,10 +266,10 @@ double GibbsCalculator::soln(SpecialLabel label, double p, double tk) {
 
 double GibbsCalculator::dehyd(const State& state) {
   follow_table();
-  return dehyd(state, reaction(every_phase_));
+  return dehyd(state, reaction(every_phase_, state));
 }
 
-ReactionPhases GibbsCalculator::reaction(std::span<const int> members) {
+ReactionPhases GibbsCalculator::reaction(std::span<const int> members, const State& state) {
   follow_table();
   ReactionPhases out;
   for (const int i : members) {
@@ -280,15 +279,20 @@ ReactionPhases GibbsCalculator::reaction(std::span<const int> members) {
     ReactionPhases::Member m;
     m.index = i;
     m.coef = phase.coef;
+    m.act = phase.act;
     m.vol = phase.vol;
     m.mineral = phase.itype == phase_type::mineral;
     m.quartz = m.mineral && roles_[ui].quartz;
     m.extras = terms_[ui].mineral_extras;
-    if (is_fluid(phase.itype) && phase.itype <= max_fluids) {
+    if (is_fluid(phase.itype) && phase.itype <= max_fluids &&
+        takes_part(state, static_cast<std::size_t>(phase.itype - 1))) {
       m.fluid = phase.itype - 1;
       m.water = phase.itype == phase_type::water;
     }
     out.members_.push_back(m);
+  }
+  for (int k = 1; k <= max_fluids; ++k) {
+    if (takes_part(state, static_cast<std::size_t>(k - 1))) out.fluid_codes_.push_back(k);
   }
   return out;
 }
@@ -297,7 +301,8 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
   const double p = state.p;
   const double tk = kelvin_double(state.t);
   const double rt = gas_constant * tk;
-  ReactionFluids fluids = reaction_fluids(fluids_, state);
+  ReactionFluids fluids;
+  reaction_fluids(fluids_, state, reaction.fluid_codes_, fluids);
 
   const PointTerms& terms = point(double_point_, p, tk);
   const bool haar_water = fluids_.kh2o() == 1;
@@ -316,11 +321,9 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
       if (m.extras) add_mineral_extras(x, m.index, is_high_quartz, p, tk);
     }
     if (m.fluid >= 0) {
-      const auto k = static_cast<std::size_t>(m.fluid);
-      if (takes_part(state, k)) x += fluid_term(fluids, state, k, rt, haar_water && m.water);
+      x += fluid_term(fluids, state, static_cast<std::size_t>(m.fluid), rt, haar_water && m.water);
     }
-    const double act = table_.phases[static_cast<std::size_t>(m.index)].act;
-    if (act != 0.0) x += ln10 * act * rt * m.coef;
+    if (m.act != 0.0) x += ln10 * m.act * rt * m.coef;
   }
   const double c = dot(state.sums.dcp, terms.cp);
   return checked(reaction_delg(state.sums, c, p, tk, x, w, high_quartz_coef), "DEHYD", state);

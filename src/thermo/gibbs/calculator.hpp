@@ -18,22 +18,24 @@
 
 namespace thermo::gibbs {
 
-/// A reaction's phases as `DEHYD` reads them at every point, gathered once per reaction by
-/// `GibbsCalculator::reaction`: the loop at a point walks this short list instead of testing each
-/// phase's type, roles and terms again.
+/// A reaction's phases and fluids as `DEHYD` reads them at every point, gathered once per
+/// reaction by `GibbsCalculator::reaction`: the loop at a point walks this short list instead of
+/// testing each phase's type, roles and terms and each fluid's coefficient again.
 class ReactionPhases {
   friend class GibbsCalculator;
   struct Member {
     int index = 0;  ///< in the phase table
     double coef = 0.0;
+    double act = 0.0;  ///< log10 activity
     VolumeRow vol{};
     bool mineral = false;  ///< type code 0
     bool quartz = false;   ///< a mineral that turns high quartz above its transition
     bool extras = false;   ///< a mineral with a disorder, special, solution or lambda term
     bool water = false;    ///< the fluid is water
-    int fluid = -1;        ///< gas type code less 1 of a fluid of the table; -1 for none
+    int fluid = -1;        ///< gas type code less 1 of a fluid that takes part; -1 for none
   };
-  std::vector<Member> members_;  ///< ascending table indices, coefficient not 0
+  std::vector<Member> members_;   ///< ascending table indices, coefficient not 0
+  std::vector<int> fluid_codes_;  ///< gas type codes of the fluids that take part, ascending
 };
 
 class GibbsCalculator {
@@ -60,9 +62,10 @@ class GibbsCalculator {
 
   /// `DEHYD`: ΔG of the current reaction from its property sums (P-T and X(CO2) diagrams), J.
   double dehyd(const State& state);
-  /// The phases of `members` (ascending table indices) with their coefficients as they stand now,
-  /// for `dehyd`. Phases with a coefficient of 0 add nothing to ΔG, so they are left out.
-  [[nodiscard]] ReactionPhases reaction(std::span<const int> members);
+  /// The phases of `members` (ascending table indices) with their coefficients and activities
+  /// as they stand now, and the fluids that take part by the state's `NUFL`, for `dehyd`.
+  /// Phases with a coefficient of 0 add nothing to ΔG, so they are left out.
+  [[nodiscard]] ReactionPhases reaction(std::span<const int> members, const State& state);
   /// `DEHYD` over the phases gathered for the current reaction: the result of the whole table.
   double dehyd(const State& state, const ReactionPhases& reaction);
   /// `DEHYD1`: ΔG as the sum over phases, with the activity-axis combinations (log a-T, log a-P).
