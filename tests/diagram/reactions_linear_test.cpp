@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "diagram/reactions/linear.hpp"
@@ -73,6 +74,32 @@ TEST(Airc, WholeNumberRatios) {
     airc(v, 1e-5);
     ASSERT_EQ(v.size(), c.out.size());
     for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], c.out[i], 1e-9) << i;
+  }
+}
+
+TEST(Airc, OverTheWrittenEntriesAsOverTheWhole) {
+  // Zeros outside the listed entries, a zero among them, a negative factor and two factors:
+  // every entry comes out bit for bit as the whole-vector form gives it, zeros' signs included.
+  struct Case {
+    std::vector<double> in;
+    std::vector<int> where;
+  };
+  const std::vector<Case> cases{
+      {{0, -0.5, 0, 1, 0, 0}, {1, 3}},
+      {{0, 0.2, 0, -0.6, 1.4, 0}, {1, 3, 4}},
+      {{-1, 0, 0.5, 0, 0.25}, {0, 1, 2, 4}},
+      {{0, 0.333333, 0, -0.5, 0}, {1, 3}},
+      {{2, 0, -3}, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> whole = c.in;
+    std::vector<double> listed = c.in;
+    airc(whole, 1e-5);
+    airc(listed, c.where, 1e-5);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ(listed[i], whole[i]) << i;
+      EXPECT_EQ(std::signbit(listed[i]), std::signbit(whole[i])) << i;
+    }
   }
 }
 

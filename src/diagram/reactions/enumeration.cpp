@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "diagram/reactions/linear.hpp"
@@ -155,6 +156,9 @@ ReactionEnumerator::ReactionEnumerator(const ReactionSystem& system, Enumeration
     holds_.push_back(holds);
     holds_significant_.push_back(significant);
   }
+  basis_ascending_.assign(work.ibasis.begin(), work.ibasis.begin() + ncomp_);
+  std::sort(basis_ascending_.begin(), basis_ascending_.end());
+  written_.reserve(static_cast<std::size_t>(nph_));
   coef_.assign(static_cast<std::size_t>(nph_), 0.0);
   may_lose_a_component_ = loses_a_component(system);
 }
@@ -243,10 +247,16 @@ void ReactionEnumerator::propose_pairs(ReactionCounters& counters) {
   context_.exclusions.set_pairing(false);
 }
 
+void ReactionEnumerator::list_written(std::span<const int> phases) {
+  written_.clear();
+  std::merge(phases.begin(), phases.end(), basis_ascending_.begin(), basis_ascending_.end(),
+             std::back_inserter(written_));
+}
+
 bool ReactionEnumerator::passes_projection_count(int absent) const {
   int pn = 0;
   int pp = 0;
-  for (int p = 0; p < nph_; ++p) {
+  for (const int p : written_) {
     if (std::abs(coef_[static_cast<std::size_t>(p)]) < same) continue;
     ++pn;
     if (projection_.contains(p)) ++pp;
@@ -268,7 +278,9 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
       coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])] =
           system_.compos[static_cast<std::size_t>(ph)][static_cast<std::size_t>(m)];
     }
-    airc(coef_, tolr);
+    const std::array<int, 1> formed{ph};
+    list_written(formed);
+    airc(coef_, written_, tolr);
     if (work.nproj() > 0 && !passes_projection_count(0)) continue;
     ++counters.nexam;
     if (context_.exclusions.extest(coef_)) continue;
@@ -599,22 +611,20 @@ ReactionEnumerator::Candidate ReactionEnumerator::propose_with_components(
 
   write_coefficients(sub);
   // Only the subset's and the basis phases' coefficients were written; the others are still
-  // the +0 of the fill, which neither the rounding to zero nor the limit test changes.
-  const auto written = [&](auto&& f) {
-    for (const int p : sub) f(coef_[static_cast<std::size_t>(p)]);
-    for (int m = 0; m < ncomp_; ++m) {
-      f(coef_[static_cast<std::size_t>(work.ibasis[static_cast<std::size_t>(m)])]);
-    }
-  };
-  written([](double& c) {
+  // the 0 of the fill, which neither the rounding nor the limit test changes.
+  list_written(sub);
+  for (const int p : written_) {
+    double& c = coef_[static_cast<std::size_t>(p)];
     if (std::abs(c) <= tolr) c = 0.0;
-  });
-  airc(coef_, tolr);
+  }
+  airc(coef_, written_, tolr);
 
   const Candidate reached =
       anybasis ? Candidate::reached_filters : Candidate::reached_filters_alone;
-  bool too_large = false;
-  written([&](double& c) { too_large = too_large || c < -coef_limit || c > coef_limit; });
+  const bool too_large = std::any_of(written_.begin(), written_.end(), [&](int p) {
+    const double c = coef_[static_cast<std::size_t>(p)];
+    return c < -coef_limit || c > coef_limit;
+  });
   if (too_large) return reached;
   if (std::any_of(work.ialway.begin(), work.ialway.end(),
                   [&](int p) { return std::abs(coef_[static_cast<std::size_t>(p)]) <= 0.01; })) {

@@ -111,6 +111,9 @@ class ReactionEnumerator {
   void amounts_outside(std::span<const int> sub, std::uint32_t chosen,
                        thermo::Composition& row) const;
   bool solve_full(std::span<const int> sub, std::span<const int> cidx, thermo::Composition& row);
+  /// `written_`: the phases given, ascending, merged with the basis phases.
+  void list_written(std::span<const int> phases);
+  /// Over the coefficients in `written_`, which are all that may differ from 0.
   [[nodiscard]] bool passes_projection_count(int absent) const;
   /// Whether `row` is, within tolr, one of the current subset's rows or its negative: the same
   /// reaction again.
@@ -135,7 +138,9 @@ class ReactionEnumerator {
   std::uint32_t projection_basis_ = 0;  ///< components whose basis phase is a projection phase
   PhaseSet always_;
   PhaseSet projection_;
-  std::vector<double> coef_;                        ///< `COEF`, the reaction being built
+  std::vector<int> basis_ascending_;  ///< the basis phases' table indices, ascending
+  std::vector<double> coef_;          ///< `COEF`, the reaction being built
+  std::vector<int> written_;          ///< the entries of `coef_` that may differ from 0, ascending
   std::array<double, thermo::max_components> x_{};  ///< X: the solution of the system
   std::vector<thermo::Composition> rows_;           ///< the row store V of the current phase subset
   /// Eliminations of the subsets' first k - 1 phases, by the rank of the component choice among

@@ -66,35 +66,69 @@ InversionOutcome invrt(std::span<double> a, int ld, int n, double tol) {
   return InversionOutcome::inverted;
 }
 
+namespace {
+
+/// The denominator of the first convergent of x's continued fraction that lies within a
+/// relative `limit` of x: the factor that makes x a whole number.
+double whole_number_factor(double x, double limit) {
+  double a = std::trunc(x);
+  double b = 1.0;
+  double r = x - a;
+  double h1 = 1.0, h2 = 0.0, k1 = 0.0, k2 = 1.0;
+  double k = 1.0;
+  // The expansion reaches x itself within some 40 terms in double precision; the bound only
+  // guards against a value that is not finite.
+  for (int term = 0; term < 100; ++term) {
+    const double h = a * h1 + h2;
+    k = a * k1 + k2;
+    if (std::abs((x - h / k) / x) < limit) break;
+    h2 = h1;
+    h1 = h;
+    k2 = k1;
+    k1 = k;
+    a = std::trunc(b / r);
+    const double next_r = b - a * r;
+    b = r;
+    r = next_r;
+  }
+  return k;
+}
+
+// The stopping test's 1.1 is a single-precision constant.
+double airc_limit(double tol) {
+  return static_cast<double>(1.1F) * tol;
+}
+
+}  // namespace
+
 void airc(std::span<double> c, double tol) {
-  // The stopping test's 1.1 is a single-precision constant.
-  const double limit = static_cast<double>(1.1F) * tol;
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    const double x = c[i];
+  const double limit = airc_limit(tol);
+  for (const double x : c) {
     if (std::abs(x) < tol) continue;
-    double a = std::trunc(x);
-    double b = 1.0;
-    double r = x - a;
-    double h1 = 1.0, h2 = 0.0, k1 = 0.0, k2 = 1.0;
-    double k = 1.0;
-    // The expansion reaches x itself within some 40 terms in double precision; the bound only
-    // guards against a value that is not finite.
-    for (int term = 0; term < 100; ++term) {
-      const double h = a * h1 + h2;
-      k = a * k1 + k2;
-      if (std::abs((x - h / k) / x) < limit) break;
-      h2 = h1;
-      h1 = h;
-      k2 = k1;
-      k1 = k;
-      a = std::trunc(b / r);
-      const double next_r = b - a * r;
-      b = r;
-      r = next_r;
-    }
+    const double k = whole_number_factor(x, limit);
     if (std::abs(k - 1.0) >= tol) {
       for (double& v : c) v *= k;
     }
+  }
+}
+
+void airc(std::span<double> c, std::span<const int> where, double tol) {
+  const double limit = airc_limit(tol);
+  bool reversed = false;
+  for (const int i : where) {
+    const double x = c[static_cast<std::size_t>(i)];
+    if (std::abs(x) < tol) continue;
+    const double k = whole_number_factor(x, limit);
+    if (std::abs(k - 1.0) >= tol) {
+      for (const int j : where) c[static_cast<std::size_t>(j)] *= k;
+      if (k < 0.0) reversed = !reversed;
+    }
+  }
+  // Scaled with the rest, the zeros outside `where` would take the sign of the factors' product,
+  // and the restart file writes it: the whole vector is negated, then `where` back.
+  if (reversed) {
+    for (double& v : c) v = -v;
+    for (const int j : where) c[static_cast<std::size_t>(j)] = -c[static_cast<std::size_t>(j)];
   }
 }
 

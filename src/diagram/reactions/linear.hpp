@@ -19,4 +19,9 @@ InversionOutcome invrt(std::span<double> a, int ld, int n, double tol);
 /// may be negative, which writes the same reaction in reverse.
 void airc(std::span<double> c, double tol);
 
+/// `AIRC` where only the entries at `where` (ascending indices) may differ from 0: the others
+/// are neither looked at nor scaled, only given the sign that the factors would give them. The
+/// result is that of `airc(c, tol)` bit for bit when every entry outside `where` is +0.
+void airc(std::span<double> c, std::span<const int> where, double tol);
+
 }  // namespace diagram
