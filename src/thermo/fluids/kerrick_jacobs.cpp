@@ -96,24 +96,26 @@ KjParameters kjpar(double kelvin) {
 KjVolume newrap(const KjSpecies& par, const KjConditions& at, double v_start) {
   const double p = at.bar;
   const double t = at.kelvin;
-  const double sqt = std::sqrt(t);
+  const double inv_sqt = 1.0 / std::sqrt(t);
   const double rt = kj_r * t;
   const double b = par.b, c = par.c, d = par.d, e = par.e;
   double v = v_start;
   double vnew = v;
   for (int it = 0; it < newrap_max_iterations; ++it) {
-    const double y = b / (4.0 * v);
-    const double n = 1.0 + y + y * y - y * y * y;
-    const double a = c + d / v + e / (v * v);
+    // f(V) = RT n / (V (1 - y)^3) - a / (T^1/2 V (V + b)) - P, with y = b / 4V,
+    // n = 1 + y + y^2 - y^3 and a = c + d/V + e/V^2; df/dV by dy/dV = -y/V.
+    const double w = 1.0 / v;
+    const double y = 0.25 * b * w;
+    const double n = 1.0 + y * (1.0 + y * (1.0 - y));
+    const double a = c + w * (d + e * w);
     const double omy = 1.0 - y;
-    const double omy3 = omy * omy * omy;
-    const double vb = v + b;
-    const double v2 = v * v, v3 = v2 * v, v4 = v3 * v;
-    const double f = rt * n / (v * omy3) - a / (sqt * v * vb) - p;
-    const double dn = -b / (4.0 * v2) - b * b / (8.0 * v3) + 3.0 * b * b * b / (64.0 * v4);
+    const double u = w / (omy * omy * omy);  // 1 / (V (1 - y)^3)
+    const double s = w / (v + b);            // 1 / (V (V + b))
+    const double f = rt * n * u - a * s * inv_sqt - p;
+    const double dn = -y * w * (1.0 + y * (2.0 - 3.0 * y));
+    const double da = -w * w * (d + 2.0 * e * w);
     const double df =
-        rt * (dn / (v * omy3) + (-3.0 * b / (4.0 * v3 * omy3 * omy) - 1.0 / (v2 * omy3)) * n) -
-        (a * (-1.0 / (v2 * vb) - 1.0 / (v * vb * vb)) + (-2.0 * e / v3 - d / v2) / (v * vb)) / sqt;
+        rt * u * (dn - n * w * (1.0 + 3.0 * y / omy)) - s * inv_sqt * (da - a * (w + s * v));
     vnew = v - f / df;
     if (std::abs(vnew - v) < newrap_tolerance) return {vnew * p / rt, vnew};
     vnew = std::min(vnew, 1e6);
