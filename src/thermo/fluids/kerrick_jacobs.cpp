@@ -50,25 +50,25 @@ MixtureLogs mixture_logs(const KjMix& mix, const KjVolume& vm) {
 double fmix(double rt15, const KjMix& mix, const KjSpecies& sp, double xi, double xj,
             const KjVolume& vm, const MixtureLogs& logs) {
   const double bm = mix.m.b, cm = mix.m.c, dm = mix.m.d, em = mix.m.e;
-  const double v = vm.v;
   const double bi = sp.b;
-  const double y = bm / (4.0 * v);
-  const double l = logs.l;
+  const double w = 1.0 / vm.v;
+  const double y = 0.25 * bm * w;
   const double omy = 1.0 - y;
   const double cx = 2.0 * sp.c * xi + 2.0 * mix.c12 * xj;
   const double dx = 2.0 * sp.d * xi + 2.0 * mix.d12 * xj + dm;
   const double ex = 2.0 * sp.e * xi + 2.0 * mix.e12 * xj + 2.0 * em;
-  const double bm2 = bm * bm, bm3 = bm2 * bm, bm4 = bm3 * bm;
-  const double vb = v + bm;
-  const double ln_phi =
-      (4.0 * y - 3.0 * y * y) / (omy * omy) +
-      (bi / bm) * (4.0 * y - 2.0 * y * y) / (omy * omy * omy) - cx / (rt15 * bm) * l -
-      cm * bi / (rt15 * bm * vb) + cm * bi / (rt15 * bm2) * l - dx / (rt15 * bm * v) +
-      dx / (rt15 * bm2) * l + dm * bi / (rt15 * v * bm * vb) + 2.0 * bi * dm / (rt15 * bm2 * vb) -
-      2.0 * bi * dm / (rt15 * bm3) * l - ex / (2.0 * rt15 * bm * v * v) + ex / (rt15 * bm2 * v) -
-      ex / (rt15 * bm3) * l + em * bi / (2.0 * rt15 * bm * v * v * vb) -
-      3.0 * em * bi / (2.0 * rt15 * bm2 * v * vb) + 3.0 * em * bi / (rt15 * bm4) * l -
-      3.0 * em * bi / (rt15 * bm3 * vb) - logs.ln_z;
+  const double ib = 1.0 / bm;
+  const double beta = bi * ib;
+  // The attraction terms, over R T^1.5 bm, gathered by ln((V + bm) / V), by bi / (V + bm) and
+  // by 1 / V.
+  const double by_log =
+      -cx + cm * beta + ib * (dx - 2.0 * beta * dm) - ib * ib * (ex - 3.0 * beta * em);
+  const double by_vb =
+      -cm + dm * (w + 2.0 * ib) + em * (0.5 * w * w - 1.5 * w * ib - 3.0 * ib * ib);
+  const double by_v = dx + ex * (0.5 * w - ib);
+  const double attraction = (by_log * logs.l + bi / (vm.v + bm) * by_vb - w * by_v) / (rt15 * bm);
+  const double ln_phi = (4.0 * y - 3.0 * y * y) / (omy * omy) +
+                        beta * (4.0 * y - 2.0 * y * y) / (omy * omy * omy) + attraction - logs.ln_z;
   return std::exp(ln_phi);
 }
 
@@ -163,10 +163,10 @@ double fpure(const KjSpecies& par, const KjVolume& vol, double rt15, LnPhiLimit 
   const double y = b / (4.0 * v);
   const double omy = 1.0 - y;
   const double vb = v + b;
-  const double l = std::log(vb / v);
+  const double l = std::log(vb / v);  // ln(V / (V + b)) is -l
   double ln_phi = (8.0 * y - 9.0 * y * y + 3.0 * y * y * y) / (omy * omy * omy) - std::log(vol.z) -
-                  c / (rt15 * vb) - d / (rt15 * v * vb) - e / (rt15 * v * v * vb) +
-                  c / (rt15 * b) * std::log(v / vb) - d / (rt15 * b * v) + d / (rt15 * b * b) * l -
+                  c / (rt15 * vb) - d / (rt15 * v * vb) - e / (rt15 * v * v * vb) -
+                  c / (rt15 * b) * l - d / (rt15 * b * v) + d / (rt15 * b * b) * l -
                   e / (2.0 * rt15 * b * v * v) + e / (rt15 * b * b * v) -
                   e / (rt15 * b * b * b) * l;
   if (limit == LnPhiLimit::limited) ln_phi = std::clamp(ln_phi, -100.0, 100.0);
