@@ -60,9 +60,9 @@ Bisection co2bis(const Co2Par& par, double v1, double v2, double bar) {
   return out;
 }
 
-/// L(x) = ln(V0 - x) - ln(V - x).
+/// L(x) = ln(V0 - x) - ln(V - x), as one logarithm: V0 and V lie above every real root x of Q.
 double log_span(double x, double v0, double v) {
-  return std::log(v0 - x) - std::log(v - x);
+  return std::log((v0 - x) / (v - x));
 }
 
 struct TwoIntegrals {
@@ -85,14 +85,15 @@ TwoIntegrals co2in3(double x1, double x2, double x3, double v0, double v) {
   const double e3 = 1.0 / (x3 * (x3 - x1) * (x3 - x2));
   TwoIntegrals out;
   out.i1 = c1 * l1 + c2 * l2 + c3 * l3;
-  out.i2 = e0 * (std::log(v0) - std::log(v)) + e1 * l1 + e2 * l2 + e3 * l3;
+  out.i2 = e0 * std::log(v0 / v) + e1 * l1 + e2 * l2 + e3 * l3;
   return out;
 }
 
 /// `CO2TIR`: -integral of (d V + e)/(V^2 + beta V + gamma) from V0 to V.
 double co2tir(double d, double e, double beta, double gamma, double v0, double v) {
   const double w = std::max(std::sqrt(std::max(0.0, 4.0 * gamma - beta * beta)), 1e-15);
-  return d / 2.0 * (std::log(v0 * v0 + beta * v0 + gamma) - std::log(v * v + beta * v + gamma)) +
+  // Both values of the quadratic are positive: V0 and V lie above every root of Q.
+  return d / 2.0 * std::log((v0 * v0 + beta * v0 + gamma) / (v * v + beta * v + gamma)) +
          (2.0 * e - beta * d) / w *
              (std::atan((2.0 * v0 + beta) / w) - std::atan((2.0 * v + beta) / w));
 }
@@ -106,7 +107,7 @@ TwoIntegrals co2in1(double x1, double a, double v0, double v) {
   TwoIntegrals out;
   out.i1 =
       x1 * x1 / q1 * l1 + co2tir((beta * x1 + gamma) / q1, x1 * gamma / q1, beta, gamma, v0, v);
-  out.i2 = 1.0 / (x1 * q1) * l1 - 1.0 / (gamma * x1) * (std::log(v0) - std::log(v)) +
+  out.i2 = 1.0 / (x1 * q1) * l1 - 1.0 / (gamma * x1) * std::log(v0 / v) +
            co2tir((beta + x1) / (gamma * q1), ((beta + x1) * beta - gamma) / (gamma * q1), beta,
                   gamma, v0, v);
   return out;

@@ -179,8 +179,8 @@ PureFluid wckj(double kelvin, double bar, Species species, LnPhiLimit limit) {
   const KjSpecies& par = both.of(species);
   const KjVolume vol = zpure(species, par, at);
   PureFluid out;
-  out.phi =
-      require_finite(fpure(par, vol, kj_r * std::pow(kelvin, 1.5), limit), "WCKJ", at.bar, kelvin);
+  out.phi = require_finite(fpure(par, vol, kj_r * kelvin * std::sqrt(kelvin), limit), "WCKJ",
+                           at.bar, kelvin);
   out.v = require_finite(vol.v, "WCKJ", at.bar, kelvin);
   return out;
 }
@@ -191,7 +191,7 @@ KjPureSpecies kj_pure_species(double kelvin, double bar) {
   pure.bar = bar;
   const KjConditions at = conditions(kelvin, bar);
   pure.par = kjpar(kelvin);
-  pure.rt15 = kj_r * std::pow(kelvin, 1.5);
+  pure.rt15 = kj_r * kelvin * std::sqrt(kelvin);
   pure.vc = zpure(Species::co2, pure.par.co2, at);
   pure.vw = zpure(Species::h2o, pure.par.h2o, at);
   pure.phi_c = fpure(pure.par.co2, pure.vc, pure.rt15);
