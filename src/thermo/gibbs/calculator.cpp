@@ -276,20 +276,25 @@ ReactionPhases GibbsCalculator::reaction(std::span<const int> members, const Sta
     const auto ui = static_cast<std::size_t>(i);
     const Phase& phase = table_.phases[ui];
     if (phase.coef == 0.0) continue;
+    const bool mineral = phase.itype == phase_type::mineral;
     ReactionPhases::Member m;
     m.index = i;
     m.coef = phase.coef;
-    m.act = phase.act;
     m.vol = phase.vol;
-    m.mineral = phase.itype == phase_type::mineral;
-    m.quartz = m.mineral && roles_[ui].quartz;
+    m.quartz = mineral && roles_[ui].quartz;
     m.extras = terms_[ui].mineral_extras;
     if (is_fluid(phase.itype) && phase.itype <= max_fluids &&
         takes_part(state, static_cast<std::size_t>(phase.itype - 1))) {
       m.fluid = phase.itype - 1;
       m.water = phase.itype == phase_type::water;
     }
-    out.members_.push_back(m);
+    if (mineral && !m.quartz) {
+      for (std::size_t k = 0; k < out.mineral_volume_.size(); ++k) {
+        out.mineral_volume_[k] += phase.coef * phase.vol[k];
+      }
+    }
+    out.ln10_act_ += ln10 * phase.act * phase.coef;
+    if (m.quartz || m.extras || m.fluid >= 0) out.members_.push_back(m);
   }
   for (int k = 1; k <= max_fluids; ++k) {
     if (takes_part(state, static_cast<std::size_t>(k - 1))) out.fluid_codes_.push_back(k);
@@ -306,24 +311,24 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
 
   const PointTerms& terms = point(double_point_, p, tk);
   const bool haar_water = fluids_.kh2o() == 1;
-  double x = 0.0;  // J: fluid, activity and extra terms
-  double w = 0.0;  // J: the volume integrals
+  double x = reaction.ln10_act_ * rt;                      // J: activity, fluid and extra terms
+  double w = volmin(terms.vol, reaction.mineral_volume_);  // J: the volume integrals
   std::optional<double> high_quartz_coef;
   for (const ReactionPhases::Member& m : reaction.members_) {
-    if (m.mineral) {
-      const bool is_high_quartz = m.quartz && tk > 848.0 + single(0.023743F) * (p - 1.0);
+    bool is_high_quartz = false;
+    if (m.quartz) {
+      is_high_quartz = tk > 848.0 + single(0.023743F) * (p - 1.0);
       if (is_high_quartz) high_quartz_coef = m.coef;
       const double gv =
           is_high_quartz
               ? volmin(terms.vol, VolumeRow{0.0, 0.0, single(-1.23826e-6F), single(7.0871e-16F)})
               : volmin(terms.vol, m.vol);
       w += m.coef * gv;
-      if (m.extras) add_mineral_extras(x, m.index, is_high_quartz, p, tk);
     }
+    if (m.extras) add_mineral_extras(x, m.index, is_high_quartz, p, tk);
     if (m.fluid >= 0) {
       x += fluid_term(fluids, state, static_cast<std::size_t>(m.fluid), rt, haar_water && m.water);
     }
-    if (m.act != 0.0) x += ln10 * m.act * rt * m.coef;
   }
   const double c = dot(state.sums.dcp, terms.cp);
   return checked(reaction_delg(state.sums, c, p, tk, x, w, high_quartz_coef), "DEHYD", state);

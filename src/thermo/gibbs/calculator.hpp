@@ -19,23 +19,24 @@
 namespace thermo::gibbs {
 
 /// A reaction's phases and fluids as `DEHYD` reads them at every point, gathered once per
-/// reaction by `GibbsCalculator::reaction`: the loop at a point walks this short list instead of
-/// testing each phase's type, roles and terms and each fluid's coefficient again.
+/// reaction by `GibbsCalculator::reaction`. What is linear in the coefficients is summed here (the
+/// minerals' volume rows, the activity terms); the loop at a point walks only the phases that
+/// need more: quartz, minerals with terms of their own, fluids.
 class ReactionPhases {
   friend class GibbsCalculator;
   struct Member {
     int index = 0;  ///< in the phase table
     double coef = 0.0;
-    double act = 0.0;  ///< log10 activity
     VolumeRow vol{};
-    bool mineral = false;  ///< type code 0
-    bool quartz = false;   ///< a mineral that turns high quartz above its transition
-    bool extras = false;   ///< a mineral with a disorder, special, solution or lambda term
-    bool water = false;    ///< the fluid is water
-    int fluid = -1;        ///< gas type code less 1 of a fluid that takes part; -1 for none
+    bool quartz = false;  ///< a mineral that turns high quartz above its transition
+    bool extras = false;  ///< a mineral with a disorder, special, solution or lambda term
+    bool water = false;   ///< the fluid is water
+    int fluid = -1;       ///< gas type code less 1 of a fluid that takes part; -1 for none
   };
-  std::vector<Member> members_;   ///< ascending table indices, coefficient not 0
+  std::vector<Member> members_;   ///< ascending table indices
   std::vector<int> fluid_codes_;  ///< gas type codes of the fluids that take part, ascending
+  VolumeRow mineral_volume_{};    ///< the sum of coefficient times volume row, quartz left out
+  double ln10_act_ = 0.0;         ///< the sum of ln 10 times log10 activity times coefficient
 };
 
 class GibbsCalculator {
