@@ -144,9 +144,14 @@ Co2Roots co2roo(double a, double c) {
   const double s = std::sqrt(-p * p * p / 27.0);
   const double theta = std::acos(-q / (2.0 * s));
   const double m = 2.0 * std::sqrt(-p / 3.0);
-  out.x1 = m * std::cos(theta / 3.0) - a / 3.0;
-  out.x2 = m * std::cos(2.0 * pi / 3.0 + theta / 3.0) - a / 3.0;
-  out.x3 = m * std::cos(4.0 * pi / 3.0 + theta / 3.0) - a / 3.0;
+  // cos(k pi / 3 + theta / 3) for k = 2, 4 by the angle sum, from one cosine and one sine.
+  const double cos_third = std::cos(theta / 3.0);
+  const double sin_third = std::sin(theta / 3.0);
+  const double c2 = std::cos(2.0 * pi / 3.0), s2 = std::sin(2.0 * pi / 3.0);
+  const double c4 = std::cos(4.0 * pi / 3.0), s4 = std::sin(4.0 * pi / 3.0);
+  out.x1 = m * cos_third - a / 3.0;
+  out.x2 = m * (c2 * cos_third - s2 * sin_third) - a / 3.0;
+  out.x3 = m * (c4 * cos_third - s4 * sin_third) - a / 3.0;
   out.count = 3;
   return out;
 }
