@@ -28,6 +28,16 @@ int truncate_pixel(double value) {
   return static_cast<int>(std::clamp(value, -reach, reach));
 }
 
+// Whether `pace` has passed since `last` (always so the first time, and when `regardless`);
+// if so, `last` becomes now.
+bool take_pace(std::optional<platform::video::PaceClock::time_point>& last,
+               std::chrono::microseconds pace, bool regardless = false) {
+  const auto now = platform::video::PaceClock::now();
+  if (!regardless && last && now - *last < pace) return false;
+  last = now;
+  return true;
+}
+
 // The emulation is removed and the card goes back through monochrome to 80-column text.
 void leave_hercules_graphics(Display& display) {
   display.hercules_off();
@@ -76,11 +86,7 @@ void RunScreens::draw_status() {
 }
 
 bool RunScreens::draw_due() {
-  if (draw_pace_.count() == 0) return true;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_draw_ < draw_pace_) return false;
-  last_draw_ = now;
-  return true;
+  return draw_pace_.count() == 0 || take_pace(last_draw_, draw_pace_);
 }
 
 void RunScreens::update(long long ipcrem, const Counters& counters) {
@@ -171,11 +177,7 @@ void RunScreens::marker(std::string_view letter) {
 }
 
 void RunScreens::key(const Counters& counters) {
-  if (key_pace_.count() > 0) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_poll_ < key_pace_) return;
-    last_poll_ = now;
-  }
+  if (key_pace_.count() > 0 && !take_pace(last_poll_, key_pace_)) return;
   // A long trace calls no update: what is kept is drawn here once it is due.
   flush_if_due();
   const std::optional<Key> pressed = display_.poll_key();
@@ -254,10 +256,8 @@ void RunScreens::pause(const Counters& counters) {
   if (key_pace_.count() > 0) {
     // Between curves that come faster than the pace, with nothing pending, the keys wait in
     // the queue for the next pause.
-    const auto now = std::chrono::steady_clock::now();
     const bool pending = disply_.scrmod == "GRAPH" || disply_.ichreq == 1 || disply_.istep == 1;
-    if (!pending && now - last_poll_ < key_pace_) return;
-    last_poll_ = now;
+    if (!take_pace(last_poll_, key_pace_, pending)) return;
   }
   for (int poll = 0; poll < polls_per_pause; ++poll) {
     std::optional<Key> pressed = display_.poll_key();

@@ -16,6 +16,7 @@
 #include "diagram/records/run.hpp"
 #include "diagram/setup/config_file.hpp"
 #include "frontend/display.hpp"
+#include "platform/video/pace_clock.hpp"
 
 namespace frontend {
 
@@ -178,7 +179,7 @@ class RunScreens {
   std::chrono::microseconds draw_pace_{0};
   std::string_view status_word_shown_;   ///< the word on the graph's status line (a literal)
   std::string_view status_word_wanted_;  ///< the word it is to show once the screen is drawn
-  std::chrono::steady_clock::time_point last_draw_{};
+  std::optional<platform::video::PaceClock::time_point> last_draw_;  ///< none before the first
   std::optional<std::pair<long long, Counters>> pending_;
   /// The reaction to show when the screen is next drawn: its text, or its coefficients and what
   /// its text is made from.
@@ -189,7 +190,7 @@ class RunScreens {
   std::string pending_conclusion_;
   bool conclusion_pending_ = false;
   long long plotted_ = 0;  ///< curves written, as last reported
-  std::chrono::steady_clock::time_point last_poll_{};
+  std::optional<platform::video::PaceClock::time_point> last_poll_;
 };
 
 /// `FINAL`: the completion screen. Interactively it waits for Escape; in batch mode it returns

@@ -18,10 +18,27 @@ struct Presenter::PixelSource {
   int columns = 80;
   int colours = 16;
 
-  /// Adapter colour 0-15 of a pixel.
-  [[nodiscard]] std::uint8_t colour(int x, int y) const {
-    if (hercules) return adapter->hercules().lit(page, x, y) ? 15 : 0;
-    const std::uint8_t value = adapter->bios().pixel(page, x, y);
+  /// Adapter colours 0-15 of `count` pixels of row y from column x0 on; 0 off the page.
+  void colours_of_row(int x0, int y, int count, std::uint8_t* out) const {
+    if (hercules) {
+      for (int i = 0; i < count; ++i) out[i] = adapter->hercules().lit(page, x0 + i, y) ? 15 : 0;
+      return;
+    }
+    const std::span<const std::uint8_t> row = adapter->bios().pixel_row(page, y);
+    if (colours == 16 && x0 >= 0 && static_cast<std::size_t>(x0 + count) <= row.size()) {
+      std::copy_n(row.begin() + x0, count, out);  // the page's values are the colours
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      const int x = x0 + i;
+      const std::uint8_t value =
+          x >= 0 && static_cast<std::size_t>(x) < row.size() ? row[as_index(x)] : 0;
+      out[i] = colour_of(value);
+    }
+  }
+
+ private:
+  [[nodiscard]] std::uint8_t colour_of(std::uint8_t value) const {
     if (colours == 2) return value != 0 ? 15 : 0;
     if (colours == 4) {
       constexpr std::array<std::uint8_t, 4> kFour = {0, 3, 5, 15};
@@ -122,10 +139,12 @@ ScreenCell Presenter::graphics_cell(const PixelSource& s, int row, int column) c
   // Braille dots: two columns of four, each dot standing for a block of the cell.
   constexpr std::array<std::uint8_t, 8> kDot = {0x01, 0x02, 0x04, 0x40, 0x08, 0x10, 0x20, 0x80};
   std::uint8_t dots = 0;
+  std::array<std::uint8_t, 16> line{};
   for (int y = 0; y < s.cell_height; ++y) {
     const int dot_row = y * 4 / s.cell_height;
+    s.colours_of_row(x0, y0 + y, s.cell_width, line.data());
     for (int x = 0; x < s.cell_width; ++x) {
-      const std::uint8_t c = s.colour(x0 + x, y0 + y);
+      const std::uint8_t c = line[as_index(x)];
       if (c == 0) continue;
       ++counts[c];
       if (x < 8) rows[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
@@ -357,11 +376,13 @@ std::string Presenter::render_sixel(const Adapter& /*adapter*/, const PixelSourc
   for (int y0 = 0; y0 < s.height; y0 += 6) {
     std::array<bool, 16> present{};
     for (int dy = 0; dy < 6; ++dy) {
-      for (int x = 0; x < s.width; ++x) {
-        const std::uint8_t c = y0 + dy < s.height ? s.colour(x, y0 + dy) : 0;
-        band[as_index(dy * s.width + x)] = c;
-        present[c] = true;
+      std::uint8_t* const line = band.data() + as_index(dy * s.width);
+      if (y0 + dy < s.height) {
+        s.colours_of_row(0, y0 + dy, s.width, line);
+      } else {
+        std::fill_n(line, s.width, std::uint8_t{0});
       }
+      for (int x = 0; x < s.width; ++x) present[line[as_index(x)]] = true;
     }
     bool first = true;
     for (int c = 0; c < 16; ++c) {
