@@ -179,11 +179,10 @@ void BiosVideo::write_pixel(int page, int x, int y, std::uint8_t colour) {
   ++generation_;
 }
 
-std::span<const std::uint8_t> BiosVideo::pixel_row(int page, int y) const {
-  if (geometry_.text || page < 0 || page >= geometry_.pages || y < 0 || y >= geometry_.height) {
-    return {};
-  }
-  return {pixels_.data() + pixel_index(page, 0, y), static_cast<std::size_t>(geometry_.width)};
+std::span<const std::uint8_t> BiosVideo::pixel_page(int page) const {
+  if (geometry_.text || page < 0 || page >= geometry_.pages) return {};
+  return {pixels_.data() + pixel_index(page, 0, 0),
+          static_cast<std::size_t>(geometry_.width) * static_cast<std::size_t>(geometry_.height)};
 }
 
 void BiosVideo::write_shape(int page, int x, int y, const PixelShape& shape, std::uint8_t colour) {

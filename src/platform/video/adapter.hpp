@@ -140,8 +140,8 @@ class BiosVideo final : public VideoHandler {
   [[nodiscard]] bool ega_present() const { return ega_present_; }
   [[nodiscard]] TextCell cell(int page, int row, int column) const;
   [[nodiscard]] std::uint8_t pixel(int page, int x, int y) const;
-  /// The pixels of one row of a graphics page, empty where there is no such row.
-  [[nodiscard]] std::span<const std::uint8_t> pixel_row(int page, int y) const;
+  /// The pixels of a graphics page, row by row; empty where there is no such page.
+  [[nodiscard]] std::span<const std::uint8_t> pixel_page(int page) const;
   /// The write-pixel service (0Ch): colour bit 7 exclusive-ors; nothing outside the page.
   void write_pixel(int page, int x, int y, std::uint8_t colour);
   /// The write-pixel service for every pixel of `shape` drawn at (x, y), in the shape's order,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/video/cp437.hpp"
 #include "platform/video/font.hpp"
@@ -17,6 +18,7 @@ struct Presenter::PixelSource {
   int cell_width = 8, cell_height = 8;
   int columns = 80;
   int colours = 16;
+  std::span<const std::uint8_t> pixels;  ///< the adapter's page, row by row
 
   /// Adapter colours 0-15 of `count` pixels of row y from column x0 on; 0 off the page.
   void colours_of_row(int x0, int y, int count, std::uint8_t* out) const {
@@ -24,7 +26,7 @@ struct Presenter::PixelSource {
       for (int i = 0; i < count; ++i) out[i] = adapter->hercules().lit(page, x0 + i, y) ? 15 : 0;
       return;
     }
-    const std::span<const std::uint8_t> row = adapter->bios().pixel_row(page, y);
+    const std::span<const std::uint8_t> row = pixel_row(y);
     if (colours == 16 && x0 >= 0 && static_cast<std::size_t>(x0 + count) <= row.size()) {
       std::copy_n(row.begin() + x0, count, out);  // the page's values are the colours
       return;
@@ -37,7 +39,32 @@ struct Presenter::PixelSource {
     }
   }
 
+  /// For each character cell of a text row, whether all its pixels are colour 0 (the value 0
+  /// is colour 0 in every mode). The page is read row by row, as it lies in memory; where that
+  /// cannot be done (the Hercules card) every cell is reported as perhaps lit.
+  [[nodiscard]] std::array<bool, 80> blank_cells(int text_row) const {
+    std::array<bool, 80> blank{};
+    if (hercules || cell_width != 8 || columns * 8 > width || columns > 80) return blank;
+    std::array<std::uint64_t, 80> lit{};
+    const int last = std::min(height, (text_row + 1) * cell_height);
+    for (int y = text_row * cell_height; y < last; ++y) {
+      const std::span<const std::uint8_t> row = pixel_row(y);
+      if (row.empty()) return blank;
+      for (int c = 0; c < columns; ++c) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, row.data() + 8 * c, sizeof eight);
+        lit[as_index(c)] |= eight;
+      }
+    }
+    for (int c = 0; c < columns; ++c) blank[as_index(c)] = lit[as_index(c)] == 0;
+    return blank;
+  }
+
  private:
+  [[nodiscard]] std::span<const std::uint8_t> pixel_row(int y) const {
+    if (y < 0 || as_index((y + 1) * width) > pixels.size()) return {};
+    return pixels.subspan(as_index(y * width), as_index(width));
+  }
   [[nodiscard]] std::uint8_t colour_of(std::uint8_t value) const {
     if (colours == 2) return value != 0 ? 15 : 0;
     if (colours == 4) {
@@ -128,6 +155,7 @@ std::optional<Presenter::PixelSource> Presenter::pixel_source(const Adapter& ada
   s.cell_height = g.cell_height;
   s.columns = g.columns;
   s.colours = g.colours;
+  s.pixels = adapter.bios().pixel_page(s.page);
   return s;
 }
 
@@ -183,10 +211,12 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
              : ScreenImage::kRows;
   const bool mono = bios.mode() == 7;
   for (int row = 0; row < rows_drawn; ++row) {
+    // Most of a graph is blank: those cells keep the blank they were made with.
+    const std::array<bool, 80> blank = source ? source->blank_cells(row) : std::array<bool, 80>{};
     for (int column = 0; column < image.columns; ++column) {
       auto& cell = image.cells[as_index(row * image.columns + column)];
       if (source) {
-        cell = graphics_cell(*source, row, column);
+        if (column >= 80 || !blank[as_index(column)]) cell = graphics_cell(*source, row, column);
         continue;
       }
       const TextCell t = bios.cell(bios.active_page(), row, column);
