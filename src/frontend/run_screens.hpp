@@ -87,9 +87,10 @@ class RunScreens {
   /// in the queue meanwhile.
   void key(const Counters& counters);
   void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
-  /// With a pace set, counters, reactions and conclusions that come sooner than the pace after
-  /// the last drawn ones are kept: they are drawn once the pace has passed, at the next update,
-  /// pause or poll, and before every wait for a key.
+  /// With a pace set, counters, reactions, conclusions and the graph's status word that come
+  /// sooner than the pace after the last drawn ones are kept: they are drawn once the pace has
+  /// passed, at the next update, pause or poll, and before every wait for a key. (A new status
+  /// word always waits for one of those.)
   void set_draw_pace(std::chrono::microseconds pace) { draw_pace_ = pace; }
   /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
   void waitup(const Counters& counters, int key);
@@ -159,6 +160,17 @@ class RunScreens {
   void switch_to_text();
   void draw_frame();
   bool on_graph() const { return grbuf_.igshow == 1; }
+  /// The display for everything but erasing the temporary marks: the circles kept back are
+  /// drawn first.
+  Display& drawing();
+  /// The display for a poll or a wait, where a frame may be shown: the circles kept back are
+  /// drawn first.
+  Display& keyboard();
+  void draw_kept_circles();
+  /// Whether buffered circles k and j lie on the same pixels.
+  [[nodiscard]] bool same_centre(int k, int j) const;
+  /// The circle buffer emptied for a new search.
+  void forget_circles();
 
   Display& display_;
   Disply disply_;
@@ -190,6 +202,11 @@ class RunScreens {
   std::string pending_conclusion_;
   bool conclusion_pending_ = false;
   long long plotted_ = 0;  ///< curves written, as last reported
+  /// Buffered circles that are on the page; the rest are kept back until something else is
+  /// drawn or a frame may be shown.
+  int circles_drawn_ = 0;
+  /// Every buffered circle has been erased, and nothing but erasing drawn since.
+  bool circles_erased_ = false;
   std::optional<platform::video::PaceClock::time_point> last_poll_;
 };
 

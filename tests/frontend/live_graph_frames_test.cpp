@@ -37,8 +37,9 @@ class FrameRecorder final : public platform::video::AdapterHost {
   int polls = 0;
 };
 
-// Reactions as the engine hands them over: searches of up to 130 points, some that find no
-// start point, curves with stable and metastable pieces across the circles, polls between.
+// Reactions as the engine hands them over: searches of up to 130 points, some repeated, some
+// that find no start point, curves with stable and metastable pieces across the circles, polls
+// between.
 TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
   platform::video::Adapter adapter;
   screen::Primitives primitives(adapter);
@@ -69,8 +70,13 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
     s.pause2("A = B");
     s.graph(limits);
     const int points = count(random);
+    double sx = x(random), sy = y(random);
     for (int k = 0; k < points; ++k) {
-      s.search_point(x(random), y(random));
+      if (one_in(random) > 3) {  // else the point of before again, as a search may try
+        sx = x(random);
+        sy = y(random);
+      }
+      s.search_point(sx, sy);
       if (one_in(random) == 0) s.key(Counters{});
     }
     if (one_in(random) < 3) {
@@ -94,9 +100,9 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
     s.pause(Counters{});
   }
   // As drawn when every mark went onto the page at once.
-  EXPECT_EQ(recorder.polls, 971);
-  EXPECT_EQ(recorder.frames, 9724161887709659581ULL);
-  EXPECT_EQ(frame_of(adapter), 3580407540737925758ULL);
+  EXPECT_EQ(recorder.polls, 978);
+  EXPECT_EQ(recorder.frames, 17924201174964524866ULL);
+  EXPECT_EQ(frame_of(adapter), 23817172632547895ULL);
   adapter.attach(nullptr);
 }
 
