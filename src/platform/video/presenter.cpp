@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/video/cp437.hpp"
@@ -20,23 +21,43 @@ struct Presenter::PixelSource {
   int colours = 16;
   std::span<const std::uint8_t> pixels;  ///< the adapter's page, row by row
 
-  /// Adapter colours 0-15 of `count` pixels of row y from column x0 on; 0 off the page.
-  void colours_of_row(int x0, int y, int count, std::uint8_t* out) const {
+  /// Braille dots: two columns of four, each dot standing for a block of the cell. The pixel
+  /// columns of the left dots (as bits, column x at bit x), and the dot row of each pixel row.
+  unsigned left_columns = 0;
+  std::array<std::uint8_t, 14> dot_row{};
+
+  void set_cell(int cell_w, int cell_h) {
+    cell_width = cell_w;
+    cell_height = cell_h;
+    left_columns = 0;
+    for (int x = 0; x < cell_w; ++x) {
+      if (x * 2 / cell_w == 0) left_columns |= 1U << x;
+    }
+    for (int y = 0; y < cell_h; ++y) {
+      dot_row[as_index(y)] = static_cast<std::uint8_t>(y * 4 / cell_h);
+    }
+  }
+
+  /// Adapter colours 0-15 of `count` pixels of row y from column x0 on, 0 off the page: in
+  /// `scratch`, or straight from the page where its values are the colours.
+  const std::uint8_t* colours_of_row(int x0, int y, int count, std::uint8_t* scratch) const {
     if (hercules) {
-      for (int i = 0; i < count; ++i) out[i] = adapter->hercules().lit(page, x0 + i, y) ? 15 : 0;
-      return;
+      for (int i = 0; i < count; ++i) {
+        scratch[i] = adapter->hercules().lit(page, x0 + i, y) ? 15 : 0;
+      }
+      return scratch;
     }
     const std::span<const std::uint8_t> row = pixel_row(y);
     if (colours == 16 && x0 >= 0 && static_cast<std::size_t>(x0 + count) <= row.size()) {
-      std::copy_n(row.begin() + x0, count, out);  // the page's values are the colours
-      return;
+      return row.data() + x0;
     }
     for (int i = 0; i < count; ++i) {
       const int x = x0 + i;
       const std::uint8_t value =
           x >= 0 && static_cast<std::size_t>(x) < row.size() ? row[as_index(x)] : 0;
-      out[i] = colour_of(value);
+      scratch[i] = colour_of(value);
     }
+    return scratch;
   }
 
   /// For each character cell of a text row, whether all its pixels are colour 0 (the value 0
@@ -142,8 +163,7 @@ std::optional<Presenter::PixelSource> Presenter::pixel_source(const Adapter& ada
     s.page = adapter.hercules().shown_page();
     s.width = HerculesCard::kWidth;
     s.height = HerculesCard::kHeight;
-    s.cell_width = 9;
-    s.cell_height = 14;
+    s.set_cell(9, 14);
     s.colours = 2;
     return s;
   }
@@ -152,7 +172,7 @@ std::optional<Presenter::PixelSource> Presenter::pixel_source(const Adapter& ada
   s.page = adapter.bios().active_page();
   s.width = g.width;
   s.height = g.height;
-  s.cell_height = g.cell_height;
+  s.set_cell(8, g.cell_height);
   s.columns = g.columns;
   s.colours = g.colours;
   s.pixels = adapter.bios().pixel_page(s.page);
@@ -164,21 +184,24 @@ ScreenCell Presenter::graphics_cell(const PixelSource& s, int row, int column) c
   const int y0 = row * s.cell_height;
   std::array<std::uint8_t, 14> rows{};
   std::array<int, 16> counts{};
-  // Braille dots: two columns of four, each dot standing for a block of the cell.
   constexpr std::array<std::uint8_t, 8> kDot = {0x01, 0x02, 0x04, 0x40, 0x08, 0x10, 0x20, 0x80};
   std::uint8_t dots = 0;
-  std::array<std::uint8_t, 16> line{};
+  std::array<std::uint8_t, 16> scratch{};
+  const unsigned all_columns = (1U << s.cell_width) - 1;
   for (int y = 0; y < s.cell_height; ++y) {
-    const int dot_row = y * 4 / s.cell_height;
-    s.colours_of_row(x0, y0 + y, s.cell_width, line.data());
-    for (int x = 0; x < s.cell_width; ++x) {
-      const std::uint8_t c = line[as_index(x)];
-      if (c == 0) continue;
-      ++counts[c];
-      if (x < 8) rows[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
-      const int dot_column = x * 2 / s.cell_width;
-      dots |= kDot[as_index(dot_column * 4 + dot_row)];
+    const std::uint8_t* const line = s.colours_of_row(x0, y0 + y, s.cell_width, scratch.data());
+    // The lit pixels of the row as bits, gathered without a branch per pixel: a graph's pixels
+    // follow no pattern that a branch could foresee.
+    unsigned lit = 0;
+    for (int x = 0; x < s.cell_width; ++x) lit |= static_cast<unsigned>(line[x] != 0) << x;
+    if (lit == 0) continue;
+    for (int x = 0; x < s.cell_width && x < 8; ++x) {
+      rows[as_index(y)] |= static_cast<std::uint8_t>(((lit >> x) & 1U) << (7 - x));
     }
+    const std::size_t dot_row = s.dot_row[as_index(y)];
+    if ((lit & s.left_columns) != 0) dots |= kDot[dot_row];
+    if ((lit & all_columns & ~s.left_columns) != 0) dots |= kDot[4 + dot_row];
+    for (unsigned left = lit; left != 0; left &= left - 1) ++counts[line[std::countr_zero(left)]];
   }
   if (dots == 0) return {U' ', 7, 0, false};
   const auto colour =
@@ -408,7 +431,8 @@ std::string Presenter::render_sixel(const Adapter& /*adapter*/, const PixelSourc
     for (int dy = 0; dy < 6; ++dy) {
       std::uint8_t* const line = band.data() + as_index(dy * s.width);
       if (y0 + dy < s.height) {
-        s.colours_of_row(0, y0 + dy, s.width, line);
+        const std::uint8_t* const colours = s.colours_of_row(0, y0 + dy, s.width, line);
+        if (colours != line) std::copy_n(colours, s.width, line);
       } else {
         std::fill_n(line, s.width, std::uint8_t{0});
       }
