@@ -38,6 +38,19 @@ bool take_pace(std::optional<platform::video::PaceClock::time_point>& last,
   return true;
 }
 
+using Places = std::array<int, GrBuf::capacity>;
+
+// Calls `draw`(column, row) for the buffered places `from` to `to` - 1, leaving out each that
+// repeats the place just before it: drawn or erased once, it needs no second time.
+template <class Draw>
+void for_each_new_place(const Places& xs, const Places& ys, int from, int to, Draw&& draw) {
+  for (int k = from; k < to; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (k > from && xs[i] == xs[i - 1] && ys[i] == ys[i - 1]) continue;
+    draw(xs[i], ys[i]);
+  }
+}
+
 // The emulation is removed and the card goes back through monochrome to 80-column text.
 void leave_hercules_graphics(Display& display) {
   display.hercules_off();
@@ -473,7 +486,12 @@ void RunScreens::graph2(double x, double y) {
   const auto k = static_cast<std::size_t>(grbuf_.nmeta++);
   grbuf_.xmeta[k] = column;
   grbuf_.ymeta[k] = row;
-  if (on_graph()) drawing().plot_pixel(column, row, grbuf_.igcol);
+  // Drawn, like the circles, once something else is drawn or a frame may be shown.
+  if (on_graph()) {
+    circles_erased_ = false;
+  } else {
+    pixels_drawn_ = grbuf_.nmeta;  // the text screen takes no pixels
+  }
 }
 
 void RunScreens::graph5(double x, double y) {
@@ -494,13 +512,12 @@ void RunScreens::graph5(double x, double y) {
 
 void RunScreens::graph3() {
   if (!on_graph()) return;
+  draw_kept_pixels();  // drawn before the circles are erased, some may lie on them
   // Erased again with nothing but erasing drawn since, the circles would change no pixel.
   if (!circles_erased_) {
-    for (int k = 0; k < grbuf_.nsrch; ++k) {
-      if (k > 0 && same_centre(k, k - 1)) continue;  // its pixels are 0 already
-      const auto i = static_cast<std::size_t>(k);
-      display_.ellipse(grbuf_.xsrch[i], grbuf_.ysrch[i], circle_radius, circle_aspect, 0);
-    }
+    for_each_new_place(grbuf_.xsrch, grbuf_.ysrch, 0, grbuf_.nsrch, [&](int x, int y) {
+      display_.ellipse(x, y, circle_radius, circle_aspect, 0);
+    });
   }
   // Circles kept back are erased before any frame showed them: the page is as if they had been
   // drawn, since erasing leaves colour 0 whatever was there.
@@ -508,30 +525,44 @@ void RunScreens::graph3() {
   circles_erased_ = true;
 }
 
-void RunScreens::draw_kept_circles() {
-  const int first = circles_drawn_;
-  for (; circles_drawn_ < grbuf_.nsrch; ++circles_drawn_) {
-    const int k = circles_drawn_;
-    if (k > first && same_centre(k, k - 1)) continue;  // drawn just before
-    const auto i = static_cast<std::size_t>(k);
-    display_.ellipse(grbuf_.xsrch[i], grbuf_.ysrch[i], circle_radius, circle_aspect, grbuf_.igcol);
-  }
+void RunScreens::draw_kept_marks() {
+  // Circles and pixels are drawn in the same colour without exclusive-or: in which order they
+  // go onto the page does not matter.
+  draw_kept_circles();
+  draw_kept_pixels();
 }
 
-bool RunScreens::same_centre(int k, int j) const {
-  const auto a = static_cast<std::size_t>(k);
-  const auto b = static_cast<std::size_t>(j);
-  return grbuf_.xsrch[a] == grbuf_.xsrch[b] && grbuf_.ysrch[a] == grbuf_.ysrch[b];
+void RunScreens::draw_kept_circles() {
+  if (circles_drawn_ == grbuf_.nsrch) return;
+  for_each_new_place(grbuf_.xsrch, grbuf_.ysrch, circles_drawn_, grbuf_.nsrch, [&](int x, int y) {
+    display_.ellipse(x, y, circle_radius, circle_aspect, grbuf_.igcol);
+  });
+  circles_drawn_ = grbuf_.nsrch;
+  circles_erased_ = false;
+}
+
+void RunScreens::draw_kept_pixels() {
+  if (pixels_drawn_ == grbuf_.nmeta) return;
+  for_each_new_place(grbuf_.xmeta, grbuf_.ymeta, pixels_drawn_, grbuf_.nmeta,
+                     [&](int x, int y) { display_.plot_pixel(x, y, grbuf_.igcol); });
+  pixels_drawn_ = grbuf_.nmeta;
+  circles_erased_ = false;
+}
+
+void RunScreens::reaction_started() {
+  draw_kept_pixels();  // the pixels before stay on the page
+  grbuf_.nmeta = 0;
+  pixels_drawn_ = 0;
 }
 
 Display& RunScreens::drawing() {
-  draw_kept_circles();
+  draw_kept_marks();
   circles_erased_ = false;
   return display_;
 }
 
 Display& RunScreens::keyboard() {
-  draw_kept_circles();
+  draw_kept_marks();
   return display_;
 }
 
@@ -543,10 +574,9 @@ void RunScreens::forget_circles() {
 
 void RunScreens::graph4() {
   if (!on_graph()) return;
-  for (int k = 0; k < grbuf_.nmeta; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    display_.plot_pixel(grbuf_.xmeta[i], grbuf_.ymeta[i], 0);
-  }
+  for_each_new_place(grbuf_.xmeta, grbuf_.ymeta, 0, grbuf_.nmeta,
+                     [&](int x, int y) { display_.plot_pixel(x, y, 0); });
+  pixels_drawn_ = grbuf_.nmeta;  // those kept back are erased before any frame showed them
   graph3();
 }
 
@@ -554,6 +584,7 @@ void RunScreens::metastable_point(double x, double y) {
   if (grbuf_.nmeta >= GrBuf::capacity) {
     graph4();
     grbuf_.nmeta = 0;
+    pixels_drawn_ = 0;
   }
   graph2(x, y);
 }

@@ -123,7 +123,7 @@ class RunScreens {
   /// A point of the start-point search: the circles are flushed when the buffer is full.
   void search_point(double x, double y);
   /// A reaction starts: its metastable buffer is emptied.
-  void reaction_started() { grbuf_.nmeta = 0; }
+  void reaction_started();
   /// The enumeration begins: step mode is switched off.
   void clear_step_mode() { disply_.istep = 0; }
   /// `GRAPH1` for a segment handed over by its two ends, the newer one last.
@@ -160,15 +160,15 @@ class RunScreens {
   void switch_to_text();
   void draw_frame();
   bool on_graph() const { return grbuf_.igshow == 1; }
-  /// The display for everything but erasing the temporary marks: the circles kept back are
+  /// The display for everything but erasing the temporary marks: the marks kept back are
   /// drawn first.
   Display& drawing();
-  /// The display for a poll or a wait, where a frame may be shown: the circles kept back are
+  /// The display for a poll or a wait, where a frame may be shown: the marks kept back are
   /// drawn first.
   Display& keyboard();
+  void draw_kept_marks();
   void draw_kept_circles();
-  /// Whether buffered circles k and j lie on the same pixels.
-  [[nodiscard]] bool same_centre(int k, int j) const;
+  void draw_kept_pixels();
   /// The circle buffer emptied for a new search.
   void forget_circles();
 
@@ -202,9 +202,10 @@ class RunScreens {
   std::string pending_conclusion_;
   bool conclusion_pending_ = false;
   long long plotted_ = 0;  ///< curves written, as last reported
-  /// Buffered circles that are on the page; the rest are kept back until something else is
-  /// drawn or a frame may be shown.
+  /// Buffered circles and metastable points that are on the page; the rest are kept back
+  /// until something else is drawn or a frame may be shown.
   int circles_drawn_ = 0;
+  int pixels_drawn_ = 0;
   /// Every buffered circle has been erased, and nothing but erasing drawn since.
   bool circles_erased_ = false;
   std::optional<platform::video::PaceClock::time_point> last_poll_;

@@ -83,12 +83,14 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
       s.graph3();  // no start point
     } else {
       double x0 = x(random), y0 = y(random);
-      for (int k = count(random); k > 0; --k) {
+      // Some curves are long enough to fill the buffer of metastable points.
+      for (int k = count(random) * (one_in(random) < 2 ? 3 : 1); k > 0; --k) {
         const double x1 = x0 + 40 * (one_in(random) - 4.5), y1 = y0 + 300 * (one_in(random) - 4.5);
-        if (one_in(random) < 6) {
+        if (one_in(random) < 5) {
           s.stable_segment(x0, y0, x1, y1);
         } else {
           s.metastable_point(x1, y1);
+          if (one_in(random) < 3) s.metastable_point(x1, y1);  // on the same pixel
         }
         x0 = x1;
         y0 = y1;
@@ -100,9 +102,9 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
     s.pause(Counters{});
   }
   // As drawn when every mark went onto the page at once.
-  EXPECT_EQ(recorder.polls, 978);
-  EXPECT_EQ(recorder.frames, 17924201174964524866ULL);
-  EXPECT_EQ(frame_of(adapter), 23817172632547895ULL);
+  EXPECT_EQ(recorder.polls, 1045);
+  EXPECT_EQ(recorder.frames, 7739928790191304740ULL);
+  EXPECT_EQ(frame_of(adapter), 1059195230433332685ULL);
   adapter.attach(nullptr);
 }
 

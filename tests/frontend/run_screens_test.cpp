@@ -343,14 +343,25 @@ TEST_F(LiveGraph, CirclesWaitForTheNextFrameOrDrawingAndAreErasedOnce) {
   s.search_point(700, 5000);
   s.pause(Counters{});  // a poll may show a frame
   EXPECT_EQ(d.ellipses.back().colour, s.grbuf().igcol);
+  // A metastable point kept back goes onto the page before circles are erased on their own:
+  // it may lie on one of them.
+  s.metastable_point(700, 5000);
+  const std::size_t circles_before = d.ellipses.size();
+  s.graph3();
+  ASSERT_FALSE(d.pixel_calls.empty());
+  EXPECT_EQ(d.pixel_calls.back().second, s.grbuf().igcol);
+  EXPECT_EQ(d.ellipses.size(), circles_before + 1);  // and then the circle is erased
+  EXPECT_EQ(d.ellipses.back().colour, 0);
 }
 
 TEST_F(LiveGraph, MetastablePointsAreClippedAndErased) {
   show();
   s.reaction_started();
   s.metastable_point(5000, 20000);  // right of and above the frame
+  s.key(Counters{});                // a poll shows the points kept back
   EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{639, 11}));
   s.metastable_point(100, 500);  // the lower left corner of the diagram
+  s.key(Counters{});
   EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{41, 179}));
   EXPECT_EQ(d.text(25, 63, 17), "Metastable       ");
   s.graph4();
