@@ -358,5 +358,32 @@ TEST(VideoPresenter, RendersEveryKindOfPageAsItAlwaysHas) {
   }
 }
 
+TEST(VideoPresenter, AFrameAfterChangesIsTheFrameOfThePageAsItNowIs) {
+  Adapter a;
+  Registers mode = call(0x00, 0x10);
+  a.video(mode);
+  auto plot = [&a](int x, int y, int colour) {
+    Registers px = call(0x0C, colour);
+    px.cx = static_cast<std::uint16_t>(x);
+    px.dx = static_cast<std::uint16_t>(y);
+    a.video(px);
+  };
+  for (int x = 0; x < 640; ++x) plot(x, x / 2, 14);
+  set_cursor(a, 0, 3, 10);
+  write_chars(a, 0, 'K', 2, 3);
+  Presenter p;
+  static_cast<void>(p.compose(a));
+  plot(81, 40, 9);    // a pixel more in a lit cell
+  plot(300, 150, 0);  // one less on the line
+  plot(5, 300, 4);    // a blank cell lit
+  set_cursor(a, 0, 3, 11);
+  write_chars(a, 0, 'Y', 2, 1);
+  EXPECT_EQ(p.compose(a).cells, Presenter().compose(a).cells);
+  Registers other = call(0x00, 0x0E);  // another mode: nothing of before is taken over
+  a.video(other);
+  plot(20, 20, 3);
+  EXPECT_EQ(p.compose(a).cells, Presenter().compose(a).cells);
+}
+
 }  // namespace
 }  // namespace platform::video

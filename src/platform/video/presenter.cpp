@@ -60,25 +60,46 @@ struct Presenter::PixelSource {
     return scratch;
   }
 
-  /// For each character cell of a text row, whether all its pixels are colour 0 (the value 0
-  /// is colour 0 in every mode). The page is read row by row, as it lies in memory; where that
-  /// cannot be done (the Hercules card) every cell is reported as perhaps lit.
-  [[nodiscard]] std::array<bool, 80> blank_cells(int text_row) const {
+  /// What the character cells of a text row hold: which are all colour 0 (the value 0 is
+  /// colour 0 in every mode), and which hold the same values as `before`, a copy of the page as
+  /// it was. The page is read row by row, as it lies in memory; where it cannot be read so (the
+  /// Hercules card) every cell is reported as perhaps lit and changed.
+  struct RowLook {
     std::array<bool, 80> blank{};
-    if (hercules || cell_width != 8 || columns * 8 > width || columns > 80) return blank;
+    std::array<bool, 80> same{};
+  };
+  [[nodiscard]] RowLook look_at_row(int text_row, std::span<const std::uint8_t> before) const {
+    RowLook look;
+    if (hercules || cell_width != 8 || columns * 8 > width || columns > 80) return look;
+    const bool compare = before.size() == pixels.size();
     std::array<std::uint64_t, 80> lit{};
+    std::array<std::uint64_t, 80> changed{};
     const int last = std::min(height, (text_row + 1) * cell_height);
     for (int y = text_row * cell_height; y < last; ++y) {
       const std::span<const std::uint8_t> row = pixel_row(y);
-      if (row.empty()) return blank;
+      if (row.empty()) return {};
+      const std::uint8_t* const was = compare ? before.data() + as_index(y * width) : nullptr;
       for (int c = 0; c < columns; ++c) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, row.data() + 8 * c, sizeof eight);
-        lit[as_index(c)] |= eight;
+        std::uint64_t now = 0;
+        std::memcpy(&now, row.data() + 8 * c, sizeof now);
+        lit[as_index(c)] |= now;
+        if (compare) {
+          std::uint64_t then = 0;
+          std::memcpy(&then, was + 8 * c, sizeof then);
+          changed[as_index(c)] |= now ^ then;
+        }
       }
     }
-    for (int c = 0; c < columns; ++c) blank[as_index(c)] = lit[as_index(c)] == 0;
-    return blank;
+    for (int c = 0; c < columns; ++c) {
+      look.blank[as_index(c)] = lit[as_index(c)] == 0;
+      look.same[as_index(c)] = compare && changed[as_index(c)] == 0;
+    }
+    return look;
+  }
+
+  /// What the cells of the page are worked out from besides its pixels.
+  [[nodiscard]] std::array<int, 6> layout() const {
+    return {page, width, height, cell_height, columns, colours};
   }
 
  private:
@@ -233,13 +254,23 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
                         (source->height + source->cell_height - 1) / source->cell_height)
              : ScreenImage::kRows;
   const bool mono = bios.mode() == 7;
+  // Most of a graph is blank, and most of the rest is as it was at the last frame: those cells
+  // keep the blank they were made with, or what they were then.
+  const bool memo_fits = source && !source->hercules && memo_.layout == source->layout() &&
+                         memo_.cells.size() == image.cells.size();
+  const std::span<const std::uint8_t> before =
+      memo_fits ? std::span<const std::uint8_t>(memo_.page) : std::span<const std::uint8_t>{};
   for (int row = 0; row < rows_drawn; ++row) {
-    // Most of a graph is blank: those cells keep the blank they were made with.
-    const std::array<bool, 80> blank = source ? source->blank_cells(row) : std::array<bool, 80>{};
+    const PixelSource::RowLook look =
+        source ? source->look_at_row(row, before) : PixelSource::RowLook{};
     for (int column = 0; column < image.columns; ++column) {
-      auto& cell = image.cells[as_index(row * image.columns + column)];
+      const std::size_t at = as_index(row * image.columns + column);
+      auto& cell = image.cells[at];
       if (source) {
-        if (column >= 80 || !blank[as_index(column)]) cell = graphics_cell(*source, row, column);
+        const bool known = column < 80;
+        if (known && look.blank[as_index(column)]) continue;
+        cell = known && look.same[as_index(column)] ? memo_.cells[at]
+                                                    : graphics_cell(*source, row, column);
         continue;
       }
       const TextCell t = bios.cell(bios.active_page(), row, column);
@@ -255,6 +286,13 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
       }
       cell.blink = (t.attribute & 0x80) != 0;
     }
+  }
+  if (source && !source->hercules) {
+    memo_.layout = source->layout();
+    memo_.page.assign(source->pixels.begin(), source->pixels.end());
+    memo_.cells = image.cells;
+  } else {
+    memo_ = {};
   }
   if (!source) {
     const auto cursor = bios.cursor(bios.active_page());
