@@ -28,6 +28,29 @@ int truncate_pixel(double value) {
   return static_cast<int>(std::clamp(value, -reach, reach));
 }
 
+// Whether `pace` has passed since `last` (always so the first time, and when `regardless`);
+// if so, `last` becomes now.
+bool take_pace(std::optional<platform::video::PaceClock::time_point>& last,
+               std::chrono::microseconds pace, bool regardless = false) {
+  const auto now = platform::video::PaceClock::now();
+  if (!regardless && last && now - *last < pace) return false;
+  last = now;
+  return true;
+}
+
+using Places = std::array<int, GrBuf::capacity>;
+
+// Calls `draw`(column, row) for the buffered places `from` to `to` - 1, leaving out each that
+// repeats the place just before it: drawn or erased once, it needs no second time.
+template <class Draw>
+void for_each_new_place(const Places& xs, const Places& ys, int from, int to, Draw&& draw) {
+  for (int k = from; k < to; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (k > from && xs[i] == xs[i - 1] && ys[i] == ys[i - 1]) continue;
+    draw(xs[i], ys[i]);
+  }
+}
+
 // The emulation is removed and the card goes back through monochrome to 80-column text.
 void leave_hercules_graphics(Display& display) {
   display.hercules_off();
@@ -51,36 +74,33 @@ RunScreens::RunScreens(Display& display, Disply disply, GraphTitles titles, Time
 // ---- status screen ----
 
 void RunScreens::draw_status() {
-  display_.clear_screen();
-  display_.set_video(display_class::text80, true, 80, 0);
-  draw_box(display_, 1, 1, 25, 80, colour::frame, FrameStyle::double_line);
-  put_string(display_, 3, 30, "CALCULATION SUMMARY", colour::white, colour::black);
-  draw_box(display_, 5, 6, 8, 75, colour::frame, FrameStyle::single);
-  put_string(display_, 6, 11, " phases composed of    components :            possible rxtns", 61,
+  Display& screen = drawing();
+  screen.clear_screen();
+  screen.set_video(display_class::text80, true, 80, 0);
+  draw_box(screen, 1, 1, 25, 80, colour::frame, FrameStyle::double_line);
+  put_string(screen, 3, 30, "CALCULATION SUMMARY", colour::white, colour::black);
+  draw_box(screen, 5, 6, 8, 75, colour::frame, FrameStyle::single);
+  put_string(screen, 6, 11, " phases composed of    components :            possible rxtns", 61,
              colour::grey, colour::black);
-  put_string(display_, 6, 8, integer_field(progrs_.nph, 3), colour::grey, colour::black);
-  put_string(display_, 6, 30, integer_field(progrs_.ncomp, 3), colour::grey, colour::black);
-  put_string(display_, 6, 47, integer_field(progrs_.nrxpos, 10), colour::grey, colour::black);
-  put_string(display_, 7, 27, progrs_.runttl, 27, colour::grey, colour::black);
-  draw_box(display_, 11, 6, 16, 75, colour::frame, FrameStyle::single);
-  put_string(display_, 12, 8, "Current Reaction: ", colour::grey, colour::black);
-  put_string(display_, 15, 8, "Conclusion: ", colour::grey, colour::black);
-  draw_box(display_, 18, 19, 23, 61, colour::frame, FrameStyle::single);
-  put_string(display_, 19, 23, "Number of Reactions Examined: ", colour::grey, colour::black);
-  put_string(display_, 20, 21, "Number of Reactions Calculated: ", colour::grey, colour::black);
-  put_string(display_, 21, 24, "Number of Reactions Plotted: ", colour::grey, colour::black);
-  put_string(display_, 22, 28, "Approximate % Remaining: ", colour::grey, colour::black);
-  put_string(display_, 24, 6,
+  put_string(screen, 6, 8, integer_field(progrs_.nph, 3), colour::grey, colour::black);
+  put_string(screen, 6, 30, integer_field(progrs_.ncomp, 3), colour::grey, colour::black);
+  put_string(screen, 6, 47, integer_field(progrs_.nrxpos, 10), colour::grey, colour::black);
+  put_string(screen, 7, 27, progrs_.runttl, 27, colour::grey, colour::black);
+  draw_box(screen, 11, 6, 16, 75, colour::frame, FrameStyle::single);
+  put_string(screen, 12, 8, "Current Reaction: ", colour::grey, colour::black);
+  put_string(screen, 15, 8, "Conclusion: ", colour::grey, colour::black);
+  draw_box(screen, 18, 19, 23, 61, colour::frame, FrameStyle::single);
+  put_string(screen, 19, 23, "Number of Reactions Examined: ", colour::grey, colour::black);
+  put_string(screen, 20, 21, "Number of Reactions Calculated: ", colour::grey, colour::black);
+  put_string(screen, 21, 24, "Number of Reactions Plotted: ", colour::grey, colour::black);
+  put_string(screen, 22, 28, "Approximate % Remaining: ", colour::grey, colour::black);
+  put_string(screen, 24, 6,
              "CTRL-P(pause)  CTRL-Q(quit)  CTRL-T(text)  CTRL-G(graph)  CTRL-S(step)", 70,
              colour::white, colour::black);
 }
 
 bool RunScreens::draw_due() {
-  if (draw_pace_.count() == 0) return true;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_draw_ < draw_pace_) return false;
-  last_draw_ = now;
-  return true;
+  return draw_pace_.count() == 0 || take_pace(last_draw_, draw_pace_);
 }
 
 void RunScreens::update(long long ipcrem, const Counters& counters) {
@@ -127,17 +147,18 @@ void RunScreens::draw_pending() {
 }
 
 void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
+  Display& screen = drawing();
   if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!on_graph()) {
-    put_string(display_, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
-    put_string(display_, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
-    put_string(display_, 21, 54, integer_field(plotted_, 6), colour::grey, colour::black);
-    put_string(display_, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
+    put_string(screen, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
+    put_string(screen, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
+    put_string(screen, 21, 54, integer_field(plotted_, 6), colour::grey, colour::black);
+    put_string(screen, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
     return;
   }
-  display_.set_cursor(24, 1);
+  screen.set_cursor(24, 1);
   const std::string percent = integer_field(ipcrem, 6).substr(3) + "% remains";
-  put_string(display_, 24, 1, percent, 12, grbuf_.igcol, colour::black);
+  put_string(screen, 24, 1, percent, 12, grbuf_.igcol, colour::black);
 }
 
 void RunScreens::conclusion(std::string_view text) {
@@ -152,7 +173,7 @@ void RunScreens::conclusion(std::string_view text) {
 }
 
 void RunScreens::draw_conclusion(std::string_view text) {
-  put_string(display_, 15, 20, text, 51, colour::grey, colour::black);
+  put_string(drawing(), 15, 20, text, 51, colour::grey, colour::black);
 }
 
 // ---- keys during the computation ----
@@ -160,9 +181,9 @@ void RunScreens::draw_conclusion(std::string_view text) {
 void RunScreens::igraf1(bool graph_flag, int graph_row, int graph_column, std::string_view text,
                         int length, int colour, int text_row, int text_column) {
   if (graph_flag) {
-    put_string(display_, graph_row, graph_column, text, length, colour, colour::black);
+    put_string(drawing(), graph_row, graph_column, text, length, colour, colour::black);
   } else {
-    put_string(display_, text_row, text_column, text, length, colour::grey, colour::black);
+    put_string(drawing(), text_row, text_column, text, length, colour::grey, colour::black);
   }
 }
 
@@ -171,14 +192,10 @@ void RunScreens::marker(std::string_view letter) {
 }
 
 void RunScreens::key(const Counters& counters) {
-  if (key_pace_.count() > 0) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_poll_ < key_pace_) return;
-    last_poll_ = now;
-  }
+  if (key_pace_.count() > 0 && !take_pace(last_poll_, key_pace_)) return;
   // A long trace calls no update: what is kept is drawn here once it is due.
   flush_if_due();
-  const std::optional<Key> pressed = display_.poll_key();
+  const std::optional<Key> pressed = keyboard().poll_key();
   if (pressed && pressed->ordinary()) waitup(counters, pressed->code);
 }
 
@@ -209,7 +226,7 @@ bool RunScreens::take_control_key(const Counters& counters, int key) {
   switch (key) {
     case keycode::ctrl_q: {
       igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
-      const Key answer = display_.wait_key();
+      const Key answer = keyboard().wait_key();
       if (answer.is('Y') || answer.is('y')) quit(counters);
       igraf1(on_graph(), 24, 67, "", 10, grbuf_.igcol, 20, 67);
       return true;
@@ -218,8 +235,8 @@ bool RunScreens::take_control_key(const Counters& counters, int key) {
       disply_.istep = 0;
       marker("P");
       disply_.itxreq = disply_.igrreq = disply_.ichreq = 0;
-      display_.wait_key();
-      put_string(display_, marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
+      keyboard().wait_key();
+      put_string(drawing(), marker_row, marker_column, " ", 1, grbuf_.igcol, colour::black);
       return true;
     case keycode::ctrl_s:
       disply_.istep = disply_.istep == 1 ? 0 : 1;
@@ -234,16 +251,16 @@ bool RunScreens::take_control_key(const Counters& counters, int key) {
 void RunScreens::quit(const Counters& counters) {
   disply_.istep = 0;
   marker("Q");
-  if (disply_.hercules()) leave_hercules_graphics(display_);
+  if (disply_.hercules()) leave_hercules_graphics(drawing());
   grbuf_.igshow = 0;
   disply_.itxreq = 0;
   draw_status();
-  put_string(display_, 24, 6, std::string(22, ' ') + "TOUCH ANY KEY TO QUIT", 70, colour::white,
+  put_string(drawing(), 24, 6, std::string(22, ' ') + "TOUCH ANY KEY TO QUIT", 70, colour::white,
              colour::black);
   pending_.reset();
   draw_counters(progrs_.ipcrem, counters);
-  display_.wait_key();
-  display_.clear_screen();
+  keyboard().wait_key();
+  drawing().clear_screen();
   throw platform::ProgramStop{platform::ExitStatus::normal};
 }
 
@@ -254,13 +271,11 @@ void RunScreens::pause(const Counters& counters) {
   if (key_pace_.count() > 0) {
     // Between curves that come faster than the pace, with nothing pending, the keys wait in
     // the queue for the next pause.
-    const auto now = std::chrono::steady_clock::now();
     const bool pending = disply_.scrmod == "GRAPH" || disply_.ichreq == 1 || disply_.istep == 1;
-    if (!pending && now - last_poll_ < key_pace_) return;
-    last_poll_ = now;
+    if (!take_pace(last_poll_, key_pace_, pending)) return;
   }
   for (int poll = 0; poll < polls_per_pause; ++poll) {
-    std::optional<Key> pressed = display_.poll_key();
+    std::optional<Key> pressed = keyboard().poll_key();
     const bool graph_first = disply_.scrmod == "GRAPH";
     if (graph_first || disply_.ichreq == 1) {
       if (!pressed) pressed = Key{Key::Kind::ordinary, '0'};
@@ -279,7 +294,7 @@ void RunScreens::pause(const Counters& counters) {
   }
   if (disply_.istep != 1) return;
   draw_pending();
-  const Key next = display_.wait_key();
+  const Key next = keyboard().wait_key();
   if (next.is(keycode::ctrl_s)) {
     disply_.istep = 0;
     marker(" ");
@@ -301,28 +316,30 @@ void RunScreens::switch_to_graph() {
 }
 
 void RunScreens::set_graph_mode() {
+  Display& screen = drawing();
   status_word_shown_ = status_word_wanted_ = {};  // the new page has none
   if (disply_.ega()) {
     grbuf_.igwid = 640;
     grbuf_.ighgt = 350;
-    display_.set_video(display_class::ega, true, 80, 0);
+    screen.set_video(display_class::ega, true, 80, 0);
   } else if (disply_.hercules()) {
     grbuf_.igwid = 720;
     grbuf_.ighgt = 350;
-    display_.set_video(display_class::monochrome, false, 80, 0);
-    display_.clear_screen();
-    display_.hercules_on();
-    display_.set_video(display_class::two_colour, false, 80, 0);
-    display_.clear_screen();
+    screen.set_video(display_class::monochrome, false, 80, 0);
+    screen.clear_screen();
+    screen.hercules_on();
+    screen.set_video(display_class::two_colour, false, 80, 0);
+    screen.clear_screen();
   } else {
     grbuf_.igwid = 640;
     grbuf_.ighgt = 200;
-    display_.set_video(grbuf_.igcol > 1 ? display_class::cga16 : display_class::two_colour, true,
-                       80, 0);
+    screen.set_video(grbuf_.igcol > 1 ? display_class::cga16 : display_class::two_colour, true, 80,
+                     0);
   }
 }
 
 void RunScreens::draw_graph_titles() {
+  Display& screen = drawing();
   const int idiag = titles_.idiag;
   using namespace diagram::diagram_type;
   std::string ytitle;
@@ -331,29 +348,30 @@ void RunScreens::draw_graph_titles() {
   if (idiag == aa) ytitle = "Act " + thermo::padded(titles_.ylab, 10);
   ytitle = thermo::padded(ytitle, 14);
   for (int k = 0; k < 14; ++k) {
-    display_.set_cursor(7 + k, 1);
-    display_.put_text(ytitle.substr(static_cast<std::size_t>(k), 1), grbuf_.igcol, colour::black,
-                      false);
+    screen.set_cursor(7 + k, 1);
+    screen.put_text(ytitle.substr(static_cast<std::size_t>(k), 1), grbuf_.igcol, colour::black,
+                    false);
   }
   std::string xtitle = "Temperature(C)";
   if (idiag == tx || idiag == px) xtitle = "X (CO2)";
   if (idiag == at || idiag == ap || idiag == aa) xtitle = "Act " + thermo::padded(titles_.xlab, 11);
-  put_string(display_, 25, 34, xtitle, 15, grbuf_.igcol, colour::black);
-  put_string(display_, 24, 15, titles_.pltfil, 40, grbuf_.igcol, colour::black);
-  put_string(display_, 25, 1, integer_field(progrs_.nrxpos, 6) + " rxtns", 12, grbuf_.igcol,
+  put_string(screen, 25, 34, xtitle, 15, grbuf_.igcol, colour::black);
+  put_string(screen, 24, 15, titles_.pltfil, 40, grbuf_.igcol, colour::black);
+  put_string(screen, 25, 1, integer_field(progrs_.nrxpos, 6) + " rxtns", 12, grbuf_.igcol,
              colour::black);
 }
 
 void RunScreens::draw_frame() {
   const int top = grbuf_.ighgt / 20;
   const int bottom = grbuf_.ighgt - grbuf_.ighgt / 10;
-  display_.draw_line(left_margin, top, grbuf_.igwid - 1, bottom, LineKind::rectangle, grbuf_.igcol);
+  drawing().draw_line(left_margin, top, grbuf_.igwid - 1, bottom, LineKind::rectangle,
+                      grbuf_.igcol);
 }
 
 void RunScreens::switch_to_text() {
   disply_.istep = 0;
   marker("T");
-  if (disply_.hercules()) leave_hercules_graphics(display_);
+  if (disply_.hercules()) leave_hercules_graphics(drawing());
   disply_.igrreq = 0;
   grbuf_.igshow = 0;
   disply_.itxreq = 0;
@@ -387,18 +405,19 @@ void RunScreens::pause2(std::span<const double> coef, const diagram::ReactionCon
 }
 
 void RunScreens::draw_reaction(std::string_view reaction) {
+  Display& screen = drawing();
   if (!on_graph()) {
-    blank(display_, 13, 8, 67, colour::grey, colour::black);
-    blank(display_, 14, 8, 67, colour::grey, colour::black);
-    put_string(display_, 12, 30, "Time = " + time_of_day_(), 18, colour::grey, colour::black);
-    put_string(display_, 13, 8, reaction, 67, colour::grey, colour::black);
-    blank(display_, 15, 20, 51, colour::grey, colour::black);
-    display_.set_cursor(15, 20);
+    blank(screen, 13, 8, 67, colour::grey, colour::black);
+    blank(screen, 14, 8, 67, colour::grey, colour::black);
+    put_string(screen, 12, 30, "Time = " + time_of_day_(), 18, colour::grey, colour::black);
+    put_string(screen, 13, 8, reaction, 67, colour::grey, colour::black);
+    blank(screen, 15, 20, 51, colour::grey, colour::black);
+    screen.set_cursor(15, 20);
     return;
   }
   draw_frame();
-  put_string(display_, 1, 6, "Current Reaction:", grbuf_.igcol, colour::black);
-  put_string(display_, 1, 24, reaction, 60, grbuf_.igcol, colour::black);
+  put_string(screen, 1, 6, "Current Reaction:", grbuf_.igcol, colour::black);
+  put_string(screen, 1, 24, reaction, 60, grbuf_.igcol, colour::black);
 }
 
 // ---- live graph ----
@@ -412,7 +431,7 @@ void RunScreens::graph(const diagram::Limits& limits) {
   geometry_.ys = yrange != 0.0 ? (grbuf_.ighgt - geometry_.top - geometry_.bottom) / yrange : 0.0;
   geometry_.xmin = limits.xmin;
   geometry_.ymin = limits.ymin;
-  grbuf_.nsrch = 0;
+  forget_circles();
 }
 
 std::pair<int, int> RunScreens::map(double x, double y) const {
@@ -424,14 +443,16 @@ std::pair<int, int> RunScreens::map(double x, double y) const {
 
 void RunScreens::status_word(std::string_view word) {
   // Every search and curve point names its kind: drawn at each, the 17 glyphs would cost more
-  // than the computation, so a new word is drawn at the screen's pace like the other texts.
+  // than the computation, so with a pace set a new word waits, like the other texts kept, for
+  // the next update, pause or poll once the pace has passed. Asking the clock here too would
+  // cost as much again.
   status_word_wanted_ = word;
-  if (on_graph() && word != status_word_shown_ && draw_due()) draw_pending();
+  if (draw_pace_.count() == 0 && on_graph() && word != status_word_shown_) draw_pending();
 }
 
 void RunScreens::draw_status_word() {
   if (!on_graph() || status_word_wanted_ == status_word_shown_) return;
-  put_string(display_, 25, 63, status_word_wanted_, 17, grbuf_.igcol, colour::black);
+  put_string(drawing(), 25, 63, status_word_wanted_, 17, grbuf_.igcol, colour::black);
   status_word_shown_ = status_word_wanted_;
 }
 
@@ -445,7 +466,7 @@ void RunScreens::graph1(const diagram::Curve& curve) {
   if (!on_graph()) return;  // the primitives draw nothing on the text screen
   const auto [x2, y2] = map(to.x, to.y);
   const auto [x1, y1] = map(from.x, from.y);
-  display_.draw_line(x2, y2, x1, y1, LineKind::line, grbuf_.igcol);
+  drawing().draw_line(x2, y2, x1, y1, LineKind::line, grbuf_.igcol);
 }
 
 void RunScreens::stable_segment(double x0, double y0, double x1, double y1) {
@@ -453,7 +474,7 @@ void RunScreens::stable_segment(double x0, double y0, double x1, double y1) {
   if (!on_graph()) return;  // the primitives draw nothing on the text screen
   const auto [xa, ya] = map(x1, y1);
   const auto [xb, yb] = map(x0, y0);
-  display_.draw_line(xa, ya, xb, yb, LineKind::line, grbuf_.igcol);
+  drawing().draw_line(xa, ya, xb, yb, LineKind::line, grbuf_.igcol);
 }
 
 void RunScreens::graph2(double x, double y) {
@@ -465,7 +486,12 @@ void RunScreens::graph2(double x, double y) {
   const auto k = static_cast<std::size_t>(grbuf_.nmeta++);
   grbuf_.xmeta[k] = column;
   grbuf_.ymeta[k] = row;
-  if (on_graph()) display_.plot_pixel(column, row, grbuf_.igcol);
+  // Drawn, like the circles, once something else is drawn or a frame may be shown.
+  if (on_graph()) {
+    circles_erased_ = false;
+  } else {
+    pixels_drawn_ = grbuf_.nmeta;  // the text screen takes no pixels
+  }
 }
 
 void RunScreens::graph5(double x, double y) {
@@ -476,23 +502,81 @@ void RunScreens::graph5(double x, double y) {
   const auto k = static_cast<std::size_t>(grbuf_.nsrch++);
   grbuf_.xsrch[k] = column;
   grbuf_.ysrch[k] = row;
-  if (on_graph()) display_.ellipse(column, row, circle_radius, circle_aspect, grbuf_.igcol);
+  // Drawn once something else is drawn or a frame may be shown: most are erased before.
+  if (on_graph()) {
+    circles_erased_ = false;
+  } else {
+    circles_drawn_ = grbuf_.nsrch;  // the text screen takes no pixels
+  }
 }
 
 void RunScreens::graph3() {
   if (!on_graph()) return;
-  for (int k = 0; k < grbuf_.nsrch; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    display_.ellipse(grbuf_.xsrch[i], grbuf_.ysrch[i], circle_radius, circle_aspect, 0);
+  draw_kept_pixels();  // drawn before the circles are erased, some may lie on them
+  // Erased again with nothing but erasing drawn since, the circles would change no pixel.
+  if (!circles_erased_) {
+    for_each_new_place(grbuf_.xsrch, grbuf_.ysrch, 0, grbuf_.nsrch, [&](int x, int y) {
+      display_.ellipse(x, y, circle_radius, circle_aspect, 0);
+    });
   }
+  // Circles kept back are erased before any frame showed them: the page is as if they had been
+  // drawn, since erasing leaves colour 0 whatever was there.
+  circles_drawn_ = grbuf_.nsrch;
+  circles_erased_ = true;
+}
+
+void RunScreens::draw_kept_marks() {
+  // Circles and pixels are drawn in the same colour without exclusive-or: in which order they
+  // go onto the page does not matter.
+  draw_kept_circles();
+  draw_kept_pixels();
+}
+
+void RunScreens::draw_kept_circles() {
+  if (circles_drawn_ == grbuf_.nsrch) return;
+  for_each_new_place(grbuf_.xsrch, grbuf_.ysrch, circles_drawn_, grbuf_.nsrch, [&](int x, int y) {
+    display_.ellipse(x, y, circle_radius, circle_aspect, grbuf_.igcol);
+  });
+  circles_drawn_ = grbuf_.nsrch;
+  circles_erased_ = false;
+}
+
+void RunScreens::draw_kept_pixels() {
+  if (pixels_drawn_ == grbuf_.nmeta) return;
+  for_each_new_place(grbuf_.xmeta, grbuf_.ymeta, pixels_drawn_, grbuf_.nmeta,
+                     [&](int x, int y) { display_.plot_pixel(x, y, grbuf_.igcol); });
+  pixels_drawn_ = grbuf_.nmeta;
+  circles_erased_ = false;
+}
+
+void RunScreens::reaction_started() {
+  draw_kept_pixels();  // the pixels before stay on the page
+  grbuf_.nmeta = 0;
+  pixels_drawn_ = 0;
+}
+
+Display& RunScreens::drawing() {
+  draw_kept_marks();
+  circles_erased_ = false;
+  return display_;
+}
+
+Display& RunScreens::keyboard() {
+  draw_kept_marks();
+  return display_;
+}
+
+void RunScreens::forget_circles() {
+  draw_kept_circles();  // a new search leaves the circles before it on the page
+  grbuf_.nsrch = 0;
+  circles_drawn_ = 0;
 }
 
 void RunScreens::graph4() {
   if (!on_graph()) return;
-  for (int k = 0; k < grbuf_.nmeta; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    display_.plot_pixel(grbuf_.xmeta[i], grbuf_.ymeta[i], 0);
-  }
+  for_each_new_place(grbuf_.xmeta, grbuf_.ymeta, 0, grbuf_.nmeta,
+                     [&](int x, int y) { display_.plot_pixel(x, y, 0); });
+  pixels_drawn_ = grbuf_.nmeta;  // those kept back are erased before any frame showed them
   graph3();
 }
 
@@ -500,6 +584,7 @@ void RunScreens::metastable_point(double x, double y) {
   if (grbuf_.nmeta >= GrBuf::capacity) {
     graph4();
     grbuf_.nmeta = 0;
+    pixels_drawn_ = 0;
   }
   graph2(x, y);
 }
@@ -507,7 +592,7 @@ void RunScreens::metastable_point(double x, double y) {
 void RunScreens::search_point(double x, double y) {
   if (grbuf_.nsrch >= GrBuf::capacity) {
     graph3();
-    grbuf_.nsrch = 0;
+    forget_circles();
   }
   graph5(x, y);
 }

@@ -16,6 +16,7 @@
 #include "diagram/records/run.hpp"
 #include "diagram/setup/config_file.hpp"
 #include "frontend/display.hpp"
+#include "platform/video/pace_clock.hpp"
 
 namespace frontend {
 
@@ -86,9 +87,10 @@ class RunScreens {
   /// in the queue meanwhile.
   void key(const Counters& counters);
   void set_key_pace(std::chrono::microseconds pace) { key_pace_ = pace; }
-  /// With a pace set, counters, reactions and conclusions that come sooner than the pace after
-  /// the last drawn ones are kept: they are drawn once the pace has passed, at the next update,
-  /// pause or poll, and before every wait for a key.
+  /// With a pace set, counters, reactions, conclusions and the graph's status word that come
+  /// sooner than the pace after the last drawn ones are kept: they are drawn once the pace has
+  /// passed, at the next update, pause or poll, and before every wait for a key. (A new status
+  /// word always waits for one of those.)
   void set_draw_pace(std::chrono::microseconds pace) { draw_pace_ = pace; }
   /// `WAITUP`: acts on ^P and ^Q at once and records ^T, ^G and ^S.
   void waitup(const Counters& counters, int key);
@@ -121,7 +123,7 @@ class RunScreens {
   /// A point of the start-point search: the circles are flushed when the buffer is full.
   void search_point(double x, double y);
   /// A reaction starts: its metastable buffer is emptied.
-  void reaction_started() { grbuf_.nmeta = 0; }
+  void reaction_started();
   /// The enumeration begins: step mode is switched off.
   void clear_step_mode() { disply_.istep = 0; }
   /// `GRAPH1` for a segment handed over by its two ends, the newer one last.
@@ -158,6 +160,17 @@ class RunScreens {
   void switch_to_text();
   void draw_frame();
   bool on_graph() const { return grbuf_.igshow == 1; }
+  /// The display for everything but erasing the temporary marks: the marks kept back are
+  /// drawn first.
+  Display& drawing();
+  /// The display for a poll or a wait, where a frame may be shown: the marks kept back are
+  /// drawn first.
+  Display& keyboard();
+  void draw_kept_marks();
+  void draw_kept_circles();
+  void draw_kept_pixels();
+  /// The circle buffer emptied for a new search.
+  void forget_circles();
 
   Display& display_;
   Disply disply_;
@@ -178,7 +191,7 @@ class RunScreens {
   std::chrono::microseconds draw_pace_{0};
   std::string_view status_word_shown_;   ///< the word on the graph's status line (a literal)
   std::string_view status_word_wanted_;  ///< the word it is to show once the screen is drawn
-  std::chrono::steady_clock::time_point last_draw_{};
+  std::optional<platform::video::PaceClock::time_point> last_draw_;  ///< none before the first
   std::optional<std::pair<long long, Counters>> pending_;
   /// The reaction to show when the screen is next drawn: its text, or its coefficients and what
   /// its text is made from.
@@ -189,7 +202,13 @@ class RunScreens {
   std::string pending_conclusion_;
   bool conclusion_pending_ = false;
   long long plotted_ = 0;  ///< curves written, as last reported
-  std::chrono::steady_clock::time_point last_poll_{};
+  /// Buffered circles and metastable points that are on the page; the rest are kept back
+  /// until something else is drawn or a frame may be shown.
+  int circles_drawn_ = 0;
+  int pixels_drawn_ = 0;
+  /// Every buffered circle has been erased, and nothing but erasing drawn since.
+  bool circles_erased_ = false;
+  std::optional<platform::video::PaceClock::time_point> last_poll_;
 };
 
 /// `FINAL`: the completion screen. Interactively it waits for Escape; in batch mode it returns

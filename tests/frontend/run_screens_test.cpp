@@ -305,24 +305,63 @@ class LiveGraph : public ::testing::Test {
   RunScreens s = make_screens(d);
 };
 
-TEST_F(LiveGraph, SearchCirclesAreErasedInHundredsAndKeptAtTheEdge) {
-  show();
-  for (int k = 0; k < 250; ++k) s.search_point(700, 5000);
-  EXPECT_EQ(s.grbuf().nsrch, 50);
+int erased_circles(const FakeDisplay& d) {
   int erased = 0;
   for (const EllipseCall& e : d.ellipses) erased += e.colour == 0 ? 1 : 0;
-  EXPECT_EQ(erased, 200);
+  return erased;
+}
+
+TEST_F(LiveGraph, SearchCirclesAreErasedInHundredsAndKeptAtTheEdge) {
+  show();
+  for (int k = 0; k < 250; ++k) s.search_point(100 + 4 * k, 5000);  // each on its own pixels
+  EXPECT_EQ(s.grbuf().nsrch, 50);
+  EXPECT_EQ(erased_circles(d), 200);
   s.search_point(1300, 5000);  // the centre would fall on the last column
+  s.key(Counters{});
   EXPECT_EQ(d.ellipses.back().x, 638);
   EXPECT_EQ(d.text(25, 63, 17), "Searching........");
+}
+
+TEST_F(LiveGraph, CirclesWaitForTheNextFrameOrDrawingAndAreErasedOnce) {
+  show();
+  s.search_point(700, 5000);
+  s.search_point(800, 5000);
+  EXPECT_TRUE(d.ellipses.empty());  // no frame could show them yet
+  s.stable_segment(700, 5000, 900, 6000);
+  ASSERT_EQ(d.ellipses.size(), 2U);  // drawn before the line that crosses them
+  s.search_point(900, 5000);
+  s.search_point(900, 5000);  // on the same pixels: erased once
+  s.graph3();  // the last are erased before any frame showed them: they are never drawn
+  EXPECT_EQ(d.ellipses.size(), 5U);
+  EXPECT_EQ(erased_circles(d), 3);
+  s.graph4();  // nothing drawn since: erasing again would change no pixel
+  EXPECT_EQ(erased_circles(d), 3);
+  s.metastable_point(700, 5000);
+  s.graph4();
+  EXPECT_EQ(erased_circles(d), 6);
+  s.graph(diagram::Limits{100, 1300, 500, 10000});
+  s.search_point(700, 5000);
+  s.pause(Counters{});  // a poll may show a frame
+  EXPECT_EQ(d.ellipses.back().colour, s.grbuf().igcol);
+  // A metastable point kept back goes onto the page before circles are erased on their own:
+  // it may lie on one of them.
+  s.metastable_point(700, 5000);
+  const std::size_t circles_before = d.ellipses.size();
+  s.graph3();
+  ASSERT_FALSE(d.pixel_calls.empty());
+  EXPECT_EQ(d.pixel_calls.back().second, s.grbuf().igcol);
+  EXPECT_EQ(d.ellipses.size(), circles_before + 1);  // and then the circle is erased
+  EXPECT_EQ(d.ellipses.back().colour, 0);
 }
 
 TEST_F(LiveGraph, MetastablePointsAreClippedAndErased) {
   show();
   s.reaction_started();
   s.metastable_point(5000, 20000);  // right of and above the frame
+  s.key(Counters{});                // a poll shows the points kept back
   EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{639, 11}));
   s.metastable_point(100, 500);  // the lower left corner of the diagram
+  s.key(Counters{});
   EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{41, 179}));
   EXPECT_EQ(d.text(25, 63, 17), "Metastable       ");
   s.graph4();
@@ -353,9 +392,11 @@ TEST_F(LiveGraph, StableSegmentsJoinTheNewestPointsOfAPieceOnly) {
 TEST_F(LiveGraph, ItsStatusWordChangesAtTheScreensPaceAndIsShownAtTheNextDraw) {
   show();
   s.set_draw_pace(std::chrono::hours(1));
-  s.search_point(700, 5000);  // the first draw is due
+  s.search_point(700, 5000);
+  s.key(Counters{});  // the first draw is due
   EXPECT_EQ(d.text(25, 63, 17), "Searching........");
   s.metastable_point(700, 5000);  // not due: the new word waits
+  s.key(Counters{});
   EXPECT_EQ(d.text(25, 63, 17), "Searching........");
   s.set_draw_pace(std::chrono::microseconds(0));
   s.pause(Counters{});

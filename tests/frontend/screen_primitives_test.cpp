@@ -266,6 +266,69 @@ TEST_F(ScreenGraphics, NoArgumentReachesOutsideTheAdapter) {
   SUCCEED();
 }
 
+// A fixed run of pixels, lines and circles of every kind, in the 16-colour and the two-colour
+// mode, exclusive-or and plain, partly off the page; the frames they leave, as one number each.
+std::uint64_t frame_after_mixed_drawing(Primitives& screen, const Adapter& adapter,
+                                        int display_class) {
+  screen.setvid(display_class, 1, 80, 0);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> column(-30, 680);
+  std::uniform_int_distribution<int> row(-30, 380);
+  std::uniform_int_distribution<int> colour(0, 3);
+  const std::array<std::uint8_t, 2> pattern = {0xCC, 0x0F};
+  for (int i = 0; i < 300; ++i) {
+    const int exclusive_or = i % 3 == 0 ? 1 : 0;
+    screen.ellips(0, column(random), row(random), 3, colour(random), exclusive_or, 600);
+    screen.ellips(0, column(random), row(random), 1 + i % 9, colour(random), exclusive_or,
+                  i % 2 == 0 ? 1400 : 350);
+    screen.plotpx(0, row(random), column(random), colour(random), exclusive_or);
+    screen.drline(0, column(random), row(random), column(random), row(random), colour(random),
+                  i % 3, exclusive_or, i % 4 == 0 ? 2 : 0, pattern);
+  }
+  // Centres beyond the 16-bit range of the video registers come round onto the page.
+  screen.ellips(0, 65536 + 100, 50, 3, 1, 0, 600);
+  screen.ellips(0, 65535, 60, 3, 1, 1, 600);
+  screen.ellips(0, 100 - 65536, 70, 3, 1, 0, 600);
+  screen.ellips(0, 120, 40 - 65536, 3, 1, 1, 600);
+  screen.ellips(0, -10, 80, 3, 1, 0, 600);  // wholly off the page
+  screen.ellips(0, 700, 90, 3, 1, 0, 600);
+  const platform::video::ModeGeometry& g = adapter.bios().geometry();
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (int page = 0; page < g.pages; ++page) {
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        hash = (hash ^ adapter.bios().pixel(page, x, y)) * 1099511628211ULL;
+      }
+    }
+  }
+  return hash;
+}
+
+// Hands every call on to the adapter's own services, as a resident handler would.
+class ForwardingHandler final : public platform::video::VideoHandler {
+ public:
+  explicit ForwardingHandler(platform::video::VideoHandler& next) : next_(next) {}
+  void service(platform::video::Registers& regs) override { next_.service(regs); }
+  [[nodiscard]] std::array<std::uint8_t, 4> entry_bytes() const override { return {}; }
+
+ private:
+  platform::video::VideoHandler& next_;
+};
+
+TEST_F(ScreenGraphics, MixedDrawingLeavesTheSameFrameWithOrWithoutAHandlerInFront) {
+  // The frames of this run as it was drawn one video call per pixel.
+  constexpr std::uint64_t ega_frame = 0x9587dfaf0ec3f7f3ULL;
+  constexpr std::uint64_t two_colour_frame = 0x109ed15f192bbe71ULL;
+  EXPECT_EQ(frame_after_mixed_drawing(screen, adapter, 7), ega_frame);
+  EXPECT_EQ(frame_after_mixed_drawing(screen, adapter, 2), two_colour_frame);
+
+  ForwardingHandler handler(adapter.interrupt_vector());
+  adapter.set_interrupt_vector(&handler);
+  EXPECT_EQ(frame_after_mixed_drawing(screen, adapter, 7), ega_frame);
+  EXPECT_EQ(frame_after_mixed_drawing(screen, adapter, 2), two_colour_frame);
+  adapter.set_interrupt_vector(nullptr);
+}
+
 // ---------------------------------------------------------------- Hercules emulation
 
 struct Hercules : Fixture {

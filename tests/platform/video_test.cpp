@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/errors.hpp"
 #include "platform/video/adapter.hpp"
@@ -300,6 +301,88 @@ TEST(VideoPresenter, GraphicsShowTextAsCharactersAndLinesAsBraille) {
   Presenter wide;
   wide.use_sixel(true);
   EXPECT_NE(wide.render(a, {25, 80, 720, 425}).find("\x1bP0;1;0q"), std::string::npos);
+}
+
+// What the presenter sends for a page of scattered pixels and characters, as one number.
+std::uint64_t rendering_of_scattered_page(int mode, bool hercules, bool sixel) {
+  Adapter a;
+  Registers set = call(0x00, mode);
+  a.video(set);
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245U + 12345U;
+    return static_cast<int>((state >> 8) & 0xFFFF);
+  };
+  if (hercules) {
+    a.hercules().out(0x3B8, 0x0A);
+    for (int i = 0; i < 3000; ++i) {
+      a.hercules().write(0xB000, static_cast<std::size_t>(next() % 0x8000),
+                         static_cast<std::uint8_t>(next()));
+    }
+  } else {
+    for (int i = 0; i < 6000; ++i) {
+      Registers px = call(0x0C, next() % 16);
+      px.cx = static_cast<std::uint16_t>(next() % 700);
+      px.dx = static_cast<std::uint16_t>(next() % 360);
+      a.video(px);
+    }
+    for (int i = 0; i < 40; ++i) {
+      set_cursor(a, 0, next() % 25, next() % 80);
+      write_chars(a, 0, static_cast<char>('A' + next() % 26), 1 + next() % 15, 1 + next() % 3);
+    }
+  }
+  Presenter p;
+  p.use_sixel(sixel);
+  const std::string out = p.render(a, {25, 80});
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (const char c : out) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ULL;
+  return hash;
+}
+
+TEST(VideoPresenter, RendersEveryKindOfPageAsItAlwaysHas) {
+  struct Case {
+    int mode;
+    bool hercules;
+    std::uint64_t dots, sixel;  // the output as it was when read one pixel at a time
+  };
+  const std::vector<Case> cases = {
+      {0x10, false, 0xe04cadb108eee943ULL, 0x3504fc307b84196aULL},
+      {0x0F, false, 0xaa11ba31b2fc932bULL, 0xdb751a435dda6eaULL},
+      {0x06, false, 0xa4a5abd7a2179fedULL, 0x1379d451f96a6928ULL},
+      {0x04, false, 0x1acfd4235158b3cfULL, 0x4f3fbc68d33f3142ULL},
+      {0x07, true, 0xc7575fe95c3ef400ULL, 0xffa9fc9d16f7c0d7ULL},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rendering_of_scattered_page(c.mode, c.hercules, false), c.dots) << c.mode;
+    EXPECT_EQ(rendering_of_scattered_page(c.mode, c.hercules, true), c.sixel) << c.mode;
+  }
+}
+
+TEST(VideoPresenter, AFrameAfterChangesIsTheFrameOfThePageAsItNowIs) {
+  Adapter a;
+  Registers mode = call(0x00, 0x10);
+  a.video(mode);
+  auto plot = [&a](int x, int y, int colour) {
+    Registers px = call(0x0C, colour);
+    px.cx = static_cast<std::uint16_t>(x);
+    px.dx = static_cast<std::uint16_t>(y);
+    a.video(px);
+  };
+  for (int x = 0; x < 640; ++x) plot(x, x / 2, 14);
+  set_cursor(a, 0, 3, 10);
+  write_chars(a, 0, 'K', 2, 3);
+  Presenter p;
+  static_cast<void>(p.compose(a));
+  plot(81, 40, 9);    // a pixel more in a lit cell
+  plot(300, 150, 0);  // one less on the line
+  plot(5, 300, 4);    // a blank cell lit
+  set_cursor(a, 0, 3, 11);
+  write_chars(a, 0, 'Y', 2, 1);
+  EXPECT_EQ(p.compose(a).cells, Presenter().compose(a).cells);
+  Registers other = call(0x00, 0x0E);  // another mode: nothing of before is taken over
+  a.video(other);
+  plot(20, 20, 3);
+  EXPECT_EQ(p.compose(a).cells, Presenter().compose(a).cells);
 }
 
 }  // namespace

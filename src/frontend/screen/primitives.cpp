@@ -28,6 +28,60 @@ Registers call(int function, int al = 0) {
   return r;
 }
 
+// Calls `put`(dx, dy) for each pixel of the circle around (0, 0), in the order of drawing.
+template <class Put>
+void for_each_ellipse_pixel(int radius, std::int32_t aspect, Put&& put) {
+  auto symmetric = [&](int x, int v_offset) {
+    if (x == 0 && v_offset == 0) {
+      put(0, 0);
+    } else if (x == 0) {
+      put(0, v_offset);
+      put(0, -v_offset);
+    } else if (v_offset == 0) {
+      put(x, 0);
+      put(-x, 0);
+    } else {
+      put(x, v_offset);
+      put(-x, v_offset);
+      put(x, -v_offset);
+      put(-x, -v_offset);
+    }
+  };
+  int last_v = 0;
+  auto plot = [&](int x, int u) {
+    const int v_offset = static_cast<int>(static_cast<std::int64_t>(u) * aspect / 1000);
+    // Aspects above 1000 can skip rows; they are filled along the new column offset.
+    for (int fill = last_v + 1; fill < v_offset; ++fill) symmetric(x, fill);
+    symmetric(x, v_offset);
+    last_v = v_offset;
+  };
+
+  put(radius, 0);
+  put(-radius, 0);
+  int x = radius;
+  int u = 0;
+  int accumulator = 0;
+  do {  // steep part
+    ++u;
+    accumulator += 1000 * u / x;
+    if (accumulator >= 1000) {
+      accumulator -= 1000;
+      --x;
+    }
+    plot(x, u);
+  } while (u < x);
+  accumulator = 0;
+  while (x != 0) {  // flat part
+    --x;
+    accumulator += 1000 * x / u;
+    if (accumulator >= 1000) {
+      accumulator -= 1000;
+      ++u;
+    }
+    plot(x, u);
+  }
+}
+
 }  // namespace
 
 Primitives::Primitives(platform::video::Adapter& adapter)
@@ -327,6 +381,12 @@ int Primitives::kbline(std::string& buffer, int max_length, int colour) {
 // ---- graphics ----
 
 void Primitives::pixel(int page, int x, int y, int colour) {
+  if (own_services_in_vector()) {
+    // The values as the registers would carry them.
+    adapter_.bios().write_pixel(static_cast<std::uint8_t>(page), static_cast<std::uint16_t>(x),
+                                static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(colour));
+    return;
+  }
   Registers r = call(video_function::write_pixel, colour);
   r.set_bh(static_cast<std::uint8_t>(page));
   r.cx = static_cast<std::uint16_t>(x);
@@ -427,6 +487,12 @@ DrlineStatus Primitives::drline(int page, int x1, int y1, int x2, int y2, int co
   return DrlineStatus::done;
 }
 
+platform::video::PixelShape ellipse_shape(int radius, std::int32_t aspect) {
+  platform::video::PixelShape shape;
+  for_each_ellipse_pixel(radius, aspect, [&](int dx, int dy) { shape.add(dx, dy); });
+  return shape;
+}
+
 EllipsStatus Primitives::ellips(int page, int centre_column, int centre_row, int radius, int colour,
                                 int exclusive_or, std::int32_t aspect) {
   const VideoState v = current_mode();
@@ -437,56 +503,18 @@ EllipsStatus Primitives::ellips(int page, int centre_column, int centre_row, int
   if (above(colour, m.colours)) return EllipsStatus::bad_colour;
   if (radius == 0) return EllipsStatus::done;
   const int c = colour + (exclusive_or != 0 ? 128 : 0);
-
-  auto symmetric = [&](int x, int v_offset) {
-    if (x == 0 && v_offset == 0) {
-      pixel(page, centre_column, centre_row, c);
-    } else if (x == 0) {
-      pixel(page, centre_column, centre_row + v_offset, c);
-      pixel(page, centre_column, centre_row - v_offset, c);
-    } else if (v_offset == 0) {
-      pixel(page, centre_column + x, centre_row, c);
-      pixel(page, centre_column - x, centre_row, c);
-    } else {
-      pixel(page, centre_column + x, centre_row + v_offset, c);
-      pixel(page, centre_column - x, centre_row + v_offset, c);
-      pixel(page, centre_column + x, centre_row - v_offset, c);
-      pixel(page, centre_column - x, centre_row - v_offset, c);
-    }
-  };
-  int last_v = 0;
-  auto plot = [&](int x, int u) {
-    const int v_offset = static_cast<int>(static_cast<std::int64_t>(u) * aspect / 1000);
-    // Aspects above 1000 can skip rows; they are filled along the new column offset.
-    for (int fill = last_v + 1; fill < v_offset; ++fill) symmetric(x, fill);
-    symmetric(x, v_offset);
-    last_v = v_offset;
-  };
-
-  pixel(page, centre_column + radius, centre_row, c);
-  pixel(page, centre_column - radius, centre_row, c);
-  int x = radius;
-  int u = 0;
-  int accumulator = 0;
-  do {  // steep part
-    ++u;
-    accumulator += 1000 * u / x;
-    if (accumulator >= 1000) {
-      accumulator -= 1000;
-      --x;
-    }
-    plot(x, u);
-  } while (u < x);
-  accumulator = 0;
-  while (x != 0) {  // flat part
-    --x;
-    accumulator += 1000 * x / u;
-    if (accumulator >= 1000) {
-      accumulator -= 1000;
-      ++u;
-    }
-    plot(x, u);
+  auto put = [&](int dx, int dy) { pixel(page, centre_column + dx, centre_row + dy, c); };
+  if (!EllipseShapes::keeps(radius, aspect)) {
+    for_each_ellipse_pixel(radius, aspect, put);
+    return EllipsStatus::done;
   }
+  const platform::video::PixelShape& shape = ellipse_shapes_.get(radius, aspect);
+  if (own_services_in_vector()) {
+    adapter_.bios().write_shape(page, centre_column, centre_row, shape,
+                                static_cast<std::uint8_t>(c));
+    return EllipsStatus::done;
+  }
+  for (const platform::video::PixelShape::Offset& o : shape.offsets) put(o.dx, o.dy);
   return EllipsStatus::done;
 }
 

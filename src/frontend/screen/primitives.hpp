@@ -4,6 +4,7 @@
 // refused argument by its status; a refused call changes nothing on the screen.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,33 @@ struct KeyPress {
 /// Sizes and counts of a video mode as the range checks see them.
 struct ModeLimits {
   int width = 0, height = 0, colours = 0, pages = 0;
+};
+
+/// The pixels of the circle `ellips` draws around (0, 0), in the order it draws them.
+platform::video::PixelShape ellipse_shape(int radius, std::int32_t aspect);
+
+/// `ellipse_shape` of the last radius and aspect asked for: the search circles of the live
+/// graph are all alike.
+class EllipseShapes {
+ public:
+  /// Whether a circle is small enough to be kept; larger ones are drawn as they are computed.
+  static bool keeps(int radius, std::int32_t aspect) {
+    return radius <= 64 && aspect >= -4000 && aspect <= 4000;  // pixels, thousandths
+  }
+
+  const platform::video::PixelShape& get(int radius, std::int32_t aspect) {
+    if (!shape_ || radius != radius_ || aspect != aspect_) {
+      shape_ = ellipse_shape(radius, aspect);
+      radius_ = radius;
+      aspect_ = aspect;
+    }
+    return *shape_;
+  }
+
+ private:
+  std::optional<platform::video::PixelShape> shape_;
+  int radius_ = 0;
+  std::int32_t aspect_ = 0;
 };
 
 class Primitives {
@@ -116,7 +144,12 @@ class Primitives {
   void set_cursor(int page, int row, int column);
   void set_mode(int mode);
   void select_page(int page);
+  /// One pixel by the write-pixel service; straight into the adapter's frame when its own
+  /// services are in the vector, as the service would do nothing else.
   void pixel(int page, int x, int y, int colour);
+  [[nodiscard]] bool own_services_in_vector() const {
+    return &adapter_.interrupt_vector() == &adapter_.bios();
+  }
   void run(int page, int x1, int y1, int x2, int y2, int colour, int pattern_length,
            std::span<const std::uint8_t> pattern);
   void click();
@@ -125,6 +158,7 @@ class Primitives {
   platform::video::Adapter& adapter_;
   HerculesEmulation emulation_;
   int pattern_counter_ = 0;  // pixels that `drline` drew since its pattern last started
+  EllipseShapes ellipse_shapes_;
 };
 
 }  // namespace frontend::screen

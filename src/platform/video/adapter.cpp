@@ -179,6 +179,45 @@ void BiosVideo::write_pixel(int page, int x, int y, std::uint8_t colour) {
   ++generation_;
 }
 
+std::span<const std::uint8_t> BiosVideo::pixel_page(int page) const {
+  if (geometry_.text || page < 0 || page >= geometry_.pages) return {};
+  return {pixels_.data() + pixel_index(page, 0, 0),
+          static_cast<std::size_t>(geometry_.width) * static_cast<std::size_t>(geometry_.height)};
+}
+
+void BiosVideo::write_shape(int page, int x, int y, const PixelShape& shape, std::uint8_t colour) {
+  if (geometry_.text || page < 0 || page >= geometry_.pages) return;
+  const auto wide_x = static_cast<std::int64_t>(x);
+  const auto wide_y = static_cast<std::int64_t>(y);
+  const bool inside = wide_x + shape.left >= 0 && wide_x + shape.right < geometry_.width &&
+                      wide_y + shape.top >= 0 && wide_y + shape.bottom < geometry_.height;
+  // 16-bit positions from the page's edge up to 65535, or below 0 down to the edge less 65536,
+  // are all off the page.
+  auto off_page = [](std::int64_t first, std::int64_t last, int size) {
+    return (first >= size && last <= 0xFFFF) || (last < 0 && first >= size - 0x10000);
+  };
+  if (off_page(wide_x + shape.left, wide_x + shape.right, geometry_.width) ||
+      off_page(wide_y + shape.top, wide_y + shape.bottom, geometry_.height)) {
+    return;
+  }
+  if (!inside) {
+    for (const PixelShape::Offset& o : shape.offsets) {
+      write_pixel(page, static_cast<std::uint16_t>(wide_x + o.dx),
+                  static_cast<std::uint16_t>(wide_y + o.dy), colour);
+    }
+    return;
+  }
+  const auto mask = static_cast<std::uint8_t>(geometry_.colours - 1);
+  const auto value = static_cast<std::uint8_t>(colour & mask);
+  std::uint8_t* const origin = pixels_.data() + pixel_index(page, x, y);
+  const auto width = static_cast<std::ptrdiff_t>(geometry_.width);
+  for (const PixelShape::Offset& o : shape.offsets) {
+    std::uint8_t& p = origin[o.dy * width + o.dx];
+    p = (colour & 0x80) != 0 ? static_cast<std::uint8_t>(p ^ value) : value;
+  }
+  ++generation_;
+}
+
 void BiosVideo::draw_glyph(int page, int row, int column, std::uint8_t character,
                            std::uint8_t colour) {
   const int h = geometry_.cell_height;

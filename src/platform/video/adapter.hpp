@@ -5,10 +5,12 @@
 // in front of the adapter's own), the equipment byte, the keyboard queue and the speaker.
 // Nothing here touches a terminal; the presenter shows this memory and the terminal feeds keys.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +95,28 @@ struct ModeGeometry {
 /// The geometry of modes 0 to 7 and 0Dh to 10h; nullopt-like (columns 0) for modes it lacks.
 ModeGeometry mode_geometry(int mode);
 
+/// The pixels of a figure relative to the point it is drawn at, in the order they are written
+/// (a pixel may come more than once), and the box that holds them.
+struct PixelShape {
+  struct Offset {
+    int dx = 0, dy = 0;
+  };
+  std::vector<Offset> offsets;
+  int left = 0, right = 0, top = 0, bottom = 0;  ///< extremes of dx and dy
+
+  void add(int dx, int dy) {
+    if (offsets.empty()) {
+      left = right = dx;
+      top = bottom = dy;
+    }
+    left = std::min(left, dx);
+    right = std::max(right, dx);
+    top = std::min(top, dy);
+    bottom = std::max(bottom, dy);
+    offsets.push_back({dx, dy});
+  }
+};
+
 class HerculesCard;
 
 /// The video services of the colour adapter (CGA, or EGA when present), the handler that the
@@ -116,6 +140,13 @@ class BiosVideo final : public VideoHandler {
   [[nodiscard]] bool ega_present() const { return ega_present_; }
   [[nodiscard]] TextCell cell(int page, int row, int column) const;
   [[nodiscard]] std::uint8_t pixel(int page, int x, int y) const;
+  /// The pixels of a graphics page, row by row; empty where there is no such page.
+  [[nodiscard]] std::span<const std::uint8_t> pixel_page(int page) const;
+  /// The write-pixel service (0Ch): colour bit 7 exclusive-ors; nothing outside the page.
+  void write_pixel(int page, int x, int y, std::uint8_t colour);
+  /// The write-pixel service for every pixel of `shape` drawn at (x, y), in the shape's order,
+  /// each position taken to the 16 bits that the service's registers carry.
+  void write_shape(int page, int x, int y, const PixelShape& shape, std::uint8_t colour);
   struct Cursor {
     int row = 0, column = 0;
   };
@@ -131,7 +162,6 @@ class BiosVideo final : public VideoHandler {
   void write_character(int page, std::uint8_t character, std::uint8_t attribute, int count,
                        bool keep_attribute);
   void draw_glyph(int page, int row, int column, std::uint8_t character, std::uint8_t colour);
-  void write_pixel(int page, int x, int y, std::uint8_t colour);
   [[nodiscard]] std::size_t pixel_index(int page, int x, int y) const;
   void teletype(std::uint8_t character, std::uint8_t colour);
 

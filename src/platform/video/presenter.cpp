@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/video/cp437.hpp"
 #include "platform/video/font.hpp"
@@ -17,11 +19,95 @@ struct Presenter::PixelSource {
   int cell_width = 8, cell_height = 8;
   int columns = 80;
   int colours = 16;
+  std::span<const std::uint8_t> pixels;  ///< the adapter's page, row by row
 
-  /// Adapter colour 0-15 of a pixel.
-  [[nodiscard]] std::uint8_t colour(int x, int y) const {
-    if (hercules) return adapter->hercules().lit(page, x, y) ? 15 : 0;
-    const std::uint8_t value = adapter->bios().pixel(page, x, y);
+  /// Braille dots: two columns of four, each dot standing for a block of the cell. The pixel
+  /// columns of the left dots (as bits, column x at bit x), and the dot row of each pixel row.
+  unsigned left_columns = 0;
+  std::array<std::uint8_t, 14> dot_row{};
+
+  void set_cell(int cell_w, int cell_h) {
+    cell_width = cell_w;
+    cell_height = cell_h;
+    left_columns = 0;
+    for (int x = 0; x < cell_w; ++x) {
+      if (x * 2 / cell_w == 0) left_columns |= 1U << x;
+    }
+    for (int y = 0; y < cell_h; ++y) {
+      dot_row[as_index(y)] = static_cast<std::uint8_t>(y * 4 / cell_h);
+    }
+  }
+
+  /// Adapter colours 0-15 of `count` pixels of row y from column x0 on, 0 off the page: in
+  /// `scratch`, or straight from the page where its values are the colours.
+  const std::uint8_t* colours_of_row(int x0, int y, int count, std::uint8_t* scratch) const {
+    if (hercules) {
+      for (int i = 0; i < count; ++i) {
+        scratch[i] = adapter->hercules().lit(page, x0 + i, y) ? 15 : 0;
+      }
+      return scratch;
+    }
+    const std::span<const std::uint8_t> row = pixel_row(y);
+    if (colours == 16 && x0 >= 0 && static_cast<std::size_t>(x0 + count) <= row.size()) {
+      return row.data() + x0;
+    }
+    for (int i = 0; i < count; ++i) {
+      const int x = x0 + i;
+      const std::uint8_t value =
+          x >= 0 && static_cast<std::size_t>(x) < row.size() ? row[as_index(x)] : 0;
+      scratch[i] = colour_of(value);
+    }
+    return scratch;
+  }
+
+  /// What the character cells of a text row hold: which are all colour 0 (the value 0 is
+  /// colour 0 in every mode), and which hold the same values as `before`, a copy of the page as
+  /// it was. The page is read row by row, as it lies in memory; where it cannot be read so (the
+  /// Hercules card) every cell is reported as perhaps lit and changed.
+  struct RowLook {
+    std::array<bool, 80> blank{};
+    std::array<bool, 80> same{};
+  };
+  [[nodiscard]] RowLook look_at_row(int text_row, std::span<const std::uint8_t> before) const {
+    RowLook look;
+    if (hercules || cell_width != 8 || columns * 8 > width || columns > 80) return look;
+    const bool compare = before.size() == pixels.size();
+    std::array<std::uint64_t, 80> lit{};
+    std::array<std::uint64_t, 80> changed{};
+    const int last = std::min(height, (text_row + 1) * cell_height);
+    for (int y = text_row * cell_height; y < last; ++y) {
+      const std::span<const std::uint8_t> row = pixel_row(y);
+      if (row.empty()) return {};
+      const std::uint8_t* const was = compare ? before.data() + as_index(y * width) : nullptr;
+      for (int c = 0; c < columns; ++c) {
+        std::uint64_t now = 0;
+        std::memcpy(&now, row.data() + 8 * c, sizeof now);
+        lit[as_index(c)] |= now;
+        if (compare) {
+          std::uint64_t then = 0;
+          std::memcpy(&then, was + 8 * c, sizeof then);
+          changed[as_index(c)] |= now ^ then;
+        }
+      }
+    }
+    for (int c = 0; c < columns; ++c) {
+      look.blank[as_index(c)] = lit[as_index(c)] == 0;
+      look.same[as_index(c)] = compare && changed[as_index(c)] == 0;
+    }
+    return look;
+  }
+
+  /// What the cells of the page are worked out from besides its pixels.
+  [[nodiscard]] std::array<int, 6> layout() const {
+    return {page, width, height, cell_height, columns, colours};
+  }
+
+ private:
+  [[nodiscard]] std::span<const std::uint8_t> pixel_row(int y) const {
+    if (y < 0 || as_index((y + 1) * width) > pixels.size()) return {};
+    return pixels.subspan(as_index(y * width), as_index(width));
+  }
+  [[nodiscard]] std::uint8_t colour_of(std::uint8_t value) const {
     if (colours == 2) return value != 0 ? 15 : 0;
     if (colours == 4) {
       constexpr std::array<std::uint8_t, 4> kFour = {0, 3, 5, 15};
@@ -98,8 +184,7 @@ std::optional<Presenter::PixelSource> Presenter::pixel_source(const Adapter& ada
     s.page = adapter.hercules().shown_page();
     s.width = HerculesCard::kWidth;
     s.height = HerculesCard::kHeight;
-    s.cell_width = 9;
-    s.cell_height = 14;
+    s.set_cell(9, 14);
     s.colours = 2;
     return s;
   }
@@ -108,9 +193,10 @@ std::optional<Presenter::PixelSource> Presenter::pixel_source(const Adapter& ada
   s.page = adapter.bios().active_page();
   s.width = g.width;
   s.height = g.height;
-  s.cell_height = g.cell_height;
+  s.set_cell(8, g.cell_height);
   s.columns = g.columns;
   s.colours = g.colours;
+  s.pixels = adapter.bios().pixel_page(s.page);
   return s;
 }
 
@@ -119,19 +205,24 @@ ScreenCell Presenter::graphics_cell(const PixelSource& s, int row, int column) c
   const int y0 = row * s.cell_height;
   std::array<std::uint8_t, 14> rows{};
   std::array<int, 16> counts{};
-  // Braille dots: two columns of four, each dot standing for a block of the cell.
   constexpr std::array<std::uint8_t, 8> kDot = {0x01, 0x02, 0x04, 0x40, 0x08, 0x10, 0x20, 0x80};
   std::uint8_t dots = 0;
+  std::array<std::uint8_t, 16> scratch{};
+  const unsigned all_columns = (1U << s.cell_width) - 1;
   for (int y = 0; y < s.cell_height; ++y) {
-    const int dot_row = y * 4 / s.cell_height;
-    for (int x = 0; x < s.cell_width; ++x) {
-      const std::uint8_t c = s.colour(x0 + x, y0 + y);
-      if (c == 0) continue;
-      ++counts[c];
-      if (x < 8) rows[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
-      const int dot_column = x * 2 / s.cell_width;
-      dots |= kDot[as_index(dot_column * 4 + dot_row)];
+    const std::uint8_t* const line = s.colours_of_row(x0, y0 + y, s.cell_width, scratch.data());
+    // The lit pixels of the row as bits, gathered without a branch per pixel: a graph's pixels
+    // follow no pattern that a branch could foresee.
+    unsigned lit = 0;
+    for (int x = 0; x < s.cell_width; ++x) lit |= static_cast<unsigned>(line[x] != 0) << x;
+    if (lit == 0) continue;
+    for (int x = 0; x < s.cell_width && x < 8; ++x) {
+      rows[as_index(y)] |= static_cast<std::uint8_t>(((lit >> x) & 1U) << (7 - x));
     }
+    const std::size_t dot_row = s.dot_row[as_index(y)];
+    if ((lit & s.left_columns) != 0) dots |= kDot[dot_row];
+    if ((lit & all_columns & ~s.left_columns) != 0) dots |= kDot[4 + dot_row];
+    for (unsigned left = lit; left != 0; left &= left - 1) ++counts[line[std::countr_zero(left)]];
   }
   if (dots == 0) return {U' ', 7, 0, false};
   const auto colour =
@@ -163,11 +254,23 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
                         (source->height + source->cell_height - 1) / source->cell_height)
              : ScreenImage::kRows;
   const bool mono = bios.mode() == 7;
+  // Most of a graph is blank, and most of the rest is as it was at the last frame: those cells
+  // keep the blank they were made with, or what they were then.
+  const bool memo_fits = source && !source->hercules && memo_.layout == source->layout() &&
+                         memo_.cells.size() == image.cells.size();
+  const std::span<const std::uint8_t> before =
+      memo_fits ? std::span<const std::uint8_t>(memo_.page) : std::span<const std::uint8_t>{};
   for (int row = 0; row < rows_drawn; ++row) {
+    const PixelSource::RowLook look =
+        source ? source->look_at_row(row, before) : PixelSource::RowLook{};
     for (int column = 0; column < image.columns; ++column) {
-      auto& cell = image.cells[as_index(row * image.columns + column)];
+      const std::size_t at = as_index(row * image.columns + column);
+      auto& cell = image.cells[at];
       if (source) {
-        cell = graphics_cell(*source, row, column);
+        const bool known = column < 80;
+        if (known && look.blank[as_index(column)]) continue;
+        cell = known && look.same[as_index(column)] ? memo_.cells[at]
+                                                    : graphics_cell(*source, row, column);
         continue;
       }
       const TextCell t = bios.cell(bios.active_page(), row, column);
@@ -183,6 +286,13 @@ ScreenImage Presenter::compose(const Adapter& adapter) const {
       }
       cell.blink = (t.attribute & 0x80) != 0;
     }
+  }
+  if (source && !source->hercules) {
+    memo_.layout = source->layout();
+    memo_.page.assign(source->pixels.begin(), source->pixels.end());
+    memo_.cells = image.cells;
+  } else {
+    memo_ = {};
   }
   if (!source) {
     const auto cursor = bios.cursor(bios.active_page());
@@ -357,11 +467,14 @@ std::string Presenter::render_sixel(const Adapter& /*adapter*/, const PixelSourc
   for (int y0 = 0; y0 < s.height; y0 += 6) {
     std::array<bool, 16> present{};
     for (int dy = 0; dy < 6; ++dy) {
-      for (int x = 0; x < s.width; ++x) {
-        const std::uint8_t c = y0 + dy < s.height ? s.colour(x, y0 + dy) : 0;
-        band[as_index(dy * s.width + x)] = c;
-        present[c] = true;
+      std::uint8_t* const line = band.data() + as_index(dy * s.width);
+      if (y0 + dy < s.height) {
+        const std::uint8_t* const colours = s.colours_of_row(0, y0 + dy, s.width, line);
+        if (colours != line) std::copy_n(colours, s.width, line);
+      } else {
+        std::fill_n(line, s.width, std::uint8_t{0});
       }
+      for (int x = 0; x < s.width; ++x) present[line[as_index(x)]] = true;
     }
     bool first = true;
     for (int c = 0; c < 16; ++c) {

@@ -4,6 +4,7 @@
 // pixel as sixel graphics where the terminal has them). Only what changed since the last frame
 // is sent.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -65,6 +66,14 @@ class Presenter {
   [[nodiscard]] std::vector<int> rows_to_show(const ScreenImage& image, int terminal_rows);
   std::string render_sixel(const Adapter& adapter, const PixelSource& source);
 
+  /// The graphics page of the last frame composed and its cells: a cell whose pixels are as
+  /// they were is what it was.
+  struct GraphicsMemo {
+    std::array<int, 6> layout{};
+    std::vector<std::uint8_t> page;
+    std::vector<ScreenCell> cells;
+  };
+  mutable GraphicsMemo memo_;
   std::unordered_map<std::uint64_t, std::uint8_t> glyphs_14_;
   std::unordered_map<std::uint64_t, std::uint8_t> glyphs_8_;
   bool valid_ = false;
