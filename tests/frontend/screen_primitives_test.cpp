@@ -276,14 +276,25 @@ std::uint64_t frame_after_mixed_drawing(Primitives& screen, const Adapter& adapt
   std::uniform_int_distribution<int> row(-30, 380);
   std::uniform_int_distribution<int> colour(0, 3);
   const std::array<std::uint8_t, 2> pattern = {0xCC, 0x0F};
+  // The numbers are drawn in a fixed order, the last argument first, as the frames were pinned:
+  // the order in which a call's arguments are evaluated is the compiler's choice.
   for (int i = 0; i < 300; ++i) {
     const int exclusive_or = i % 3 == 0 ? 1 : 0;
-    screen.ellips(0, column(random), row(random), 3, colour(random), exclusive_or, 600);
-    screen.ellips(0, column(random), row(random), 1 + i % 9, colour(random), exclusive_or,
-                  i % 2 == 0 ? 1400 : 350);
-    screen.plotpx(0, row(random), column(random), colour(random), exclusive_or);
-    screen.drline(0, column(random), row(random), column(random), row(random), colour(random),
-                  i % 3, exclusive_or, i % 4 == 0 ? 2 : 0, pattern);
+    {
+      const int c = colour(random), y = row(random), x = column(random);
+      screen.ellips(0, x, y, 3, c, exclusive_or, 600);
+    }
+    {
+      const int c = colour(random), y = row(random), x = column(random);
+      screen.ellips(0, x, y, 1 + i % 9, c, exclusive_or, i % 2 == 0 ? 1400 : 350);
+    }
+    {
+      const int c = colour(random), x = column(random), y = row(random);
+      screen.plotpx(0, y, x, c, exclusive_or);
+    }
+    const int c = colour(random), y2 = row(random), x2 = column(random), y1 = row(random),
+              x1 = column(random);
+    screen.drline(0, x1, y1, x2, y2, c, i % 3, exclusive_or, i % 4 == 0 ? 2 : 0, pattern);
   }
   // Centres beyond the 16-bit range of the video registers come round onto the page.
   screen.ellips(0, 65536 + 100, 50, 3, 1, 0, 600);

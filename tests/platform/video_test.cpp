@@ -308,6 +308,8 @@ std::uint64_t rendering_of_scattered_page(int mode, bool hercules, bool sixel) {
   Adapter a;
   Registers set = call(0x00, mode);
   a.video(set);
+  // The numbers are drawn in a fixed order, the last argument of a call first, as the outputs
+  // were pinned: the order in which a call's arguments are evaluated is the compiler's choice.
   std::uint32_t state = 12345;
   auto next = [&state] {
     state = state * 1103515245U + 12345U;
@@ -316,8 +318,9 @@ std::uint64_t rendering_of_scattered_page(int mode, bool hercules, bool sixel) {
   if (hercules) {
     a.hercules().out(0x3B8, 0x0A);
     for (int i = 0; i < 3000; ++i) {
-      a.hercules().write(0xB000, static_cast<std::size_t>(next() % 0x8000),
-                         static_cast<std::uint8_t>(next()));
+      const auto value = static_cast<std::uint8_t>(next());
+      const auto offset = static_cast<std::size_t>(next() % 0x8000);
+      a.hercules().write(0xB000, offset, value);
     }
   } else {
     for (int i = 0; i < 6000; ++i) {
@@ -327,8 +330,12 @@ std::uint64_t rendering_of_scattered_page(int mode, bool hercules, bool sixel) {
       a.video(px);
     }
     for (int i = 0; i < 40; ++i) {
-      set_cursor(a, 0, next() % 25, next() % 80);
-      write_chars(a, 0, static_cast<char>('A' + next() % 26), 1 + next() % 15, 1 + next() % 3);
+      const int column = next() % 80;
+      const int row = next() % 25;
+      set_cursor(a, 0, row, column);
+      const int count = 1 + next() % 3;
+      const int attribute = 1 + next() % 15;
+      write_chars(a, 0, static_cast<char>('A' + next() % 26), attribute, count);
     }
   }
   Presenter p;
