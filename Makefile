@@ -29,7 +29,7 @@ format-check:
 	git ls-files -z '*.cpp' '*.hpp' | xargs -0r clang-format --dry-run --Werror
 
 tidy: build
-	git ls-files -z 'src/*.cpp' 'apps/*.cpp' | xargs -0r -n 8 -P $(JOBS) clang-tidy -p build/$(PRESET) --quiet --extra-arg=-Wno-unknown-warning-option
+	git ls-files -z 'src/*.cpp' 'apps/*.cpp' | xargs -0r -n 8 -P $(JOBS) clang-tidy -p build/$(PRESET) --quiet --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-ignored-optimization-argument
 
 clean:
 	rm -rf build demo
