@@ -27,7 +27,7 @@ class ReactionPhases {
   struct Member {
     int index = 0;  ///< in the phase table
     double coef = 0.0;
-    VolumeRow vol{};
+    VolumeRow vol{};      ///< read for quartz; the other minerals' rows are in `mineral_volume_`
     bool quartz = false;  ///< a mineral that turns high quartz above its transition
     bool extras = false;  ///< a mineral with a disorder, special, solution or lambda term
     bool water = false;   ///< the fluid is water
