@@ -288,7 +288,7 @@ namespace {
 
 TEST_F(ExampleFolder, AfterKoyInBatchTheRocksAverageToTheirPoint) {
   const fs::path koy = fs::path(KOY_BINARY_DIR) / "apps" / "koy";
-  if (!fs::exists(koy)) GTEST_SKIP() << "koy is not built";
+  ASSERT_TRUE(fs::exists(koy)) << "koy is built with the tests: " << koy;
   ASSERT_EQ(std::system((koy.string() + " /B < /dev/null > koy.out 2>&1").c_str()), 0);
   ASSERT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
   const std::string flog = read("flog.dat");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,22 +128,38 @@ TEST(TextOutput, TheConsoleIsStandardOutputNotAFile) {
   EXPECT_FALSE(std::filesystem::exists("CON"));
 }
 
-TEST(TextOutput, AFailedWriteOrCloseIsARunTimeError) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
-  auto out = TextOutput::open("/dev/full", 7);
-  ASSERT_TRUE(out.has_value());
+// Writes that the system refuses: the full device where there is one, and always a file under a
+// file-size limit of 0 bytes (with SIGXFSZ ignored, the refused write fails with EFBIG).
+void expect_failed_writes_are_run_time_errors(const std::string& name) {
+  auto out = TextOutput::open(name, 7);
+  ASSERT_TRUE(out.has_value()) << name;
   try {
     for (int k = 0; k < 100000; ++k) out->write(std::string(80, 'x'));
     out->close();
-    FAIL() << "the full device took everything";
+    FAIL() << name << " took everything";
   } catch (const RunTimeError& e) {
     ASSERT_TRUE(e.place().has_value());
     EXPECT_EQ(e.place()->unit, 7);
   }
-  auto small = TextOutput::open("/dev/full");
-  ASSERT_TRUE(small.has_value());
+  auto small = TextOutput::open(name);
+  ASSERT_TRUE(small.has_value()) << name;
   small->write("one buffered record");
-  EXPECT_THROW(small->close(), RunTimeError);
+  EXPECT_THROW(small->close(), RunTimeError) << name;
+}
+
+TEST(TextOutput, AFailedWriteOrCloseIsARunTimeError) {
+  if (std::filesystem::exists("/dev/full")) expect_failed_writes_are_run_time_errors("/dev/full");
+
+  TempFolder tmp;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small_files = saved;
+  small_files.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small_files), 0);
+  expect_failed_writes_are_run_time_errors((tmp.path() / "LIMITED.OUT").string());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
 }
 
 TEST(OpenFiles, AnOutputMayNotBeAFileTheRunAlreadyHasOpen) {
