@@ -55,6 +55,12 @@ TEST(Invrt, SingularAndTolerance) {
   }
 }
 
+std::vector<int> every_index(std::size_t n) {
+  std::vector<int> all(n);
+  for (std::size_t i = 0; i < n; ++i) all[i] = static_cast<int>(i);
+  return all;
+}
+
 TEST(Airc, WholeNumberRatios) {
   struct Case {
     std::vector<double> in;
@@ -71,7 +77,7 @@ TEST(Airc, WholeNumberRatios) {
   };
   for (const Case& c : cases) {
     std::vector<double> v = c.in;
-    airc(v, 1e-5);
+    airc(v, every_index(v.size()), 1e-5);
     ASSERT_EQ(v.size(), c.out.size());
     for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], c.out[i], 1e-9) << i;
   }
@@ -79,7 +85,7 @@ TEST(Airc, WholeNumberRatios) {
 
 TEST(Airc, OverTheWrittenEntriesAsOverTheWhole) {
   // Zeros outside the listed entries, a zero among them, a negative factor and two factors:
-  // every entry comes out bit for bit as the whole-vector form gives it, zeros' signs included.
+  // every entry comes out bit for bit as with every entry listed, zeros' signs included.
   struct Case {
     std::vector<double> in;
     std::vector<int> where;
@@ -94,7 +100,7 @@ TEST(Airc, OverTheWrittenEntriesAsOverTheWhole) {
   for (const Case& c : cases) {
     std::vector<double> whole = c.in;
     std::vector<double> listed = c.in;
-    airc(whole, 1e-5);
+    airc(whole, every_index(whole.size()), 1e-5);
     airc(listed, c.where, 1e-5);
     for (std::size_t i = 0; i < whole.size(); ++i) {
       EXPECT_EQ(listed[i], whole[i]) << i;

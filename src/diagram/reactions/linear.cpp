@@ -94,26 +94,11 @@ double whole_number_factor(double x, double limit) {
   return k;
 }
 
-// The stopping test's 1.1 is a single-precision constant.
-double airc_limit(double tol) {
-  return static_cast<double>(1.1F) * tol;
-}
-
 }  // namespace
 
-void airc(std::span<double> c, double tol) {
-  const double limit = airc_limit(tol);
-  for (const double x : c) {
-    if (std::abs(x) < tol) continue;
-    const double k = whole_number_factor(x, limit);
-    if (std::abs(k - 1.0) >= tol) {
-      for (double& v : c) v *= k;
-    }
-  }
-}
-
 void airc(std::span<double> c, std::span<const int> where, double tol) {
-  const double limit = airc_limit(tol);
+  // The stopping test's 1.1 is a single-precision constant.
+  const double limit = static_cast<double>(1.1F) * tol;
   bool reversed = false;
   for (const int i : where) {
     const double x = c[static_cast<std::size_t>(i)];

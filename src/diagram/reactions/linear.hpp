@@ -16,12 +16,10 @@ InversionOutcome invrt(std::span<double> a, int ld, int n, double tol);
 
 /// `AIRC`: scales the coefficients so that each one of at least `tol` in magnitude becomes a
 /// whole number within a relative 1.1 `tol`, by the continued fraction of each in turn. A factor
-/// may be negative, which writes the same reaction in reverse.
-void airc(std::span<double> c, double tol);
-
-/// `AIRC` where only the entries at `where` (ascending indices) may differ from 0: the others
-/// are neither looked at nor scaled, only given the sign that the factors would give them. The
-/// result is that of `airc(c, tol)` bit for bit when every entry outside `where` is +0.
+/// may be negative, which writes the same reaction in reverse. Only the entries at `where`
+/// (ascending indices) may differ from 0: the others are neither looked at nor scaled, only given
+/// the sign that the factors give a scaled zero, so the result is bit for bit that of scaling the
+/// whole vector.
 void airc(std::span<double> c, std::span<const int> where, double tol);
 
 }  // namespace diagram
