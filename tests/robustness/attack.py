@@ -106,14 +106,26 @@ class Result:
         self.tty_pending = 0
 
 
-def blocked_reading_stdin(pid):
-    """Whether the process sleeps in read(0, ...): it waits at a prompt."""
+def waiting_call(pid):
+    """The system call the process sleeps in, with its arguments (x86-64 numbers); [] when it
+    runs or is gone."""
     try:
         with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
+            return f.read().split()
     except OSError:
-        return False
+        return []
+
+
+def blocked_reading_stdin(pid):
+    """Whether the process sleeps in read(0, ...): it waits at a prompt."""
+    fields = waiting_call(pid)
     return len(fields) >= 2 and fields[0] == "0" and fields[1] in ("0x0", "0")
+
+
+def blocked_waiting_for_keys(pid):
+    """Whether the process sleeps in read, poll or select."""
+    fields = waiting_call(pid)
+    return bool(fields) and fields[0] in ("0", "7", "23", "270", "271")
 
 
 def pipe_bytes(fd):
@@ -272,7 +284,7 @@ def run_on_pty(exe, args, cwd, timeout, answer_delay, keys_after=1.0):
         if proc.poll() is not None and not ready:
             break
         if (not typed_quit and proc.poll() is None and time.monotonic() - last_output > keys_after
-                and blocked_in_any_read(proc.pid)):
+                and blocked_waiting_for_keys(proc.pid)):
             os.write(master, b"\x11")
             typed_quit = True
     code = proc.returncode
@@ -294,15 +306,6 @@ def run_on_pty(exe, args, cwd, timeout, answer_delay, keys_after=1.0):
     os.close(master)
     os.close(slave)
     return result
-
-
-def blocked_in_any_read(pid):
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except OSError:
-        return False
-    return bool(fields) and fields[0] in ("0", "7", "23", "270", "271")  # read, poll, select...
 
 
 # ---- files of a case folder ----
@@ -1240,7 +1243,7 @@ def main():
     parser.add_argument("--examples", required=True)
     parser.add_argument("--kinds", default=",".join(KIND_ORDER))
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
-    parser.add_argument("--timeout", type=float, default=60.0)
+    parser.add_argument("--timeout", type=float, default=30.0)
     parser.add_argument("--keep", help="keep the folders of failing cases under this folder")
     parser.add_argument("--quick", action="store_true", help="fewer cut-short files")
     args = parser.parse_args()
