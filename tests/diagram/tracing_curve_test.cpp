@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -216,6 +217,27 @@ TEST(CurveTracer, MetastableStretchSplitsTheCurveAtTheSwitchPoints) {
   std::sort(switches.begin(), switches.end());
   EXPECT_NEAR(switches[0], 0.3, 2e-3);
   EXPECT_NEAR(switches[1], 0.7, 2e-3);
+}
+
+TEST(CurveTracer, OpenCurveThatTurnsMetastableNearItsStartIsTracedBothWays) {
+  // A + B = AB along y = 0.52 + 0.1 x, from a start at x = 0.4; A2B makes the curve metastable
+  // beyond x = xs. The first branch leaves to the right and its steps are held short by the
+  // switch, so that its chords begin close to the start; it goes on metastable to the right
+  // edge, and the second branch draws the stable stretch to the left edge, once.
+  for (const double xs : {0.41, 0.415, 0.418, 0.43}) {
+    const auto g = [](double x, double y) { return 1000.0 * (y - 0.52 - 0.1 * x); };
+    const auto zero = [](double, double) { return 0.0; };
+    const auto a2b = [xs](double x, double) { return 1000.0 * (xs - x); };
+    Tracing t(g, {zero, zero, g, a2b},
+              {phase_of(1, 0), phase_of(0, 1), phase_of(1, 1), phase_of(2, 1)}, {-1, -1, 1, 0}, 2);
+    ASSERT_TRUE(t.run(ReactionMode::stable_only)) << xs;
+    const auto& pts = t.curve.points;
+    EXPECT_EQ(t.pieces(), 1) << xs;
+    ASSERT_GE(pts.size(), 3U) << xs;
+    const auto [left, right] = std::minmax(pts.front().x, pts.back().x);
+    EXPECT_EQ(left, 0.0) << xs;
+    EXPECT_NEAR(right, xs, 2e-3) << xs;
+  }
 }
 
 TEST(CurveTracer, SearchLooksAtTheCornersBeforeGivingUp) {
