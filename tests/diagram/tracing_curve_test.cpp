@@ -166,24 +166,27 @@ TEST(CurveTracer, TwoSeparateCurvesAreBothFoundThroughTheBorder) {
 }
 
 TEST(CurveTracer, ClosedCurveEndsClosed) {
-  const auto g = [](double x, double y) {
-    return 1000.0 * ((x - 0.5) * (x - 0.5) + (y - 0.45) * (y - 0.45) - 0.04);
-  };
-  Tracing t(g);
-  ASSERT_TRUE(t.run(ReactionMode::metastable_too));
-  const auto& pts = t.curve.points;
-  ASSERT_GE(pts.size(), 8U);
-  EXPECT_LT(pts.size(), 2000U);
-  EXPECT_EQ(t.pieces(), 1);
-  EXPECT_NEAR(pts.front().x, pts.back().x, 1e-9);
-  EXPECT_NEAR(pts.front().y, pts.back().y, 1e-9);
-  double turned = 0.0;  // the loop goes round once
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    const double a0 = std::atan2(pts[i - 1].y - 0.45, pts[i - 1].x - 0.5);
-    const double a1 = std::atan2(pts[i].y - 0.45, pts[i].x - 0.5);
-    turned += std::remainder(a1 - a0, 2.0 * M_PI);
+  // Circles about (0.5, 0.45), down to one a few times the closing gap across.
+  for (const double r : {0.2, 0.05, 0.025}) {
+    const auto g = [r](double x, double y) {
+      return 1000.0 * ((x - 0.5) * (x - 0.5) + (y - 0.45) * (y - 0.45) - r * r);
+    };
+    Tracing t(g);
+    ASSERT_TRUE(t.run(ReactionMode::metastable_too)) << r;
+    const auto& pts = t.curve.points;
+    ASSERT_GE(pts.size(), 8U) << r;
+    EXPECT_LT(pts.size(), 2000U) << r;
+    EXPECT_EQ(t.pieces(), 1) << r;
+    EXPECT_NEAR(pts.front().x, pts.back().x, 1e-9) << r;
+    EXPECT_NEAR(pts.front().y, pts.back().y, 1e-9) << r;
+    double turned = 0.0;  // the loop goes round once
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      const double a0 = std::atan2(pts[i - 1].y - 0.45, pts[i - 1].x - 0.5);
+      const double a1 = std::atan2(pts[i].y - 0.45, pts[i].x - 0.5);
+      turned += std::remainder(a1 - a0, 2.0 * M_PI);
+    }
+    EXPECT_NEAR(std::abs(turned), 2.0 * M_PI, 1e-6) << r;
   }
-  EXPECT_NEAR(std::abs(turned), 2.0 * M_PI, 1e-6);
 }
 
 thermo::Phase phase_of(double a, double b) {

@@ -14,11 +14,12 @@ constexpr int max_corner_moves = 5;
 /// Guards of loops that end on their own: moves of the search, steps of one trace call.
 constexpr int max_search_moves = 100000;
 constexpr int max_trace_steps = 200000;
-/// A closed curve: the branch has been this far from its start (frame units) before its last
-/// chord, and that chord passes the start within `loop_gap`, heading as the branch left it. An
-/// open curve that has not turned back cannot pass so: every chord of it begins farther out.
-constexpr double min_loop_reach = 0.05;
+/// A closed curve: the branch has been farther from its start than `min_loop_reach` (frame
+/// units) before its last chord, and that chord passes the start within `loop_gap`, heading as
+/// the branch left it. On an open curve that does not turn back, each chord begins at the
+/// farthest point yet and heads away, so it never passes the start so closely.
 constexpr double loop_gap = 0.02;
+constexpr double min_loop_reach = 1.5 * loop_gap;
 constexpr double loop_alignment = 0.7;
 
 double with_sign(double magnitude, double sign) {
