@@ -128,10 +128,12 @@ void write_plot_head(const PlotHead& head, PlotFileWriter& plot, PlotLabelWriter
 }
 
 /// The models' compositions and the fixed activities of a composition of the list; false, with
-/// a record in batch.log, when its file does not open.
+/// a record in batch.log, when its file does not open. Each composition starts again from the
+/// activities of the set-up, so that none keeps a fixed activity of the one before.
 bool read_composition(const std::string& composition_file, thermo::SolutionModels& models,
                       thermo::PhaseTable& table, PlotLabelWriter& labels,
                       platform::TextOutput& listing, platform::OpenFiles& claims, BatchLog* log) {
+  for (thermo::Phase& phase : table.phases) phase.act = phase.saved_act;
   if (thermo::slndef(composition_file, models, labels, &listing, thermo::koy_rock_file, &claims) ==
       thermo::RockFileStatus::cannot_open) {
     if (log) log->skipped(" Error opening composition file " + composition_file);
@@ -300,11 +302,12 @@ RunSummary KoyRun::run(const RunRequest& request) {
                       models.solfil,   setup.reacting(table) - table.ncomp};
   const auto calculate = [&](platform::TextOutput& plot_out, const std::string& pltfil,
                              const std::string& composition_file) {
-    for (thermo::Phase& phase : table.phases) phase.act = phase.saved_act;
     PlotFileWriter plot(plot_out);
     labels.set_plot(&plot_out);
     selection.nir = head.nir;
     write_plot_head(head, plot, labels, listing);
+    // A composition of the list brings its own rock file; a single calculation keeps the one
+    // the set-up read, with its fixed activities.
     if (!composition_file.empty() && !read_composition(composition_file, models, table, labels,
                                                        listing, files.claims, request.log)) {
       return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
 namespace {
@@ -58,6 +60,9 @@ class RunDriverTest : public ::testing::Test {
       components.push_back(context.table.ncomp);
       return std::make_unique<CountingCalculator>(calls);
     };
+    return run_line(line, log, hooks);
+  }
+  static RunSummary run_line(const std::string& line, BatchLog& log, const KoyRunHooks& hooks) {
     KoyRun run(hooks);
     const BatchLine fields = parse_batch_line(line);
     RunRequest request;
@@ -235,6 +240,102 @@ TEST_F(RunDriverTest, ScreenRecordsGoToTheFileNamedForUnitSix) {
   // The records as written, with their vertical-spacing character.
   EXPECT_NE(std::find(shown.begin(), shown.end(), " Reading Thermodynamic Data"), shown.end());
   EXPECT_EQ(out.str().find("Reading Thermodynamic Data"), std::string::npos);
+}
+
+/// The screens of a run typed at the keyboard: a P-T diagram of grossular, kyanite, quartz and
+/// anorthite, every solution model on, and the rock file `rock`.
+class TypedScreens final : public SetupQuestions {
+ public:
+  explicit TypedScreens(std::string rock) : rock_(std::move(rock)) {}
+  UnitScreenAnswer unit_screen(const UnitNames& configured, std::string_view) override {
+    UnitNames names = configured;
+    names[UnitNames::answers] = "CON:";
+    names[UnitNames::screen] = "CON:";
+    return {names, diagram_type::pt};
+  }
+  OptionAnswers option_screen(int, const OptionAnswers& last) override {
+    OptionAnswers answers = last;
+    answers.pt[0] = {2000.0F, 12000.0F};
+    answers.pt[1] = {400.0F, 900.0F};
+    answers.element_list = "CA AL SI O";
+    return answers;
+  }
+  PhaseSelectionAnswer select_phases(const thermo::PhaseTable& phases, int) override {
+    PhaseSelectionAnswer answer;
+    for (const thermo::Phase& phase : phases.phases) {
+      const std::string name = thermo::right_trimmed(phase.name);
+      const bool kept =
+          name == "GROSSULAR" || name == "KYANITE" || name == "QUARTZ" || name == "ANORTHITE";
+      answer.iopt.push_back(kept ? selection::include : selection::remove);
+      answer.act.push_back(1.0);
+    }
+    return answer;
+  }
+  bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
+                       platform::TextOutput&) override {
+    for (thermo::ModelInUse& entry : models.in_use) entry.ssuse = 'Y';
+    for (thermo::Phase& phase : phases.phases) {
+      if (phase.iss) phase.isoln = 1;
+    }
+    EXPECT_TRUE(reader_(rock_));
+    return true;
+  }
+  void set_rock_reader(RockReader reader) override { reader_ = std::move(reader); }
+
+ private:
+  std::string rock_;
+  RockReader reader_;
+};
+
+TEST_F(RunDriverTest, FixedActivitiesOfTheRockFileHoldInEveryKindOfRun) {
+  const auto text = [this](const char* name) {
+    std::string all;
+    for (const std::string& record : dir.records(name)) all += record + "\n";
+    return all;
+  };
+  // gm1.cmp with a block that fixes a(Qz) = 0.5, named on the restart file's rock line.
+  dir.write("fixed.cmp", text("gm1.cmp") + "FIXE\nQUARTZ=0.5\nENDFIX\n");
+  std::string single = text("schist.res");
+  single.replace(single.find("gm1.cmp  "), 9, "fixed.cmp");
+  dir.write("single.res", single);
+  dir.write("two.lst", "fixed.cmp\r\ngm1.cmp\r\n");
+
+  // log10 a(Qz) as each calculation of a run finds it.
+  std::vector<double> quartz;
+  KoyRunHooks hooks;
+  hooks.console = &console;
+  hooks.calculator = [&](CompositionContext& context) {
+    for (const thermo::Phase& phase : context.table.phases) {
+      if (thermo::right_trimmed(phase.name2) == "QUARTZ") quartz.push_back(phase.act);
+    }
+    return std::make_unique<CountingCalculator>(calls);
+  };
+  const double half = std::log10(0.5);
+
+  // A single run and a composition list replayed; the second rock of the list has no block
+  // and keeps nothing of the first.
+  struct Case {
+    const char* line;
+    std::vector<double> quartz;
+  };
+  for (const Case& c :
+       {Case{",single.res,,,", {half}}, Case{",single.res,,,two.lst", {half, 0.0}}}) {
+    SCOPED_TRACE(c.line);
+    quartz.clear();
+    BatchLog log;
+    run_line(c.line, log, hooks);
+    ASSERT_EQ(quartz.size(), c.quartz.size());
+    for (std::size_t k = 0; k < quartz.size(); ++k) EXPECT_NEAR(quartz[k], c.quartz[k], 1e-6);
+  }
+
+  // The same rock chosen on the solution-model screen of a typed run.
+  quartz.clear();
+  TypedScreens screens("fixed.cmp");
+  hooks.questions = &screens;
+  KoyRun typed(hooks);
+  typed.run(RunRequest{});
+  ASSERT_EQ(quartz.size(), 1U);
+  EXPECT_NEAR(quartz[0], half, 1e-6);
 }
 
 TEST(UnitMessage, NumberFromColumn22) {

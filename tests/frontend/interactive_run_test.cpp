@@ -157,8 +157,9 @@ class PtyProgram {
   std::size_t seen_ = 0;
 };
 
-int batch_run(const fs::path& folder, const std::string& restart_field) {
-  std::ofstream(folder / "batch.dat") << "," << restart_field << ",,,\r\n";
+int batch_run(const fs::path& folder, const std::string& restart_field,
+              const std::string& list_field = "") {
+  std::ofstream(folder / "batch.dat") << "," << restart_field << ",,," << list_field << "\r\n";
   const std::string command = "cd '" + folder.string() + "' && '" + koy_program.string() +
                               "' /B > koy.out 2>&1 < /dev/null";
   return std::system(command.c_str());
@@ -209,52 +210,70 @@ TEST(InteractiveRun, KeysFromTitleToCompletionGiveTheBatchCurvesAndRestoreTheTer
 }
 
 TEST(InteractiveRun, ARockWithSolutionModelsSetUpByKeysGivesTheBatchCurves) {
-  const fs::path folder = fresh_copy_of_examples("models");
-  PtyProgram koy(folder);
-  ASSERT_TRUE(koy.started());
-  ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
-  koy.type("\x1b");
-  ASSERT_TRUE(koy.wait_for("T-xCO2"));
-  koy.type("\x1b");
-  ASSERT_TRUE(koy.wait_for("OPTIONS"));
-  koy.type("K CA FE MG AL SI O H\r");
-  koy.type("2000.\r12000.\r400.\r900.\r1.\r");
-  koy.arrow('B');  // X(CO2) -> the routines
-  koy.arrow('B');
-  koy.arrow('B');
-  koy.arrow('B');  // -> the plot options
-  koy.arrow('C');
-  koy.type("\r\x1b");  // metastable reactions too
-  ASSERT_TRUE(koy.wait_for("ALMANDINE"));
-  // The phases of the rock among the 58 of the bank, on two pages.
-  const std::vector<int> chosen = {2, 5, 6, 25, 30, 41, 43, 45, 47};
-  for (int phase = 1; phase <= 45; ++phase) {
-    if (std::find(chosen.begin(), chosen.end(), phase) != chosen.end()) {
-      koy.type("\r\r");
-    } else {
-      koy.arrow('B');
+  // The schist's rock as it is, and with a block that fixes a(Qz) = 0.5: the keys give the
+  // curves of the same rock in batch, there named on the restart file or in a composition list.
+  struct Case {
+    std::string rock;
+    std::string list;
+    std::string batch_plot;
+  };
+  const Case cases[] = {{"gm1.cmp", "", "schist.plt"}, {"fixed.cmp", "fixed.lst", "fixed.p1"}};
+  const auto add_fixed_rock = [](const fs::path& folder) {
+    std::ofstream(folder / "fixed.cmp", std::ios::binary)
+        << slurp(folder / "gm1.cmp") << "FIXE\nQUARTZ=0.5\nENDFIX\n";
+    std::ofstream(folder / "fixed.lst", std::ios::binary) << "fixed.cmp\r\n";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rock);
+    const fs::path folder = fresh_copy_of_examples("models");
+    add_fixed_rock(folder);
+    PtyProgram koy(folder);
+    ASSERT_TRUE(koy.started());
+    ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
+    koy.type("\x1b");
+    ASSERT_TRUE(koy.wait_for("T-xCO2"));
+    koy.type("\x1b");
+    ASSERT_TRUE(koy.wait_for("OPTIONS"));
+    koy.type("K CA FE MG AL SI O H\r");
+    koy.type("2000.\r12000.\r400.\r900.\r1.\r");
+    koy.arrow('B');  // X(CO2) -> the routines
+    koy.arrow('B');
+    koy.arrow('B');
+    koy.arrow('B');  // -> the plot options
+    koy.arrow('C');
+    koy.type("\r\x1b");  // metastable reactions too
+    ASSERT_TRUE(koy.wait_for("ALMANDINE"));
+    // The phases of the rock among the 58 of the bank, on two pages.
+    const std::vector<int> chosen = {2, 5, 6, 25, 30, 41, 43, 45, 47};
+    for (int phase = 1; phase <= 45; ++phase) {
+      if (std::find(chosen.begin(), chosen.end(), phase) != chosen.end()) {
+        koy.type("\r\r");
+      } else {
+        koy.arrow('B');
+      }
     }
-  }
-  ASSERT_EQ(::write(koy.master(), "\x1b[6~", 4), 4);  // PgDn: phase 46
-  koy.arrow('B');
-  koy.type("\r\r\x1b");
-  ASSERT_TRUE(koy.wait_for("Garnet"));
-  koy.type("a1");  // all models on, and Garnet with its second option
-  koy.type("2\r\x1b");
-  koy.type("gm1.cmp\r");
-  ASSERT_TRUE(koy.wait_for("exits", 60s));
-  koy.type("\x1b");
-  EXPECT_EQ(koy.wait_exit(), 0);
+    ASSERT_EQ(::write(koy.master(), "\x1b[6~", 4), 4);  // PgDn: phase 46
+    koy.arrow('B');
+    koy.type("\r\r\x1b");
+    ASSERT_TRUE(koy.wait_for("Garnet"));
+    koy.type("a1");  // all models on, and Garnet with its second option
+    koy.type("2\r\x1b");
+    koy.type(c.rock + "\r");
+    ASSERT_TRUE(koy.wait_for("exits", 60s));
+    koy.type("\x1b");
+    EXPECT_EQ(koy.wait_exit(), 0);
 
-  const std::string plot = slurp(folder / "PLOT.DAT");
-  const fs::path batch = fresh_copy_of_examples("models-batch");
-  ASSERT_EQ(batch_run(batch, "schist.res"), 0);
-  EXPECT_EQ(slurp(batch / "schist.plt"), plot);
-  fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
-  ASSERT_EQ(batch_run(batch, "replay.res"), 0);
-  EXPECT_EQ(slurp(batch / "replay.plt"), plot);
-  fs::remove_all(folder);
-  fs::remove_all(batch);
+    const std::string plot = slurp(folder / "PLOT.DAT");
+    const fs::path batch = fresh_copy_of_examples("models-batch");
+    add_fixed_rock(batch);
+    ASSERT_EQ(batch_run(batch, "schist.res", c.list), 0);
+    EXPECT_EQ(slurp(batch / c.batch_plot), plot);
+    fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
+    ASSERT_EQ(batch_run(batch, "replay.res"), 0);
+    EXPECT_EQ(slurp(batch / "replay.plt"), plot);
+    fs::remove_all(folder);
+    fs::remove_all(batch);
+  }
 }
 
 // The phase keys of a restart file's answers: include ("0"), remove ("1") or project ("3").
