@@ -55,21 +55,17 @@ void hold_batch_inputs(platform::TextInput batch_file, platform::OpenFiles& inpu
 BatchLog::BatchLog(platform::OpenFiles* files, const platform::TextInput* batch_file) {
   platform::OpenFiles inputs(platform::OpenFiles::Keep::all, files);
   if (batch_file) hold_batch_inputs(*batch_file, inputs);
-  const std::filesystem::path path = platform::find_dos_path(batch_log_name);
-  if (!inputs.claim(path, true, batch_log_name)) {
+  if (!platform::TextOutput::open(batch_log_name, 11, &inputs) && !inputs.refusal().empty()) {
     throw platform::InputFault("batch.log cannot be written: " + inputs.refusal());
   }
   out_ = platform::TextOutput::open(batch_log_name, 11, files);
-  std::error_code ignored;
-  const auto status = std::filesystem::status(path, ignored);
-  if (!out_ && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status)) {
-    throw platform::InputFault("batch.log cannot be written: it is not a regular file");
-  }
   if (!out_) throw platform::RunTimeError("cannot open batch.log", "kelmsystem");
+  const std::filesystem::path path = platform::find_dos_path(batch_log_name);
   // The log is that of this program run: an old one is emptied even when no line writes to it,
   // so that its messages are never taken for this run's.
-  if (std::filesystem::is_regular_file(status)) std::filesystem::resize_file(path, 0, ignored);
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored))
+    std::filesystem::resize_file(path, 0, ignored);
 }
 
 std::string place_text(const platform::RecordPlace& place) {

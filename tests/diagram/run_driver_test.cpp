@@ -55,14 +55,19 @@ class RunDriverTest : public ::testing::Test {
   std::string batch(const std::string& batch_dat);
   [[nodiscard]] bool logged(const std::string& text) const;
 
-  RunSummary run_line(const std::string& line, BatchLog& log) {
+  /// A run whose per-reaction driver counts the reactions and notes the components.
+  KoyRunHooks counting_hooks() {
     KoyRunHooks hooks;
     hooks.console = &console;
     hooks.calculator = [this](CompositionContext& context) {
       components.push_back(context.table.ncomp);
       return std::make_unique<CountingCalculator>(calls);
     };
-    KoyRun run(hooks);
+    return hooks;
+  }
+
+  RunSummary run_line(const std::string& line, BatchLog& log) {
+    KoyRun run(counting_hooks());
     const BatchLine fields = parse_batch_line(line);
     RunRequest request;
     request.irun = 1;
@@ -146,13 +151,7 @@ TEST_F(RunDriverTest, OutputThatIsAnInputOfTheRunIsRefused) {
 /// empty for a normal end.
 std::string RunDriverTest::batch(const std::string& batch_dat) {
   dir.write("batch.dat", batch_dat);
-  KoyRunHooks hooks;
-  hooks.console = &console;
-  hooks.calculator = [this](CompositionContext& context) {
-    components.push_back(context.table.ncomp);
-    return std::make_unique<CountingCalculator>(calls);
-  };
-  KoyRun run(hooks);
+  KoyRun run(counting_hooks());
   PlainCompletion completion(console);
   try {
     kelmsystem(" /B", run, completion, console);
@@ -235,7 +234,9 @@ TEST_F(RunDriverTest, PipesAreRefusedWithoutWaiting) {
   fs::remove(dir.path() / "polymorphs.plt");
   fs::remove(dir.path() / "batch.log");
   ASSERT_EQ(::mkfifo((dir.path() / "batch.log").c_str(), 0600), 0);
-  EXPECT_EQ(batch(",polymorphs.res,,,\n"), "batch.log cannot be written: it is not a regular file");
+  EXPECT_EQ(batch(",polymorphs.res,,,\n"),
+            "batch.log cannot be written: batch.log is no regular file (a pipe, a socket or a "
+            "block device)");
 }
 
 TEST_F(RunDriverTest, RocksOfOneBaseAndBlankEntriesWriteNoPlotFileTwice) {
