@@ -7,6 +7,7 @@
 #include "averaging/ptav.hpp"
 #include "averaging/report.hpp"
 #include "averaging/texts.hpp"
+#include "diagram/run_names.hpp"
 #include "diagram/setup/config_file.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
@@ -21,6 +22,9 @@ constexpr std::size_t max_base_length = 36;
 thermo::PhaseTable vulread(const std::string& name, platform::Console& console,
                            platform::OpenFiles& files) {
   auto bank = platform::TextInput::open(name, 3, &files);
+  if (!bank && !files.refusal().empty()) {
+    throw platform::InputFault("Cannot read the data bank: " + files.refusal());
+  }
   if (!bank) {
     throw platform::RunTimeError("cannot open the data bank " + name, "VULREAD",
                                  platform::RecordPlace{name, 0, 3, {}});
@@ -40,15 +44,21 @@ class Quorvex {
       : console_(console), messages_(batch_messages) {}
 
   platform::ExitStatus run(std::string_view command_tail) {
-    flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
-    if (!flog_) {
-      throw platform::RunTimeError("cannot open flog.dat", "QUORVEX",
-                                   platform::RecordPlace{"flog.dat", 0, 37, {}});
-    }
+    // The inputs known at the start are claimed before the results log, so that the log can
+    // never be one of them.
     const diagram::QuorvexConfig config = diagram::read_quorvex_config(
         platform::TextInput::open(diagram::config_file_name, diagram::config_unit, &files_));
     settings_.slope_limit = config.slope_limit;
     settings_.model_file = config.model_file.value_or("");
+    files_.hold_input(settings_.model_file);
+    flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
+    if (!flog_ && !files_.refusal().empty()) {
+      throw platform::InputFault("Cannot write flog.dat: " + files_.refusal());
+    }
+    if (!flog_) {
+      throw platform::RunTimeError("cannot open flog.dat", "QUORVEX",
+                                   platform::RecordPlace{"flog.dat", 0, 37, {}});
+    }
     screen(
         "('         QUORVEX (version 2.01)       ',/,/,' Default thermodynamic data file = ',A50)",
         {std::string_view{padded(config.data_bank, 50)}});
@@ -114,15 +124,14 @@ class Quorvex {
     if (!file) {
       throw platform::InputFault(" Cannot open file BATCH.DAT - must be in correct path");
     }
+    // Every line has its number, as in koy, so that the plot files koy wrote are found: a
+    // blank line, or one without a composition list, is a run of koy alone.
     int run = 0;
     while (auto record = file->next()) {
       ++run;
-      if (blank(padded(record->text, 10))) {
-        run = 0;  // a blank line starts the numbering again
-        continue;
-      }
+      if (blank(padded(record->text, 10))) continue;
       const auto line = parse_batch_line(record->text, record->place);
-      if (!line) continue;  // a run of koy alone: it keeps its number
+      if (!line) continue;
       batch_line(*line, run);
     }
   }
@@ -137,9 +146,15 @@ class Quorvex {
                                  {std::string_view{padded(line.field5, 40)}}));
       return;
     }
+    // The files the list names are claimed before its result file is opened.
+    hold_listed_files(line, *list, run);
     // The line's values; what the keyboard gives in their place lasts for the rest of the list.
     given_.values = {line.given_x, line.given_y};
     while (auto entry = list->next()) {
+      if (diagram::blank_entry(*entry)) {
+        note_blank_entry(*list);
+        continue;
+      }
       const CompositionFiles names =
           composition_files(line, right_trimmed(padded(entry->text, 40)), run);
       auto plot = platform::TextInput::open(names.plot, 3, &files_);
@@ -151,6 +166,21 @@ class Quorvex {
       if (!open_list_result(list_file)) return;
       average_composition(names, *plot);
     }
+  }
+
+  void hold_listed_files(const BatchLine& line, platform::TextInput list, int run) {
+    while (auto entry = list.next()) {
+      if (diagram::blank_entry(*entry)) continue;
+      const CompositionFiles names =
+          composition_files(line, right_trimmed(padded(entry->text, 40)), run);
+      files_.hold_input(names.composition);
+      files_.hold_input(names.plot);
+    }
+  }
+
+  /// A blank entry names no rock: it is passed over, as koy passes it over, and said so.
+  void note_blank_entry(const platform::TextInput& list) {
+    messages_ << right_trimmed(diagram::blank_entry_message(list)) << '\n';
   }
 
   /// A message of the batch, which then goes on; the program ends with status 2.
@@ -165,6 +195,9 @@ class Quorvex {
     if (base.size() <= max_base_length && open_result(base + ".AVG")) return true;
     console_.write_record(
         platform::free_format({"Error opening output file ", std::string_view{list_file}}));
+    if (base.size() <= max_base_length && !files_.refusal().empty()) {
+      messages_ << files_.refusal() << '\n';
+    }
     skipped_ = true;
     return false;
   }
@@ -181,7 +214,7 @@ class Quorvex {
 
   platform::Console& console_;
   std::ostream& messages_;
-  platform::OpenFiles files_;
+  platform::OpenFiles files_{platform::OpenFiles::Keep::inputs};
   std::optional<platform::TextOutput> flog_;
   std::optional<platform::TextOutput> result_;
   std::string result_name_;

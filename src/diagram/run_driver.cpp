@@ -181,7 +181,8 @@ SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput*
 
 /// Calls calculate(plot file, its name, composition file) once on the run's plot file, or once
 /// for each composition of the list, each with a plot file of its own. A composition whose plot
-/// file cannot be opened is skipped, and the batch log says so.
+/// file cannot be opened (one that another composition of the run wrote among them) is
+/// skipped, and the batch log says so; so is a blank entry, which names no rock.
 void for_each_composition(const RunRequest& request, RunFiles& files, const std::string& plot_name,
                           const auto& calculate) {
   if (request.cmplst.empty() || !request.composition_list) {
@@ -190,6 +191,10 @@ void for_each_composition(const RunRequest& request, RunFiles& files, const std:
   }
   platform::TextInput& list = *request.composition_list;
   while (auto record = list.next()) {
+    if (blank_entry(*record)) {
+      if (request.log) request.log->write(blank_entry_message(list));
+      continue;
+    }
     const std::string name =
         right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));
     const CompositionFiles names =
@@ -226,7 +231,13 @@ RunSummary KoyRun::run(const RunRequest& request) {
   if (!batch && !hooks_.questions) {
     throw platform::InputFault("This build has no screens: run koy /B with batch.dat");
   }
-  UnitSetup units = unitss(request.replay, request.batch, hooks_.questions);
+  RunInputs inputs;
+  inputs.program = request.program_files;
+  if (request.composition_list) {
+    inputs.compositions =
+        listed_composition_files(*request.composition_list, request.batch, request.cmplst);
+  }
+  UnitSetup units = unitss(request.replay, request.batch, hooks_.questions, inputs);
   summary.unitnm = units.unitnm;
   RunFiles& files = *units.files;
   const KoyConfig& config = units.config.config;

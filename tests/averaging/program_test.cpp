@@ -286,6 +286,59 @@ TEST_F(ExampleFolder, APlotFileWithoutModelsNeedsNoModelFile) {
 
 namespace {
 
+TEST_F(ExampleFolder, LinesAndEntriesAreNumberedAndPassedOverAsKoyDoes) {
+  // A blank line keeps its number, as koy's line numbers do; a blank entry names no rock.
+  write("batch.dat", "\r\n,schist.res,,,rocks.lst\r\n");
+  write("rocks.lst", "gm1.cmp\r\n\r\ngm2.cmp\r\n");
+  write("gm1.P2", rock_plot(0));
+  write("gm2.P2", rock_plot(1500));
+  EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  EXPECT_EQ(messages_.str(), " Blank entry skipped in composition list rocks.lst at line 2\n");
+  const std::string avg = read("rocks.AVG");
+  EXPECT_NE(avg.find("gm1.P2"), std::string::npos);
+  EXPECT_NE(avg.find("gm2.P2"), std::string::npos);
+}
+
+TEST_F(ExampleFolder, NoOutputIsEverAnInput) {
+  write("gm1.P1", rock_plot(0));
+  write("gm2.P1", rock_plot(1500));
+  struct Case {
+    const char* output;
+    const char* input;
+    bool hard;
+  };
+  for (const Case& c : std::vector<Case>{{"rocks.AVG", "gm2.cmp", false},
+                                         {"rocks.AVG", "solid.sln", true},
+                                         {"rocks.AVG", "gm2.P1", false},
+                                         {"flog.dat", "KELMCON.FIG", true},
+                                         {"flog.dat", "minerals.dat", false}}) {
+    SCOPED_TRACE(std::string(c.output) + " -> " + c.input);
+    const std::string before = read(c.input);
+    if (c.hard) {
+      fs::create_hard_link(dir_ / c.input, dir_ / c.output);
+    } else {
+      fs::create_symlink(c.input, dir_ / c.output);
+    }
+    messages_.str("");
+    try {
+      EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::bad_input);
+      EXPECT_NE(messages_.str().find(std::string(c.output) + " is the same file as " + c.input),
+                std::string::npos)
+          << messages_.str();
+    } catch (const platform::InputFault& fault) {
+      // flog.dat against the configuration; the data bank, named later, against flog.dat.
+      const std::string& why = fault.lines().front();
+      EXPECT_TRUE(why == std::string("Cannot write flog.dat: flog.dat is the same file as ") +
+                             c.input ||
+                  why == std::string("Cannot read the data bank: ") + c.input +
+                             " is the same file as flog.dat")
+          << why;
+    }
+    EXPECT_EQ(read(c.input), before);
+    fs::remove(dir_ / c.output);
+  }
+}
+
 TEST_F(ExampleFolder, AfterKoyInBatchTheRocksAverageToTheirPoint) {
   const fs::path koy = fs::path(KOY_BINARY_DIR) / "apps" / "koy";
   ASSERT_TRUE(fs::exists(koy)) << "koy is built with the tests: " << koy;

@@ -3,6 +3,7 @@
 #include "diagram/run_driver.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -53,14 +54,22 @@ class RunDriverTest : public ::testing::Test {
   }
   void TearDown() override { fs::current_path(previous); }
 
-  RunSummary run_line(const std::string& line, BatchLog& log) {
+  std::string batch(const std::string& batch_dat);
+  [[nodiscard]] bool logged(const std::string& text) const;
+
+  /// A run whose per-reaction driver counts the reactions and notes the components.
+  KoyRunHooks counting_hooks() {
     KoyRunHooks hooks;
     hooks.console = &console;
     hooks.calculator = [this](CompositionContext& context) {
       components.push_back(context.table.ncomp);
       return std::make_unique<CountingCalculator>(calls);
     };
-    return run_line(line, log, hooks);
+    return hooks;
+  }
+
+  RunSummary run_line(const std::string& line, BatchLog& log) {
+    return run_line(line, log, counting_hooks());
   }
   static RunSummary run_line(const std::string& line, BatchLog& log, const KoyRunHooks& hooks) {
     KoyRun run(hooks);
@@ -141,6 +150,113 @@ TEST_F(RunDriverTest, OutputThatIsAnInputOfTheRunIsRefused) {
     EXPECT_EQ(fault.lines().front(), "UNIT 10: CANNOT OPEN FILE kash.lrs");
   }
   EXPECT_EQ(dir.records("kash.lrs"), dir.records("minerals.dat"));
+}
+
+/// koy /B in the folder with the counting driver; the first line of the fault it ended with,
+/// empty for a normal end.
+std::string RunDriverTest::batch(const std::string& batch_dat) {
+  dir.write("batch.dat", batch_dat);
+  KoyRun run(counting_hooks());
+  PlainCompletion completion(console);
+  try {
+    kelmsystem(" /B", run, completion, console);
+  } catch (const platform::InputFault& fault) {
+    return fault.lines().front();
+  }
+  return {};
+}
+
+bool RunDriverTest::logged(const std::string& text) const {
+  const auto lines = dir.records("batch.log");
+  return std::any_of(lines.begin(), lines.end(),
+                     [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+TEST_F(RunDriverTest, NoOutputIsEverAnInputOfTheRun) {
+  dir.write("restart.res", dir.read("polymorphs.res"));
+  struct Case {
+    const char* output;  ///< made a link to the input
+    const char* input;
+    bool hard;
+    const char* batch_dat;
+    const char* fault;  ///< how koy ends
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"batch.log", "batch.dat", false, ",polymorphs.res,,,\n",
+       "batch.log cannot be written: batch.log is the same file as batch.dat", nullptr},
+      {"batch.log", "batch.dat", true, ",polymorphs.res,,,\n",
+       "batch.log cannot be written: batch.log is the same file as batch.dat", nullptr},
+      {"batch.log", "rocks.lst", false, ",schist.res,,,rocks.lst\n",
+       "batch.log cannot be written: batch.log is the same file as rocks.lst", nullptr},
+      {"batch.log", "gm2.cmp", true, ",schist.res,,,rocks.lst\n",
+       "batch.log cannot be written: batch.log is the same file as gm2.cmp", nullptr},
+      {"schist.sum", "solid.sln", false, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "UNIT  7: CANNOT OPEN FILE schist.sum"},
+      {"schist.sum", "rocks.lst", false, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "schist.sum is the same file as rocks.lst"},
+      {"schist.plt", "gm2.cmp", true, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "UNIT  8: CANNOT OPEN FILE schist.plt"},
+      {"gm1.p1", "gm2.cmp", false, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "Error   1 opening plotfile gm1.p1"},
+      {"polymorphs.sum", "KELMCON.FIG", true, ",polymorphs.res,,,\n", "batch.log has failures",
+       "polymorphs.sum is the same file as KELMCON.FIG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " -> " + c.input);
+    dir.write("batch.dat", c.batch_dat);
+    const std::string before = dir.read(c.input);
+    if (c.hard) {
+      fs::create_hard_link(dir.path() / c.input, dir.path() / c.output);
+    } else {
+      fs::create_symlink(c.input, dir.path() / c.output);
+    }
+    EXPECT_EQ(batch(c.batch_dat), c.fault);
+    EXPECT_EQ(dir.read(c.input), before);
+    if (c.logged) {
+      EXPECT_TRUE(logged(c.logged));
+    }
+    fs::remove(dir.path() / c.output);
+    fs::remove(dir.path() / "batch.log");
+  }
+
+  // The listing that the configuration names, written in other letter case, for a line
+  // without a restart field.
+  std::string config = dir.read("KELMCON.FIG");
+  config.replace(config.find("SUMMARY.DAT"), 11, "minerals.DAT");
+  dir.write("KELMCON.FIG", config);
+  const std::string bank = dir.read("minerals.dat");
+  EXPECT_EQ(batch(",,,,\n"), "batch.log has failures");
+  EXPECT_EQ(dir.read("minerals.dat"), bank);
+  EXPECT_TRUE(logged("UNIT  7: CANNOT OPEN FILE minerals.DAT"));
+}
+
+TEST_F(RunDriverTest, PipesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir.path() / "polymorphs.plt").c_str(), 0600), 0);
+  EXPECT_EQ(batch(",polymorphs.res,,,\n"), "batch.log has failures");
+  EXPECT_TRUE(logged("UNIT  8: CANNOT OPEN FILE polymorphs.plt"));
+  EXPECT_TRUE(logged("polymorphs.plt is no regular file"));
+  fs::remove(dir.path() / "polymorphs.plt");
+  fs::remove(dir.path() / "batch.log");
+  ASSERT_EQ(::mkfifo((dir.path() / "batch.log").c_str(), 0600), 0);
+  EXPECT_EQ(batch(",polymorphs.res,,,\n"),
+            "batch.log cannot be written: batch.log is no regular file (a pipe, a socket or a "
+            "block device)");
+}
+
+TEST_F(RunDriverTest, RocksOfOneBaseAndBlankEntriesWriteNoPlotFileTwice) {
+  dir.write("gm1.old", dir.read("gm2.cmp"));
+  dir.write("rocks.lst", "gm1.cmp\r\n\r\ngm1.old\r\n  \r\ngm2.cmp\r\n");
+  EXPECT_EQ(batch(",schist.res,,,rocks.lst\n"), "batch.log has failures");
+  EXPECT_EQ(components.size(), 2U);  // gm1.cmp and gm2.cmp
+  const auto plot = dir.records("gm1.p1");
+  ASSERT_GE(plot.size(), 9U);
+  EXPECT_NE(plot[8].find("gm1.cmp"), std::string::npos);  // the first rock's, kept
+  EXPECT_TRUE(logged("Error   1 opening plotfile gm1.p1"));
+  EXPECT_TRUE(logged(" Blank entry skipped in composition list rocks.lst at line 2"));
+  EXPECT_TRUE(logged(" Blank entry skipped in composition list rocks.lst at line 4"));
+  EXPECT_TRUE(logged("Calculation completed. Plot output written to gm2.p1"));
+  EXPECT_FALSE(fs::exists(dir.path() / ".p1"));
 }
 
 TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {

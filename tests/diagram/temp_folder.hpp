@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ class TempFolder {
       lines.push_back(line);
     }
     return lines;
+  }
+
+  /// A file's bytes; empty when there is none.
+  [[nodiscard]] std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   void write(const std::string& name, const std::string& text) const {
