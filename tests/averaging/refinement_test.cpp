@@ -33,14 +33,20 @@ std::vector<RxPhase> reaction(int left, int right) {
   return {{left, 1.0}, {right, -1.0}};
 }
 
-averaging::PlotContents plot_on_square() {
+/// A plot without curves yet, with the minimum spreads that its axis titles give.
+averaging::PlotContents empty_plot(std::string xtitle, std::string ytitle, averaging::Box box,
+                                   double xspread, double yspread) {
   averaging::PlotContents plot;
-  plot.title1 = "X value";
-  plot.title2 = "Y value";
-  plot.box = {0, 1000, 0, 1000};
-  plot.xspread = 0.1;
-  plot.yspread = 25;
+  plot.title1 = std::move(xtitle);
+  plot.title2 = std::move(ytitle);
+  plot.box = box;
+  plot.xspread = xspread;
+  plot.yspread = yspread;
   return plot;
+}
+
+averaging::PlotContents plot_on_square() {
+  return empty_plot("X value", "Y value", {0, 1000, 0, 1000}, 0.1, 25);
 }
 
 /// Four curves through (500, 500) and two that pass well away from it, sharing the phase ZZ.
@@ -294,12 +300,7 @@ TEST(Verdicts, AGivenValueDecidesNothingInItsCoordinate) {
     table.phases.push_back(simple_mineral("P" + std::to_string(k), "P" + std::to_string(k),
                                           10.0 + 3 * k, 1.0 + 0.5 * k));
   }
-  averaging::PlotContents plot;
-  plot.title1 = "Temperature (C)";
-  plot.title2 = "Pressure (bar)";
-  plot.box = {400, 900, 2000, 12000};
-  plot.xspread = 25;
-  plot.yspread = 300;
+  auto plot = empty_plot("Temperature (C)", "Pressure (bar)", {400, 900, 2000, 12000}, 25, 300);
   // Five straight curves through 650 C and 5567.9 bar, each of two phases of its own.
   const std::array<double, 5> slopes{10, -9, 15, -12, 30};
   for (int n = 0; n < 5; ++n) {
