@@ -33,7 +33,7 @@ std::string fixed_or_dash(const std::optional<double>& value, int width, int dec
 }
 
 std::string count_field(long long value, int width) {
-  const std::string whole = std::to_string(value);
+  std::string whole = std::to_string(value);
   if (whole.size() > static_cast<std::size_t>(width)) return whole;
   return platform::format_integer(value, width);
 }
