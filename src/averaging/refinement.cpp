@@ -79,6 +79,8 @@ class Averager {
         neq_(static_cast<int>(set.nuseq.size()) - (in.given.any() ? 1 : 0)) {}
 
   std::optional<AveragingResult> run() {
+    // The first average is computed as every pass computes its own, so that a pass that takes
+    // all the intersections has this very average.
     result_.first = accumulate([](const Intersection&) { return true; }, nullptr, nullptr);
     if (!(result_.first.wsum > 0.0)) {
       report_.refusal(
@@ -98,8 +100,7 @@ class Averager {
 
   void write_row(const Average& a) { report_.both(std::vector<std::string>{table_row(nint(), a)}); }
 
-  /// The average of all intersections, computed as every pass computes its own, so that a pass
-  /// that takes them all has this very average.
+  /// The table of the first average, and the reaction table at it.
   void first_average() {
     const Average& a = result_.first;
     report_.both(table_header);
