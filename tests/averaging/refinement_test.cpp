@@ -294,6 +294,30 @@ TEST(Refinement, APassWhoseWeightsSumToZeroShowsDashesNotAnAverage) {
             std::string::npos);
 }
 
+TEST(Refinement, APassOfWeightlessIntersectionsKeepsThePrecedingAverage) {
+  const auto table = bank();
+  auto plot = four_good_two_outlying();
+  // Two weighty crossings far apart, and between them ten that weigh nothing: the first
+  // average lies between, and its window takes in only the weightless ones.
+  averaging::IntersectionSet set;
+  set.points = {{100, 100, 1, 0, 1}, {900, 900, 1, 2, 3}};
+  for (int k = 0; k < 10; ++k) set.points.push_back({500, 500, 0, 4, 5});
+  set.nuseq = {1, 1, 1, 1, 10, 10};
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
+  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->retained.ym, 500.0);
+  EXPECT_EQ(result->retained.used, 12);
+  const std::string text = screen.text();
+  EXPECT_NE(text.find("    12      10          -        -         -         -\n"
+                      " !! The weights of these intersections sum to zero: preceding average "
+                      "retained !!\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(Verdicts, AGivenValueDecidesNothingInItsCoordinate) {
   thermo::PhaseTable table;
   for (int k = 0; k < 10; ++k) {
