@@ -1,5 +1,6 @@
 #include "averaging/program.hpp"
 
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ class Quorvex {
       interactive();
     }
     flog_->close();
-    if (result_) result_->close();
+    for (ResultFile& r : results_) r.file.close();
     return skipped_ ? platform::ExitStatus::bad_input : platform::ExitStatus::normal;
   }
 
@@ -101,7 +102,7 @@ class Quorvex {
     const std::string line = padded(name, 40);
     flog_->write(platform::write_record("(A40)", {std::string_view{line}}));
     result_->write(platform::write_record("(A40)", {std::string_view{line}}));
-    Report report(console_, &*result_, &*flog_);
+    Report report(console_, result_, &*flog_, &messages_);
     note(ptav(settings_, given_, "", *plot, bank_, console_, report, &files_));
   }
 
@@ -110,13 +111,20 @@ class Quorvex {
     if (outcome == PtavOutcome::not_averaged) skipped_ = true;
   }
 
+  /// Makes `name` the result file. Each is opened once in a run and stays open to its end, so
+  /// that a list named again, on any later line, adds to its results instead of emptying them.
   bool open_result(const std::string& name) {
-    if (result_ && result_name_ == name) return true;
-    if (result_) result_->close();
-    result_.reset();
-    result_ = platform::TextOutput::open(name, 7, &files_);
-    result_name_ = result_ ? name : std::string{};
-    return result_.has_value();
+    for (ResultFile& r : results_) {
+      if (r.name == name) {
+        result_ = &r.file;
+        return true;
+      }
+    }
+    auto file = platform::TextOutput::open(name, 7, &files_);
+    if (!file) return false;
+    results_.push_back({name, std::move(*file)});
+    result_ = &results_.back().file;
+    return true;
   }
 
   void batch() {
@@ -189,12 +197,16 @@ class Quorvex {
     skipped_ = true;
   }
 
-  /// The result file of a list, named after it; false, with a message, when it cannot be had.
+  /// The result file of a list, named after it; false, with a message on the screen and on
+  /// standard error, when it cannot be had.
   bool open_list_result(const std::string& list_file) {
     const std::string base = base_of(list_file);
-    if (base.size() <= max_base_length && open_result(base + ".AVG")) return true;
-    console_.write_record(
-        platform::free_format({"Error opening output file ", std::string_view{list_file}}));
+    const std::string name = base + ".AVG";
+    if (base.size() <= max_base_length && open_result(name)) return true;
+    const std::string message =
+        platform::free_format({"Error opening output file ", std::string_view{name}});
+    console_.write_record(message);
+    messages_ << platform::screen_text(message) << '\n';
     if (base.size() <= max_base_length && !files_.refusal().empty()) {
       messages_ << files_.refusal() << '\n';
     }
@@ -208,7 +220,7 @@ class Quorvex {
     flog_->write(head);
     result_->write(head);
     for (const auto& r : head) console_.write_record(r);
-    Report report(console_, &*result_, &*flog_);
+    Report report(console_, result_, &*flog_, &messages_);
     note(ptav(settings_, given_, names.composition, plot, bank_, console_, report, &files_));
   }
 
@@ -216,8 +228,12 @@ class Quorvex {
   std::ostream& messages_;
   platform::OpenFiles files_{platform::OpenFiles::Keep::inputs};
   std::optional<platform::TextOutput> flog_;
-  std::optional<platform::TextOutput> result_;
-  std::string result_name_;
+  struct ResultFile {
+    std::string name;
+    platform::TextOutput file;
+  };
+  std::list<ResultFile> results_;           ///< every result file of the run, open to its end
+  platform::TextOutput* result_ = nullptr;  ///< the one being written
   thermo::PhaseTable bank_;
   AveragingSettings settings_;
   GivenAnswers given_;
