@@ -1,5 +1,6 @@
 #include "averaging/program.hpp"
 
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "averaging/texts.hpp"
 #include "diagram/run_names.hpp"
 #include "diagram/setup/config_file.hpp"
+#include "platform/dos_path.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/bank/data_bank.hpp"
@@ -18,6 +20,16 @@ namespace averaging {
 namespace {
 
 constexpr std::size_t max_base_length = 36;
+
+/// Whether two names are one file: the same existing file, or the same path as DOS finds it.
+bool same_file(const std::string& a, const std::string& b) {
+  const std::filesystem::path pa = platform::find_dos_path(a);
+  const std::filesystem::path pb = platform::find_dos_path(b);
+  std::error_code error;
+  if (std::filesystem::equivalent(pa, pb, error)) return true;
+  return std::filesystem::absolute(pa, error).lexically_normal() ==
+         std::filesystem::absolute(pb, error).lexically_normal();
+}
 
 /// `VULREAD`: every mineral and gas of the data bank.
 thermo::PhaseTable vulread(const std::string& name, platform::Console& console,
@@ -52,6 +64,8 @@ class Quorvex {
     settings_.slope_limit = config.slope_limit;
     settings_.model_file = config.model_file.value_or("");
     files_.hold_input(settings_.model_file);
+    const bool batch_run = batch_requested(command_tail);
+    if (batch_run) hold_batch_files();
     flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
     if (!flog_ && !files_.refusal().empty()) {
       throw platform::InputFault("Cannot write flog.dat: " + files_.refusal());
@@ -69,7 +83,7 @@ class Quorvex {
     const std::string bank_name =
         blank(reply.substr(0, 5)) ? config.data_bank : right_trimmed(reply);
     bank_ = vulread(bank_name, console_, files_);
-    if (batch_requested(command_tail)) {
+    if (batch_run) {
       batch();
     } else {
       interactive();
@@ -115,7 +129,7 @@ class Quorvex {
   /// that a list named again, on any later line, adds to its results instead of emptying them.
   bool open_result(const std::string& name) {
     for (ResultFile& r : results_) {
-      if (r.name == name) {
+      if (same_file(r.name, name)) {
         result_ = &r.file;
         return true;
       }
@@ -125,6 +139,26 @@ class Quorvex {
     results_.push_back({name, std::move(*file)});
     result_ = &results_.back().file;
     return true;
+  }
+
+  /// Claims every file that the lines of BATCH.DAT will read, their lists and the rock and
+  /// plot files of the lists, so that no result file can be opened on one of them.
+  void hold_batch_files() {
+    files_.hold_input("BATCH.DAT");
+    auto file = platform::TextInput::open("BATCH.DAT", 21);
+    if (!file) return;
+    int run = 0;
+    while (auto record = file->next()) {
+      ++run;
+      if (blank(padded(record->text, 10))) continue;
+      const auto line = parse_batch_line(record->text, record->place);
+      if (!line) continue;
+      const std::string list_file = list_name(*line);
+      files_.hold_input(list_file);
+      if (auto list = platform::TextInput::open(list_file, 12)) {
+        hold_listed_files(*line, std::move(*list), run);
+      }
+    }
   }
 
   void batch() {
