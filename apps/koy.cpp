@@ -45,11 +45,12 @@ void run_on_screens(const std::string& tail) {
   hooks.console = &console;
   hooks.questions = &screens;
   hooks.host = &screens;
-  hooks.calculator =
-      [&trace, traced = diagram::tracing_calculator(trace)](diagram::CompositionContext& context) {
-        trace.set_limits(&context.settings.limits);
-        return traced(context);
-      };
+  hooks.calculator = [&trace, &screens, traced = diagram::tracing_calculator(trace)](
+                         diagram::CompositionContext& context) {
+    trace.set_limits(&context.settings.limits);
+    screens.set_axis_titles(context.settings.diag.idiag, context.axlab);
+    return traced(context);
+  };
   hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun run(hooks);
   diagram::kelmsystem(tail, run, screens, console);

@@ -6,6 +6,7 @@
 // Rows and columns are 1-based, pixels 0-based. Texts are code page 437 bytes.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -72,6 +73,10 @@ class Display {
   virtual void put_char(char character, int foreground, int background, bool blink) = 0;
 
   // Keys and speaker.
+  /// `KBLINE`: reads a line of at most `max_length` characters with echo in `colour` from the
+  /// cursor; carriage return ends it. Returns the characters typed, control characters
+  /// included; a key beyond the limit clicks and is not stored.
+  virtual std::string kbline(int max_length, int colour) = 0;
   /// One poll; nullopt when no key is waiting.
   virtual std::optional<Key> poll_key() = 0;
   /// Waits, without using the processor, until a key arrives.

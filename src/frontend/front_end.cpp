@@ -35,7 +35,6 @@ diagram::OptionAnswers ScreenFrontEnd::option_screen(int idiag,
   diagram::OptionAnswers answer = options_->run(idiag, last.iptc);
   answer.xlen = last.xlen;
   answer.ylen = last.ylen;
-  titles_.idiag = idiag;
   return answer;
 }
 
@@ -43,8 +42,6 @@ diagram::PhaseSelectionAnswer ScreenFrontEnd::select_phases(const thermo::PhaseT
                                                             int idiag) {
   PhaseScreen screen(display_, phases, idiag, runmod_, {0.0, 0.0});
   PhaseScreenResult result = screen.run();
-  titles_.xlab = result.answer.xlab;
-  titles_.ylab = result.answer.ylab;
   return std::move(result.answer);
 }
 
@@ -56,6 +53,12 @@ bool ScreenFrontEnd::solution_models(thermo::SolutionModels& models, thermo::Pha
   }
   SolutionScreen screen(display_, models, phases, rock_reader_);
   return screen.run(restart);
+}
+
+void ScreenFrontEnd::set_axis_titles(int idiag, const diagram::AxLab& axlab) {
+  titles_.idiag = idiag;
+  titles_.xlab = axlab.xlab;
+  titles_.ylab = axlab.ylab;
 }
 
 void ScreenFrontEnd::start(const diagram::LoopStart& start) {

@@ -47,6 +47,9 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   // CompletionScreen
   void show(const diagram::RunSummary& last, bool batch) override;
 
+  /// The axis titles of the live graph: the run's diagram type and `AXLAB`, however the
+  /// answers came (typed or replayed). Set before the reaction loop starts.
+  void set_axis_titles(int idiag, const diagram::AxLab& axlab);
   /// The screens of the running calculation, once the reaction loop has started.
   [[nodiscard]] RunScreens* run_screens() { return run_.get(); }
   /// Where the warnings of the run are kept, to be shown again once the terminal is back.

@@ -28,6 +28,11 @@ class PrimitivesDisplay final : public Display {
   void put_char(char character, int foreground, int background, bool blink) override {
     p_.putcha(0, static_cast<std::uint8_t>(character), foreground, background, blink ? 1 : 0);
   }
+  std::string kbline(int max_length, int colour) override {
+    std::string buffer;
+    const int count = p_.kbline(buffer, max_length, colour);
+    return buffer.substr(0, static_cast<std::size_t>(count));
+  }
   std::optional<Key> poll_key() override { return key_of(p_.inkey()); }
   Key wait_key() override {
     for (;;) {

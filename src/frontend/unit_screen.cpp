@@ -59,7 +59,14 @@ diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::
   for (std::size_t k = 0; k < table_.size(); ++k)
     answer.unitnm.names[k] = thermo::right_trimmed(table_[k]);
   clear_unit_area();
-  if (!is_blank_message(message)) return answer;
+  // A restart file that did not open, and the answers given back to the console: the run goes
+  // on by keys, and its diagram type has yet to be chosen.
+  bool back_to_keys = false;
+  if (restart_ && answer.unitnm[diagram::UnitNames::answers] == "CON:") {
+    restart_ = false;
+    back_to_keys = true;
+  }
+  if (!is_blank_message(message) && !back_to_keys) return answer;
   answer.idiag = choose_diagram(floppy_reminder);
   return answer;
 }
@@ -113,9 +120,9 @@ void UnitScreen::edit_names() {
     if (opens_editor(key)) {
       const int row = first_unit_row + current;
       blank(display_, row, name_column, name_width, colour::grey, colour::black);
-      std::string name =
-          edit_line(display_, row, name_column, name_width, static_cast<char>(key.code))
-              .substr(0, name_width);
+      const EditedField edited = edit_line(display_, row, name_column, name_width,
+                                           static_cast<char>(key.code), EscapeInField::ends_field);
+      std::string name = edited.text.substr(0, name_width);
       thermo::cap(name);
       table_[static_cast<std::size_t>(current)] = name;
       if (table_[answers] == table_[restart]) {
@@ -125,6 +132,7 @@ void UnitScreen::edit_names() {
         show_name(static_cast<int>(restart), false, true);
       }
       show_name(current, true, true);
+      if (edited.escaped) return;  // Escape in a name: that name, and on to the next screen
     } else if (key.scan(scancode::down) || key.scan(scancode::up)) {
       show_name(current, false, true);
       const int count = diagram::UnitNames::count;

@@ -268,20 +268,21 @@ TEST(InteractiveRun, EveryDiagramTypeSetUpByKeysGivesTheBatchCurves) {
   struct Case {
     std::string sample;  // the restart file of the same diagram
     std::string script;
-    // The samples of the mixture diagrams hold WATER and CARBON DIOXIDE as plain phases, which
-    // the screen always projects on those diagrams: only the replay is compared there.
-    bool same_as_sample = true;
+    // A replay of the mixture diagrams computes the reactions recorded in the restart file, and
+    // its last digits may differ from the enumerated run's: it is held against the replay of
+    // the sample run's own new restart file.
+    bool replay_as_sample_replay = false;
   };
   const std::string start = "{W:ASSIGNMENT}\x1b{W:T-xCO2}";
   const std::vector<Case> cases = {
       {"marble-tx.res",
        start + "{R}\x1b{W:OPTIONS}CA MG SI\r2000.\r350.\r800.\r.001\r.999\r\x1b" +
            "{W:AKERMANITE}" + phase_keys("11110011001011011000000011") + "\x1b",
-       false},
+       true},
       {"marble-px.res",
        start + "{R}{R}\x1b{W:OPTIONS}CA MG SI\r550.\r500.\r8000.\r.01\r.99\r\x1b" +
            "{W:AKERMANITE}" + phase_keys("11110011001011011000000011") + "\x1b",
-       false},
+       true},
       {"silica-t.res", start + "{D}\x1b{W:OPTIONS}MG SI O H\r2000.\r200.\r700.\r-5.\r0.\r1.\r\x1b" +
                            "{W:Variables}" + phase_keys("1001100010311") + "xQUARTZ\r\x1b"},
       {"silica-p.res", start + "{D}{R}\x1b{W:OPTIONS}MG SI O H\r500.\r500.\r10000.\r-4.\r0.\r1.\r" +
@@ -302,18 +303,65 @@ TEST(InteractiveRun, EveryDiagramTypeSetUpByKeysGivesTheBatchCurves) {
     const fs::path batch = fresh_copy_of_examples("type-batch-" + c.sample);
     ASSERT_EQ(batch_run(batch, c.sample), 0);
     const std::string base = c.sample.substr(0, c.sample.find('.'));
-    const bool same = !c.same_as_sample || slurp(batch / (base + ".plt")) == plot;
+    const bool same = slurp(batch / (base + ".plt")) == plot;
     EXPECT_TRUE(same) << "the plot files differ: " << (folder / "PLOT.DAT") << " and "
                       << (batch / (base + ".plt"));
+    std::string replay_target = plot;
+    if (c.replay_as_sample_replay) {
+      fs::copy_file(batch / (base + ".lrs"), batch / "sample-replay.res");
+      ASSERT_EQ(batch_run(batch, "sample-replay.res"), 0);
+      replay_target = slurp(batch / "sample-replay.plt");
+    }
     fs::copy_file(folder / "RESTART.RES", batch / "replay.res");
     ASSERT_EQ(batch_run(batch, "replay.res"), 0);
-    const bool replayed = slurp(batch / "replay.plt") == plot;
+    const bool replayed = slurp(batch / "replay.plt") == replay_target;
     EXPECT_TRUE(replayed) << "the replayed plot file differs: " << (batch / "replay.plt");
     EXPECT_GT(plot.size(), 500U);
     if (!same || !replayed) continue;  // kept for a look
     fs::remove_all(folder);
     fs::remove_all(batch);
   }
+}
+
+TEST(InteractiveRun, ARestartThatFailsGivenBackToTheConsoleGoesOnByKeys) {
+  const fs::path folder = fresh_copy_of_examples("restart-back");
+  PtyProgram koy(folder);
+  ASSERT_TRUE(koy.started());
+  ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
+  koy.type("\x12");  // ^R, with no RESTART.RES to replay
+  ASSERT_TRUE(koy.wait_for("reassign"));
+  ASSERT_TRUE(koy.play("{D}{D}con:\r\x1b"));
+  ASSERT_TRUE(koy.wait_for("T-xCO2"));  // the diagram type is asked for by keys
+  koy.type("\x1b");
+  EXPECT_TRUE(koy.wait_for("OPTIONS"));
+  fs::remove_all(folder);
+}
+
+TEST(InteractiveRun, AReplayedRunHasTheAxisTitlesOfItsDiagram) {
+  const fs::path folder = fresh_copy_of_examples("replay-titles");
+  std::string config = slurp(folder / "KELMCON.FIG");
+  config.replace(0, config.find('\n'), "EGA,GRAPH");  // the live graph from the first curve
+  std::ofstream(folder / "KELMCON.FIG", std::ios::binary) << config;
+  PtyProgram koy(folder);
+  ASSERT_TRUE(koy.started());
+  ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
+  ASSERT_TRUE(koy.play("{D}{D}marble-tx.res\r\x1b{W:T-xCO2}"));
+  // Typed ahead: the first pause shows the graph at its first key and waits at ^P, so that
+  // the graph reaches the terminal.
+  const std::string keys =
+      "\x1b"
+      "a\x10"
+      "b";
+  ASSERT_EQ(::write(koy.master(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  ASSERT_TRUE(koy.wait_for("exits", 60s));
+  koy.type("\x1b");
+  EXPECT_EQ(koy.wait_exit(), 0);
+  // A T-X diagram: X (CO2) along the bottom, the temperature written down the left edge.
+  const std::string& out = koy.output();
+  EXPECT_NE(out.find("(CO2)"), std::string::npos);
+  EXPECT_EQ(out.find("Temperature(C)"), std::string::npos);
+  EXPECT_EQ(out.find("Pressure"), std::string::npos);
+  fs::remove_all(folder);
 }
 
 TEST(InteractiveRun, WithoutATerminalTheScreensAreRefused) {

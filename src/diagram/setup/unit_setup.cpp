@@ -80,8 +80,10 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
       setup.unitnm = answer.unitnm;
       if (answer.idiag) setup.idiag = answer.idiag;
     }
+    // Decided anew on every pass: a restart file that did not open may be given back to the
+    // console on the screen, and that run is answered by keys.
     const std::string answers = right_trimmed(setup.unitnm[UnitNames::answers]);
-    if (answers != "CON:" && answers != "con:") setup.replay = true;
+    setup.replay = replay || (answers != "CON:" && answers != "con:");
 
     setup.files = std::make_unique<RunFiles>();
     const std::optional<int> failed = open_units(setup.unitnm, *setup.files);
