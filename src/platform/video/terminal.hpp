@@ -54,6 +54,9 @@ class TerminalScreen final : public AdapterHost {
   static constexpr std::chrono::milliseconds kInputPoll{5};
   /// A sixel page is large; it is sent at most this often.
   static constexpr std::chrono::milliseconds kSixelFrame{250};
+  /// How long a program that ends before the terminal has answered its device-attributes
+  /// question waits for the answer, which would otherwise reach the shell as typed input.
+  static constexpr std::chrono::milliseconds kAnswerWait{500};
 
   explicit TerminalScreen(Adapter& adapter, int in_fd = 0, int out_fd = 1);
   ~TerminalScreen() override;
@@ -65,6 +68,8 @@ class TerminalScreen final : public AdapterHost {
 
  private:
   void take_input(Adapter& adapter, std::chrono::milliseconds timeout);
+  /// Reads, and drops, what the terminal sends until its device-attributes answer is in.
+  void await_attributes_answer();
   void paint_if_due(Adapter& adapter, SteadyClockPoint now);
   [[nodiscard]] KeyParser::Elapsed elapsed(SteadyClockPoint now) const { return now - start_; }
 
