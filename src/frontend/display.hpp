@@ -82,6 +82,8 @@ class Display {
   /// Waits, without using the processor, until a key arrives.
   virtual Key wait_key() = 0;
   virtual void beep() = 0;
+  /// Shows the screen as it stands now, for a screen that reads no key (batch mode).
+  virtual void show() = 0;
 
   // Graphics: they draw only while a graphics mode is set.
   virtual void plot_pixel(int x, int y, int colour) = 0;

@@ -10,23 +10,32 @@ namespace frontend {
 ScreenFrontEnd::ScreenFrontEnd(Display& display, TimeOfDay time_of_day)
     : display_(display), time_of_day_(std::move(time_of_day)), units_(display) {}
 
+void ScreenFrontEnd::read_display_lines() {
+  // The display lines and the run mode of the configuration file; a missing file gives the
+  // built-in defaults.
+  const diagram::KoyConfig config = diagram::load_koy_config().config;
+  disply_.adplin = config.adplin;
+  disply_.collin = config.collin;
+  disply_.sprlin = config.sprlin;
+  disply_.flplin = config.flplin;
+  disply_.scrmod = config.scrmod;
+  runmod_ = config.runmod;
+  floppy_reminder_ = config.floppy_reminder();
+}
+
 diagram::UnitScreenAnswer ScreenFrontEnd::unit_screen(const diagram::UnitNames& configured,
                                                       std::string_view message) {
-  if (is_blank_message(message)) {
-    // The display lines and the run mode of the configuration file; a missing file gives the
-    // built-in defaults.
-    const diagram::KoyConfig config = diagram::load_koy_config().config;
-    disply_.adplin = config.adplin;
-    disply_.collin = config.collin;
-    disply_.sprlin = config.sprlin;
-    disply_.flplin = config.flplin;
-    disply_.scrmod = config.scrmod;
-    runmod_ = config.runmod;
-    floppy_reminder_ = config.floppy_reminder();
-  }
+  if (is_blank_message(message)) read_display_lines();
   diagram::UnitScreenAnswer answer = units_.run(configured, message, floppy_reminder_);
   titles_.pltfil = answer.unitnm[diagram::UnitNames::plot];
   return answer;
+}
+
+void ScreenFrontEnd::batch_unit_screen(const diagram::UnitNames& configured,
+                                       const diagram::UnitNames& assigned) {
+  read_display_lines();
+  units_.show_batch(configured, floppy_reminder_);
+  titles_.pltfil = assigned[diagram::UnitNames::plot];
 }
 
 diagram::OptionAnswers ScreenFrontEnd::option_screen(int idiag,
@@ -76,6 +85,8 @@ void ScreenFrontEnd::start(const diagram::LoopStart& start) {
   progress.ipcrem = 100;
   run_->set_progress(progress);
   run_->draw_status();
+  // Seen at least once, however fast the run (a batch run waits for no key).
+  display_.show();
 }
 
 void ScreenFrontEnd::clear_step_mode() {

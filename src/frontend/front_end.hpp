@@ -29,6 +29,8 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   // SetupQuestions
   diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,
                                         std::string_view message) override;
+  void batch_unit_screen(const diagram::UnitNames& configured,
+                         const diagram::UnitNames& assigned) override;
   diagram::OptionAnswers option_screen(int idiag, const diagram::OptionAnswers& last) override;
   diagram::PhaseSelectionAnswer select_phases(const thermo::PhaseTable& phases, int idiag) override;
   bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
@@ -56,6 +58,8 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   void keep_warnings_in(std::vector<std::string>* sink) { warnings_ = sink; }
 
  private:
+  void read_display_lines();
+
   Display& display_;
   TimeOfDay time_of_day_;
   UnitScreen units_;

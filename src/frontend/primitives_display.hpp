@@ -40,6 +40,7 @@ class PrimitivesDisplay final : public Display {
     }
   }
   void beep() override { p_.beep(); }
+  void show() override { p_.show(); }
   void plot_pixel(int x, int y, int colour) override { p_.plotpx(0, y, x, colour, 0); }
   void draw_line(int x1, int y1, int x2, int y2, LineKind kind, int colour) override {
     p_.drline(0, x1, y1, x2, y2, colour, kind == LineKind::rectangle ? 1 : 0, 0, 0, {});

@@ -71,6 +71,16 @@ diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::
   return answer;
 }
 
+void UnitScreen::show_batch(const diagram::UnitNames& names, bool floppy_reminder) {
+  for (std::size_t k = 0; k < table_.size(); ++k)
+    table_[k] = thermo::padded(names.names[k], name_width);
+  draw("");
+  display_.show();
+  clear_unit_area();
+  choose_diagram(floppy_reminder, false);
+  display_.show();
+}
+
 void UnitScreen::draw(std::string_view message) {
   display_.clear_screen();
   display_.set_video(display_class::text80, false, 80, 0);
@@ -150,7 +160,7 @@ void UnitScreen::clear_unit_area() {
   blank(display_, 24, 25, 31, colour::grey, colour::black);
 }
 
-std::optional<int> UnitScreen::choose_diagram(bool floppy_reminder) {
+std::optional<int> UnitScreen::choose_diagram(bool floppy_reminder, bool read_keys) {
   put_string(display_, 14, 25, "SELECTION OF DIAGRAM VARIABLES", colour::white, colour::black);
   put_string(display_, 15, 9, "Select type of diagram with space bar or cursor and type <ESC> ", 62,
              colour::black, colour::grey);
@@ -173,7 +183,7 @@ std::optional<int> UnitScreen::choose_diagram(bool floppy_reminder) {
   int i = 1;
   int j = 1;
   show_cell(i, j, true);
-  if (restart_) return std::nullopt;
+  if (restart_ || !read_keys) return std::nullopt;
   for (;;) {
     const Key key = display_.wait_key();
     if (key.is(keycode::escape)) return i == 1 ? j - 1 : j + 3;

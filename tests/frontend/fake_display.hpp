@@ -105,6 +105,7 @@ class FakeDisplay : public Display {
     return k;
   }
   void beep() override { ++beeps; }
+  void show() override { ++shows; }
   void plot_pixel(int x, int y, int colour) override {
     if (graphics) pixels[{x, y}] = colour;
     pixel_calls.emplace_back(std::make_pair(x, y), colour);
@@ -141,6 +142,7 @@ class FakeDisplay : public Display {
   int clears = 0;
   int beeps = 0;
   int clicks = 0;
+  int shows = 0;
   int polls = 0;
   bool graphics = false;
   bool hercules = false;

@@ -45,7 +45,7 @@ fs::path fresh_copy_of_examples(const std::string& tag) {
 /// koy on the slave side of a pseudo-terminal of 80 x 24.
 class PtyProgram {
  public:
-  explicit PtyProgram(const fs::path& folder) {
+  explicit PtyProgram(const fs::path& folder, const char* argument = nullptr) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     const std::string slave_name = ::ptsname(master_);
@@ -62,7 +62,7 @@ class PtyProgram {
       ::dup2(slave, 1);
       ::dup2(slave, 2);
       if (::chdir(folder.c_str()) != 0) ::_exit(127);
-      ::execl(koy_program.c_str(), "koy", static_cast<char*>(nullptr));
+      ::execl(koy_program.c_str(), "koy", argument, static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
@@ -342,17 +342,13 @@ TEST(InteractiveRun, AReplayedRunHasTheAxisTitlesOfItsDiagram) {
   std::string config = slurp(folder / "KELMCON.FIG");
   config.replace(0, config.find('\n'), "EGA,GRAPH");  // the live graph from the first curve
   std::ofstream(folder / "KELMCON.FIG", std::ios::binary) << config;
+  // A T-X run that takes long enough for its graph to reach the terminal.
+  fs::copy_file(fs::path(KOY_EXAMPLES_DIR) / ".." / "bench" / "bench-fluid.res",
+                folder / "fluid.res");
   PtyProgram koy(folder);
   ASSERT_TRUE(koy.started());
   ASSERT_TRUE(koy.wait_for("ASSIGNMENT"));
-  ASSERT_TRUE(koy.play("{D}{D}marble-tx.res\r\x1b{W:T-xCO2}"));
-  // Typed ahead: the first pause shows the graph at its first key and waits at ^P, so that
-  // the graph reaches the terminal.
-  const std::string keys =
-      "\x1b"
-      "a\x10"
-      "b";
-  ASSERT_EQ(::write(koy.master(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  ASSERT_TRUE(koy.play("{D}{D}fluid.res\r\x1b{W:T-xCO2}\x1b"));
   ASSERT_TRUE(koy.wait_for("exits", 60s));
   koy.type("\x1b");
   EXPECT_EQ(koy.wait_exit(), 0);
@@ -362,6 +358,35 @@ TEST(InteractiveRun, AReplayedRunHasTheAxisTitlesOfItsDiagram) {
   EXPECT_EQ(out.find("Temperature(C)"), std::string::npos);
   EXPECT_EQ(out.find("Pressure"), std::string::npos);
   fs::remove_all(folder);
+}
+
+TEST(InteractiveRun, BatchInATerminalShowsTheScreensAndWritesWhatItWritesWithout) {
+  const fs::path folder = fresh_copy_of_examples("batch-screens");
+  PtyProgram koy(folder, "/B");
+  ASSERT_TRUE(koy.started());
+  EXPECT_EQ(koy.wait_exit(60s), 0);  // no key is typed
+  const std::string& out = koy.output();
+  for (const char* seen : {"ASSIGNMENT", "CALCULATION", "COMPLETE"}) {
+    EXPECT_NE(out.find(seen), std::string::npos) << seen;
+  }
+  EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);  // the terminal given back
+
+  const fs::path plain = fresh_copy_of_examples("batch-plain");
+  const std::string command =
+      "cd '" + plain.string() + "' && '" + koy_program.string() + "' /B > koy.out 2>&1 < /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  fs::remove(plain / "koy.out");
+  std::size_t compared = 0;
+  for (const auto& entry : fs::directory_iterator(plain)) {
+    const fs::path name = entry.path().filename();
+    ASSERT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(slurp(folder / name), slurp(entry.path())) << name;
+    ++compared;
+  }
+  EXPECT_EQ(compared, static_cast<std::size_t>(
+                          std::distance(fs::directory_iterator(folder), fs::directory_iterator{})));
+  fs::remove_all(folder);
+  fs::remove_all(plain);
 }
 
 TEST(InteractiveRun, WithoutATerminalTheScreensAreRefused) {

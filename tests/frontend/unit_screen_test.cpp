@@ -143,6 +143,17 @@ TEST(UnitScreen, RestartKeySkipsTheGridAndAMessageCallShowsNoGrid) {
   EXPECT_FALSE(again.restart_flag());
 }
 
+TEST(UnitScreen, InBatchTheScreenIsShownAndNoKeyIsRead) {
+  FakeDisplay d;
+  UnitScreen screen(d);
+  d.press(keycode::escape);
+  screen.show_batch(configured(), false);
+  EXPECT_EQ(d.keys_left(), 1U);
+  EXPECT_EQ(d.shows, 2);  // the names, then the grid
+  EXPECT_EQ(d.text(14, 25, 30), "SELECTION OF DIAGRAM VARIABLES");
+  EXPECT_EQ(d.text(4, 31, 18), "KOY (version 2.01)");
+}
+
 TEST(UnitScreen, ControlQStopsTheProgram) {
   FakeDisplay d;
   UnitScreen screen(d);

@@ -75,6 +75,7 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
       BatchNames names = batch_unit_names(batch, config.cfgnam, config.unitnm);
       setup.unitnm = names.unitnm;
       setup.brstrt = names.brstrt;
+      if (questions) questions->batch_unit_screen(config.unitnm, setup.unitnm);
     } else {
       UnitScreenAnswer answer = questions->unit_screen(shown, message);
       setup.unitnm = answer.unitnm;

@@ -63,6 +63,7 @@ class TerminalScreen final : public AdapterHost {
 
   void poll(Adapter& adapter) override;
   void wait_for_key(Adapter& adapter) override;
+  void show(Adapter& adapter) override { flush(adapter); }
   /// Draws what changed now, whatever the pace.
   void flush(Adapter& adapter);
 
