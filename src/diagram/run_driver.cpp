@@ -53,6 +53,30 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
+/// A batch run shown on the screens: the status screen and the keys are the screens', and
+/// every warning also goes where a batch run without them writes it (the listing, batch.log).
+class ScreenedBatchHost final : public ReactionLoopHost {
+ public:
+  ScreenedBatchHost(ReactionLoopHost& screens, ReactionLoopHost& records)
+      : screens_(screens), records_(records) {}
+  void start(const LoopStart& start) override { screens_.start(start); }
+  void clear_step_mode() override { screens_.clear_step_mode(); }
+  void update(std::int64_t ipcrem, const ReactionCounters& counters,
+              std::optional<std::int64_t> npass) override {
+    screens_.update(ipcrem, counters, npass);
+  }
+  void poll_keys(const ReactionCounters& counters) override { screens_.poll_keys(counters); }
+  void warn(std::string_view message) override {
+    screens_.warn(message);
+    records_.warn(message);
+  }
+  void end_replayed_answers() override { screens_.end_replayed_answers(); }
+
+ private:
+  ReactionLoopHost& screens_;
+  ReactionLoopHost& records_;
+};
+
 /// Unit 6 named as a file on the unit screen: the run's screen records go to that file as
 /// written, vertical-spacing character and all, while the answers are still typed.
 class ScreenFile final : public platform::Console {
@@ -282,7 +306,12 @@ RunSummary KoyRun::run(const RunRequest& request) {
   setup_context.labels = &labels;
   setup_context.files = &files.claims;
   PlainHost plain(&console, &listing, request.log);
-  ReactionLoopHost& host = hooks_.host ? *hooks_.host : plain;
+  PlainHost batch_records(nullptr, &listing, request.log);
+  std::optional<ScreenedBatchHost> screened;
+  if (hooks_.host && batch) screened.emplace(*hooks_.host, batch_records);
+  ReactionLoopHost& host = screened      ? static_cast<ReactionLoopHost&>(*screened)
+                           : hooks_.host ? *hooks_.host
+                                         : plain;
   setup_context.warn = [&host](const std::string& w) { host.warn(w); };
   RunSetup setup = dmod1(setup_context, table, settings.diag, settings.state, axlab, models, recip);
   units.config.rest.reset();  // the configuration file is closed after the set-up

@@ -82,13 +82,16 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions,
       BatchNames names = batch_unit_names(batch, config.cfgnam, config.unitnm);
       setup.unitnm = names.unitnm;
       setup.brstrt = names.brstrt;
+      if (questions) questions->batch_unit_screen(config.unitnm, setup.unitnm);
     } else {
       UnitScreenAnswer answer = questions->unit_screen(shown, message);
       setup.unitnm = answer.unitnm;
       if (answer.idiag) setup.idiag = answer.idiag;
     }
+    // Decided anew on every pass: a restart file that did not open may be given back to the
+    // console on the screen, and that run is answered by keys.
     const std::string answers = right_trimmed(setup.unitnm[UnitNames::answers]);
-    if (answers != "CON:" && answers != "con:") setup.replay = true;
+    setup.replay = replay || (answers != "CON:" && answers != "con:");
 
     setup.files = std::make_unique<RunFiles>(inputs.program);
     const std::optional<int> failed = open_units(setup.unitnm, later_inputs, *setup.files);
