@@ -287,18 +287,23 @@ TEST_F(ExampleFolder, ANineteenthModelIsLeftOutAndTheAveragingGoesOn) {
 }
 
 TEST_F(ExampleFolder, AListNamedAgainOnALaterLineAddsToItsResultFile) {
-  write("batch.dat", ",x,,,rocks.lst\r\n,x,,,other.lst\r\n,x,,,rocks.lst\r\n");
   write("other.lst", "gm1.cmp\r\n");
   for (const char* plot : {"gm1.P1", "gm2.P1", "gm1.P2", "gm1.P3", "gm2.P3"}) {
     write(plot, rock_plot(0));
   }
-  EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
-  const std::string rocks = read("rocks.AVG");
-  for (const char* plot : {"gm1.P1", "gm2.P1", "gm1.P3", "gm2.P3"}) {
-    EXPECT_NE(rocks.find(plot), std::string::npos) << plot;
+  // Named again as it was, or in other letter case: the same list and the same result file.
+  for (const char* again : {"rocks.lst", "ROCKS.LST"}) {
+    SCOPED_TRACE(again);
+    fs::remove(dir_ / "rocks.AVG");
+    write("batch.dat", std::string(",x,,,rocks.lst\r\n,x,,,other.lst\r\n,x,,,") + again + "\r\n");
+    EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+    const std::string rocks = read("rocks.AVG");
+    for (const char* plot : {"gm1.P1", "gm2.P1", "gm1.P3", "gm2.P3"}) {
+      EXPECT_NE(rocks.find(plot), std::string::npos) << plot;
+    }
+    EXPECT_LT(rocks.find("gm2.P1"), rocks.find("gm1.P3"));
+    EXPECT_NE(read("other.AVG").find("gm1.P2"), std::string::npos);
   }
-  EXPECT_LT(rocks.find("gm2.P1"), rocks.find("gm1.P3"));
-  EXPECT_NE(read("other.AVG").find("gm1.P2"), std::string::npos);
 }
 
 TEST_F(ExampleFolder, WhatEndsWithStatusTwoIsOnStandardErrorToo) {
@@ -369,7 +374,9 @@ TEST_F(ExampleFolder, NoOutputIsEverAnInput) {
                                          {"rocks.AVG", "solid.sln", true},
                                          {"rocks.AVG", "gm2.P1", false},
                                          {"flog.dat", "KELMCON.FIG", true},
-                                         {"flog.dat", "minerals.dat", false}}) {
+                                         {"flog.dat", "minerals.dat", false},
+                                         {"flog.dat", "gm1.P1", false},
+                                         {"flog.dat", "gm2.cmp", true}}) {
     SCOPED_TRACE(std::string(c.output) + " -> " + c.input);
     const std::string before = read(c.input);
     if (c.hard) {
@@ -384,8 +391,9 @@ TEST_F(ExampleFolder, NoOutputIsEverAnInput) {
                 std::string::npos)
           << messages_.str();
     } catch (const platform::InputFault& fault) {
-      // flog.dat against the configuration; the data bank, named later, against flog.dat.
       const std::string& why = fault.lines().front();
+      // flog.dat against the configuration or a file that a line of batch.dat reads; the data
+      // bank, named later, against flog.dat.
       EXPECT_TRUE(why == std::string("Cannot write flog.dat: flog.dat is the same file as ") +
                              c.input ||
                   why == std::string("Cannot read the data bank: ") + c.input +
