@@ -29,9 +29,9 @@ TEST(ReactionSet, CoefficientsAreComparedExactly) {
   const double above = std::nextafter(three, 4.0);
   // Each row differs from the others in one coefficient, or only in its length.
   const std::vector<std::vector<double>> reactions = {
-      {1, -three},     {1, -below},     {1, -above},          {1, -3.0000001},   {1, 0.5},
-      {1, -0.5},       {1, 1e-300},     {1, 99999.0},         {1, -127.0},       {1, -128.0},
-      {1, -three, 0},  {0, 1, -three},  {1, 0, -three},       {2, -three},       {1, 1}};
+      {1, -three},    {1, -below},    {1, -above},    {1, -3.0000001}, {1, 0.5},
+      {1, -0.5},      {1, 1e-300},    {1, 99999.0},   {1, -127.0},     {1, -128.0},
+      {1, -three, 0}, {0, 1, -three}, {1, 0, -three}, {2, -three},     {1, 1}};
   ReactionSet set;
   for (const auto& r : reactions) EXPECT_TRUE(set.insert(r)) << r[0] << " " << r[1];
   for (const auto& r : reactions) EXPECT_FALSE(set.insert(r)) << r[0] << " " << r[1];

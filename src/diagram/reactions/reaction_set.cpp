@@ -16,7 +16,9 @@ constexpr std::size_t first_slots = 64;
 constexpr std::size_t block_size = std::size_t{1} << 16;  // a form is at most 1155 bytes
 constexpr std::size_t max_blocks = 65535;  // so that 1 + the last place still fits 32 bits
 
-std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::size_t hash_of(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
 
 }  // namespace
 
