@@ -321,8 +321,9 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
     covered |= h;
   }
   // A chosen component that one of the first k - 1 phases holds alone and the last phase not at
-  // all has the row a x_i = 0 in the minor: when the minor is regular that phase's amount is 0,
-  // and the choice gives no reaction of all k phases. Such choices are passed over unsolved.
+  // all makes its row of the minor read a x_i = 0, a the amount that phase holds: when the minor
+  // is regular, x_i is 0 and the choice gives no reaction of all k phases. Such choices are
+  // passed over unsolved.
   const std::uint32_t forces_zero =
       context_.full_inversion ? 0U
                               : covered & ~shared & ~holds_[static_cast<std::size_t>(sub.back())];
