@@ -38,13 +38,14 @@ struct Outcome {
   std::vector<std::string> warnings;
 };
 
-Outcome enumerate(const ReactionSystem& system, ReactionMode mode, bool exclude) {
+Outcome enumerate(const ReactionSystem& system, ReactionMode mode, bool exclude,
+                  bool full_inversion = false) {
   ExclusionList exclusions(system.work, system.ncomp);
   RecordingCalculator calculator(exclude ? &exclusions : nullptr);
   RecordingHost host;
   RxSel selection;
   const auto nrxpos = possible_reactions(system.nph(), system.ncomp, system.work.nproj());
-  EnumerationContext context{exclusions, calculator, host, selection, mode, nrxpos};
+  EnumerationContext context{exclusions, calculator, host, selection, mode, nrxpos, full_inversion};
   Outcome run;
   ReactionEnumerator(system, context).react(run.counters);
   run.reactions = calculator.reactions;
@@ -368,25 +369,9 @@ TEST(Enumeration, TraceInTheLastPhaseKeepsItsReaction) {
   // The last phase's trace of the second component is what the first phase alone balances:
   // a choice of that component gives a reaction, however small the amount.
   const ReactionSystem system = system_of(2, {{1, 0}, {0, 1}, {1, 1}, {2, 0.0005}});
-  std::vector<std::vector<std::vector<double>>> results;
-  for (const bool full : {false, true}) {
-    ExclusionList exclusions(system.work, system.ncomp);
-    RecordingCalculator calculator;
-    RecordingHost host;
-    RxSel selection;
-    EnumerationContext context{exclusions,
-                               calculator,
-                               host,
-                               selection,
-                               ReactionMode::metastable_too,
-                               possible_reactions(4, 2, 0),
-                               full};
-    ReactionCounters counters;
-    ReactionEnumerator(system, context).react(counters);
-    results.push_back(calculator.reactions);
-  }
-  EXPECT_EQ(results[0], results[1]);
-  EXPECT_TRUE(std::any_of(results[0].begin(), results[0].end(), [](const auto& coef) {
+  const auto reactions = enumerate(system, ReactionMode::metastable_too, false).reactions;
+  EXPECT_EQ(reactions, enumerate(system, ReactionMode::metastable_too, false, true).reactions);
+  EXPECT_TRUE(std::any_of(reactions.begin(), reactions.end(), [](const auto& coef) {
     return support(coef) == std::set<int>{0, 2, 3};
   }));
 }
