@@ -7,7 +7,6 @@
 #include "diagram/batch.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
-#include "diagram/tracing/run_calculator.hpp"
 #include "frontend/front_end.hpp"
 #include "frontend/primitives_display.hpp"
 #include "frontend/trace_screens.hpp"
@@ -44,13 +43,7 @@ void run_on_screens(const std::string& tail) {
   hooks.console = &console;
   hooks.questions = &screens;
   hooks.host = &screens;
-  hooks.calculator = [&trace, &screens, traced = diagram::tracing_calculator(trace)](
-                         diagram::CompositionContext& context) {
-    trace.set_limits(&context.settings.limits);
-    screens.set_axis_titles(context.settings.diag.idiag, context.axlab);
-    return traced(context);
-  };
-  hooks.gibbs = diagram::fixed_point_gibbs();
+  hooks.display = &trace;
   diagram::KoyRun run(hooks);
   diagram::kelmsystem(tail, run, screens, console);
 }
@@ -73,9 +66,6 @@ int main(int argc, char** argv) {
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
-    diagram::PlainTraceDisplay display;
-    hooks.calculator = diagram::tracing_calculator(display);
-    hooks.gibbs = diagram::fixed_point_gibbs();
     diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
     diagram::kelmsystem(tail, run, completion, console);

@@ -591,7 +591,6 @@ void restart_file(std::string_view text) {
           diagram::CompositionContext& context) -> std::unique_ptr<diagram::ReactionCalculator> {
     return std::make_unique<BoundedCalculator>(inner(context), traced);
   };
-  hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun koy(hooks);
   diagram::PlainCompletion completion(console);
   // The files the run wrote; the inputs may hold any text.

@@ -11,8 +11,11 @@ class TraceScreens final : public diagram::TraceDisplay {
  public:
   explicit TraceScreens(ScreenFrontEnd& screens) : screens_(screens) {}
 
-  /// The diagram whose frame the graph is scaled to.
-  void set_limits(const diagram::Limits* limits) { limits_ = limits; }
+  void frame_diagram(const diagram::Limits& limits, int idiag,
+                     const diagram::AxLab& axlab) override {
+    limits_ = &limits;
+    screens_.set_axis_titles(idiag, axlab);
+  }
 
   [[nodiscard]] bool shows_reactions() const override { return true; }
   [[nodiscard]] bool graph_shown() const override;

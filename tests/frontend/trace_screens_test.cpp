@@ -23,7 +23,7 @@ TEST(TraceScreens, TheTracerReachesTheStatusScreenAndTheGraphOnceTheLoopRuns) {
   TraceScreens trace(screens);
   EXPECT_TRUE(trace.shows_reactions());  // the status screen and the graph show each reaction
   diagram::Limits limits{100, 1300, 500, 10000};
-  trace.set_limits(&limits);
+  trace.frame_diagram(limits, diagram::diagram_type::pt, diagram::AxLab{});
   const diagram::ReactionCounters counters{12, 3, 5};
   // Before the reaction loop has drawn its screen there is nothing to draw on.
   trace.update(counters, 2);

@@ -319,7 +319,6 @@ TEST(LabelSide, EveryLabelOfTheSampleRunsLiesWhereItsAssemblageIsStable) {
     const std::size_t k = std::min(composition++, plot_files.size() - 1);
     return std::make_unique<LabelSideCheck>(context, traced(context), plots[k], findings[k]);
   };
-  hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun run(hooks);
   diagram::PlainCompletion completion(console);
   {

@@ -8,6 +8,7 @@
 
 #include "diagram/reactions/reaction_text.hpp"
 #include "diagram/records/reactions.hpp"
+#include "diagram/records/run.hpp"
 #include "platform/stop_request.hpp"
 
 namespace diagram {
@@ -15,6 +16,9 @@ namespace diagram {
 class TraceDisplay {
  public:
   virtual ~TraceDisplay() = default;
+  /// The diagram of the composition about to be calculated: the frame the graph is scaled to
+  /// and the axis titles, as the answers (typed or replayed) left them.
+  virtual void frame_diagram(const Limits& /*limits*/, int /*idiag*/, const AxLab& /*axlab*/) {}
   /// Whether the live graph is on the screen (the status screen is then hidden).
   [[nodiscard]] virtual bool graph_shown() const { return false; }
   /// `PAUSE`: pending display and key requests, between reactions.
