@@ -5,13 +5,13 @@
 #include <span>
 
 #include "diagram/batch.hpp"
-#include "diagram/output/restart_records.hpp"
 #include "diagram/output/system_summary.hpp"
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/reactions/selection.hpp"
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
+#include "diagram/setup/replayed_answers.hpp"
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
@@ -184,9 +184,9 @@ struct SystemData {
   thermo::PhaseTable table;
 };
 
-/// The data bank's header, the element list of the run (answered or replayed), then the phases.
-SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput* replay,
-                       const DiagramSettings& settings, platform::Console& console) {
+/// The data bank's header, the element list of the run, then the phases.
+SystemData read_system(RunFiles& files, SetupQuestions& questions, const DiagramSettings& settings,
+                       platform::Console& console) {
   SystemData out;
   thermo::ElementTable& elements = out.elements;
   elements = thermo::bank::pread1(*files.mineral_bank);
@@ -195,8 +195,7 @@ SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput*
                                 thermo::bank::HeaderFields::name_formula, console)
         .elcmp;
   };
-  elread(options.element_list, replay, settings.diag.idiag, *files.restart, decoder, elements,
-         out.table.ncomp);
+  elread(questions, settings.diag.idiag, *files.restart, decoder, elements, out.table.ncomp);
   thermo::bank::pread2(*files.mineral_bank, &*files.aqueous_bank,
                        {settings.diag.idiag, settings.eos.kh2o, true}, console, elements,
                        out.table);
@@ -267,15 +266,20 @@ RunSummary KoyRun::run(const RunRequest& request) {
   const KoyConfig& config = units.config.config;
   platform::TextOutput& listing = *files.listing;
   platform::TextOutput& restart = *files.restart;
-  ReplayInput* replay = units.replay && files.answers ? &*files.answers : nullptr;
-  if (units.replay && !replay) {
-    throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+  // The answers: the restart file of unit 5, or the screens.
+  std::optional<ReplayedAnswers> replayed;
+  if (units.replay) {
+    if (!files.answers) {
+      throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+    }
+    replayed.emplace(*files.answers, config.runmod, !request.cmplst.empty());
   }
+  SetupQuestions& questions =
+      replayed ? static_cast<SetupQuestions&>(*replayed) : *hooks_.questions;
 
   DiagramSettings settings;
   settings.diag.idiag = units.idiag.value_or(diagram_type::pt);
-  const AnswerChannel channel{replay, hooks_.questions, &screen_values_, &restart};
-  const QuestResult options = quest(settings, channel, config.runmod, listing);
+  const QuestResult options = quest(settings, questions, restart, listing);
 
   // Screen records go to unit 6: the terminal, or the file that the unit screen named.
   platform::StreamConsole plain_console(std::cin, std::cout);
@@ -285,7 +289,7 @@ RunSummary KoyRun::run(const RunRequest& request) {
   platform::Console& console =
       screen_file ? static_cast<platform::Console&>(*screen_file) : terminal;
 
-  SystemData data = read_system(files, options, replay, settings, console);
+  SystemData data = read_system(files, questions, settings, console);
   thermo::ElementTable& elements = data.elements;
   thermo::PhaseTable& table = data.table;
 
@@ -296,10 +300,8 @@ RunSummary KoyRun::run(const RunRequest& request) {
   AxLab axlab;
   PlotLabelWriter labels(settings.limits, &*files.plot);
   RunSetupContext setup_context;
-  setup_context.replay = replay;
-  setup_context.questions = hooks_.questions;
+  setup_context.questions = &questions;
   setup_context.label_style = options.label_style;
-  setup_context.composition_list = !request.cmplst.empty();
   setup_context.restart = &restart;
   setup_context.listing = &listing;
   setup_context.config_rest = units.config.rest ? &*units.config.rest : nullptr;
@@ -322,13 +324,13 @@ RunSummary KoyRun::run(const RunRequest& request) {
   write_solution_table(
       std::span(table.phases).first(static_cast<std::size_t>(setup.reacting(table))), models,
       listing);
-  dmod2(replay, options.label_style, restart, table, settings.diag, axlab);
+  dmod2(questions, restart, table, settings.diag, axlab);
 
   // The reaction records of a replay, read again from the start by every composition.
   std::optional<platform::TextInput> reaction_records;
   const bool replay_reactions = options.irxrpl != 0;
-  if (replay && replay_reactions) {
-    reaction_records = copy_reaction_records(*replay, setup.reacting(table));
+  if (replayed && replay_reactions) {
+    reaction_records = replayed->reaction_records(setup.reacting(table));
   }
   const Trace trace = trace_for(settings.limits);
 
@@ -373,7 +375,7 @@ RunSummary KoyRun::run(const RunRequest& request) {
                                setup.activity_table ? &*setup.activity_table : nullptr,
                                &console};
     ReactionLoopRequest loop_request;
-    loop_request.irestr = replay != nullptr;
+    loop_request.irestr = replayed.has_value();
     loop_request.irxrpl = replay_reactions;
     loop_request.mode = options.mode;
     if (reaction_records) {

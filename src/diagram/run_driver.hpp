@@ -59,8 +59,8 @@ void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs);
 
 /// What a run needs besides its answers.
 struct KoyRunHooks {
-  SetupQuestions* questions = nullptr;  ///< the screens; null in batch runs without a terminal
-  ReactionLoopHost* host = nullptr;     ///< status screen and warnings; a plain one when null
+  SetupScreens* questions = nullptr;  ///< the screens; null in batch runs without a terminal
+  ReactionLoopHost* host = nullptr;   ///< status screen and warnings; a plain one when null
   CalculatorFactory calculator;
   /// The Gibbs energies of the composition's phases at the fixed point of a log a-log a diagram,
   /// asked once per composition before its reactions.
@@ -85,7 +85,6 @@ class KoyRun final : public Run {
   platform::TextOutput& selection_list();
 
   KoyRunHooks hooks_;
-  OptionAnswers screen_values_;  ///< the options screen's values, kept between runs
   std::optional<platform::TextOutput> rxtn_list_;
 };
 
