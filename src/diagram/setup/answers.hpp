@@ -92,7 +92,9 @@ struct RoutineAnswer {
 /// The first line of the fault of a replayed answer that is missing or cannot be read.
 inline constexpr const char* bad_input_message = "***ERROR IN INPUT DATA, EXECUTION TERMINATED";
 
-/// The questions of the set-up of a run, each asked once, in this order.
+/// The questions of the set-up of a run, in the order it asks them. Each is asked once a run,
+/// but the routines (one for each that the fluid needs) and the phase answers (one for each
+/// slot of the phase list).
 class SetupQuestions {
  public:
   virtual ~SetupQuestions() = default;
