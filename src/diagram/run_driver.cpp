@@ -5,7 +5,6 @@
 #include <span>
 
 #include "diagram/batch.hpp"
-#include "diagram/output/restart_records.hpp"
 #include "diagram/output/system_summary.hpp"
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
@@ -14,6 +13,7 @@
 #include "diagram/records/run.hpp"
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
+#include "diagram/setup/replayed_answers.hpp"
 #include "diagram/setup/run_setup.hpp"
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/clock.hpp"
@@ -187,9 +187,9 @@ struct SystemData {
   thermo::PhaseTable table;
 };
 
-/// The data bank's header, the element list of the run (answered or replayed), then the phases.
-SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput* replay,
-                       const DiagramSettings& settings, platform::Console& console) {
+/// The data bank's header, the element list of the run, then the phases.
+SystemData read_system(RunFiles& files, SetupQuestions& questions, const DiagramSettings& settings,
+                       platform::Console& console) {
   SystemData out;
   thermo::ElementTable& elements = out.elements;
   elements = thermo::bank::pread1(*files.mineral_bank);
@@ -198,8 +198,7 @@ SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput*
                                 thermo::bank::HeaderFields::name_formula, console)
         .elcmp;
   };
-  elread(options.element_list, replay, settings.diag.idiag, *files.restart, decoder, elements,
-         out.table.ncomp);
+  elread(questions, settings.diag.idiag, *files.restart, decoder, elements, out.table.ncomp);
   thermo::bank::pread2(*files.mineral_bank, &*files.aqueous_bank,
                        {settings.diag.idiag, settings.eos.kh2o, true}, console, elements,
                        out.table);
@@ -254,12 +253,11 @@ platform::TextOutput& selection_list(std::optional<platform::TextOutput>& rxtn_l
 /// The steps of one run, in their order, over the records they share.
 class RunSteps {
  public:
-  RunSteps(const KoyRunHooks& hooks, const RunRequest& request, OptionAnswers& screen_values,
+  RunSteps(const KoyRunHooks& hooks, const RunRequest& request,
            std::optional<platform::TextOutput>& rxtn_list)
       : hooks_(hooks),
         request_(request),
         batch_(request.batch.bflag),
-        screen_values_(screen_values),
         rxtn_list_(rxtn_list),
         display_(hooks.display ? *hooks.display : plain_display_) {}
 
@@ -306,14 +304,14 @@ class RunSteps {
   const KoyRunHooks& hooks_;
   const RunRequest& request_;
   const bool batch_;
-  OptionAnswers& screen_values_;
   std::optional<platform::TextOutput>& rxtn_list_;
   PlainTraceDisplay plain_display_;
   TraceDisplay& display_;
   RunSummary summary_;
 
   UnitSetup units_;
-  ReplayInput* replay_ = nullptr;  ///< unit 5 when the answers are replayed
+  std::optional<ReplayedAnswers> replayed_;  ///< the answers of unit 5 when they are replayed
+  SetupQuestions* questions_ = nullptr;       ///< the replay or the screens
   DiagramSettings settings_;
   QuestResult options_;
   /// Unit 6: the terminal, or the file that the unit screen named.
@@ -350,17 +348,20 @@ void RunSteps::open_units() {
   }
   units_ = unitss(request_.replay, request_.batch, hooks_.questions, inputs);
   summary_.unitnm = units_.unitnm;
-  replay_ = units_.replay && files().answers ? &*files().answers : nullptr;
-  if (units_.replay && !replay_) {
-    throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+  // The answers: the restart file of unit 5, or the screens.
+  if (units_.replay) {
+    if (!files().answers) {
+      throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+    }
+    replayed_.emplace(*files().answers, config().runmod, !request_.cmplst.empty());
   }
+  questions_ = replayed_ ? static_cast<SetupQuestions*>(&*replayed_) : hooks_.questions;
 }
 
 /// `QUEST`: the options, on the diagram type that the unit screen chose.
 void RunSteps::ask_options() {
   settings_.diag.idiag = units_.idiag.value_or(diagram_type::pt);
-  const AnswerChannel channel{replay_, hooks_.questions, &screen_values_, &restart()};
-  options_ = quest(settings_, channel, config().runmod, listing());
+  options_ = quest(settings_, *questions_, restart(), listing());
 }
 
 /// Screen records go to unit 6: the terminal, or the file that the unit screen named.
@@ -372,7 +373,7 @@ void RunSteps::send_screen_records() {
 
 /// `PREAD1`, `ELREAD`, `PREAD2`.
 void RunSteps::read_data_bank() {
-  SystemData data = read_system(files(), options_, replay_, settings_, *console_);
+  SystemData data = read_system(files(), *questions_, settings_, *console_);
   elements_ = std::move(data.elements);
   table_ = std::move(data.table);
 }
@@ -393,10 +394,8 @@ void RunSteps::set_up_system() {
   models_.solfil = config().solfil;
   labels_.emplace(settings_.limits, &*files().plot);
   RunSetupContext context;
-  context.replay = replay_;
-  context.questions = hooks_.questions;
+  context.questions = questions_;
   context.label_style = options_.label_style;
-  context.composition_list = !request_.cmplst.empty();
   context.restart = &restart();
   context.listing = &listing();
   context.config_rest = units_.config.rest ? &*units_.config.rest : nullptr;
@@ -419,13 +418,13 @@ void RunSteps::write_listing_head() {
 
 /// `DMOD2`.
 void RunSteps::choose_label_style() {
-  dmod2(replay_, options_.label_style, restart(), table_, settings_.diag, axlab_);
+  dmod2(*questions_, restart(), table_, settings_.diag, axlab_);
 }
 
 /// The reaction records of a replay, copied for every composition to read again.
 void RunSteps::keep_reaction_records() {
-  if (replay_ && options_.irxrpl != 0) {
-    reaction_records_ = copy_reaction_records(*replay_, setup_.reacting(table_));
+  if (replayed_ && options_.irxrpl != 0) {
+    reaction_records_ = replayed_->reaction_records(setup_.reacting(table_));
   }
 }
 
@@ -500,7 +499,7 @@ std::string RunSteps::calculate_reactions(CompositionContext& context, ReactionC
                    selection_list(rxtn_list_));
   }
   ReactionLoopRequest request;
-  request.irestr = replay_ != nullptr;
+  request.irestr = replayed_.has_value();
   request.irxrpl = options_.irxrpl != 0;
   request.mode = options_.mode;
   if (reaction_records_) {
@@ -517,7 +516,7 @@ std::string RunSteps::calculate_reactions(CompositionContext& context, ReactionC
 }  // namespace
 
 RunSummary KoyRun::run(const RunRequest& request) {
-  return RunSteps(hooks_, request, screen_values_, rxtn_list_).run();
+  return RunSteps(hooks_, request, rxtn_list_).run();
 }
 
 }  // namespace diagram

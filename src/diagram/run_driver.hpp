@@ -19,7 +19,7 @@ namespace diagram {
 
 /// What a run needs besides its answers.
 struct KoyRunHooks {
-  SetupQuestions* questions = nullptr;   ///< the screens; null in batch runs without a terminal
+  SetupScreens* questions = nullptr;     ///< the screens; null in batch runs without a terminal
   ReactionLoopHost* host = nullptr;      ///< status screen and warnings; a plain one when null
   TraceDisplay* display = nullptr;       ///< the live graph of the tracer; a plain one when null
   platform::Console* console = nullptr;  ///< unit 6; standard input and output when null
@@ -36,7 +36,6 @@ class KoyRun final : public Run {
 
  private:
   KoyRunHooks hooks_;
-  OptionAnswers screen_values_;  ///< the options screen's values, kept between runs
   /// "rxtn.lst" of "/S": opened at the first listing, then appended to for the whole program.
   std::optional<platform::TextOutput> rxtn_list_;
 };

@@ -18,7 +18,7 @@
 
 namespace frontend {
 
-class ScreenFrontEnd final : public diagram::SetupQuestions,
+class ScreenFrontEnd final : public diagram::SetupScreens,
                              public diagram::ReactionLoopHost,
                              public diagram::CompletionScreen {
  public:
@@ -26,7 +26,7 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
 
   ScreenFrontEnd(Display& display, TimeOfDay time_of_day);
 
-  // SetupQuestions
+  // SetupScreens
   diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,
                                         std::string_view message) override;
   void batch_unit_screen(const diagram::UnitNames& configured,

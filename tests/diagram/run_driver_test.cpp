@@ -316,7 +316,7 @@ TEST_F(RunDriverTest, TheTracerIsTheDriverUnlessATestGivesAnother) {
 
 /// The unit screen of an interactive run that replays a restart file; no other screen is
 /// shown in a replay.
-class ReplayingScreens final : public SetupQuestions {
+class ReplayingScreens final : public SetupScreens {
  public:
   explicit ReplayingScreens(UnitNames names) : names_(std::move(names)) {}
   UnitScreenAnswer unit_screen(const UnitNames&, std::string_view) override { return {names_, {}}; }
@@ -360,7 +360,7 @@ TEST_F(RunDriverTest, ScreenRecordsGoToTheFileNamedForUnitSix) {
 
 /// The screens of a run typed at the keyboard: a P-T diagram of grossular, kyanite, quartz and
 /// anorthite, every solution model on, and the rock file `rock`.
-class TypedScreens final : public SetupQuestions {
+class TypedScreens final : public SetupScreens {
  public:
   explicit TypedScreens(std::string rock) : rock_(std::move(rock)) {}
   UnitScreenAnswer unit_screen(const UnitNames& configured, std::string_view) override {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "diagram/setup/replayed_answers.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
@@ -46,6 +47,7 @@ struct SetupRun {
   RunSetup run(const std::string& answers) {
     models.solfil = dir.file("none.sln");
     ReplayInput replay(platform::TextInput::from_text(answers, "a.res", 5));
+    ReplayedAnswers replayed(replay, RunMod{}, false);
     RunSetup setup;
     {
       auto out = platform::TextOutput::open(dir.file("r.lrs"), 10);
@@ -53,7 +55,7 @@ struct SetupRun {
       Limits limits;
       PlotLabelWriter labels(limits, nullptr);
       RunSetupContext ctx;
-      ctx.replay = &replay;
+      ctx.questions = &replayed;
       ctx.restart = &*out;
       ctx.listing = &*list;
       ctx.labels = &labels;
