@@ -16,20 +16,6 @@ namespace {
 
 constexpr double min_mixture_x = static_cast<double>(1e-15F);
 
-enum class WaterEos { haar = 1, kerrick_jacobs = 2, holland_powell = 3 };
-enum class Co2Eos { mader_halvik = 1, kerrick_jacobs = 2, holland_powell = 3 };
-enum class Mixing { kerrick_jacobs = 1, ideal = 2, holland_powell = 3 };
-
-bool is(int code, WaterEos e) {
-  return code == static_cast<int>(e);
-}
-bool is(int code, Co2Eos e) {
-  return code == static_cast<int>(e);
-}
-bool is(int code, Mixing e) {
-  return code == static_cast<int>(e);
-}
-
 [[noreturn, gnu::cold]] void species_out_of_range(int k) {
   platform::RunTimeError error("fluid species out of range", "CHEWS");
   error.add_detail("gas type code " + std::to_string(k));
@@ -52,14 +38,13 @@ void set_kerrick_jacobs(FluidTerms& out, double tk, double p, Species species, b
 }  // namespace
 
 bool FluidDispatcher::may_reuse(int k, const State& state, double x, int nreuse) const {
-  if (nreuse < 1 || is(eos_.kh2o, WaterEos::holland_powell) ||
-      !is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
+  if (nreuse < 1 || eos_.kh2o == WaterEos::holland_powell || eos_.kco2 != Co2Eos::kerrick_jacobs) {
     return false;
   }
   if (!cache_.filled || cache_.p != state.p || cache_.t != state.t || cache_.x != x) return false;
   // Water by the Haar routine takes its Gibbs energy from the cache too: only when it is that of
   // this point.
-  if (k == 1 && is(eos_.kh2o, WaterEos::haar)) {
+  if (k == 1 && eos_.kh2o == WaterEos::haar) {
     return cache_.gc_haar && cache_.gc_p == state.p && cache_.gc_t == state.t;
   }
   return true;
@@ -132,13 +117,13 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
   double aw = 1.0;
   double ac = 1.0;
   KjMixture mix;
-  if (is(eos_.kmix, Mixing::kerrick_jacobs) && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
+  if (eos_.kmix == Mixing::kerrick_jacobs && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
     if (may_reuse(k, state, x, nreuse)) return cached_terms(k, p);
     mix = mixture_at(tk, p, state, x);
     aw = mix.aw;
     ac = mix.ac;
   }
-  if (is(eos_.kmix, Mixing::holland_powell) && (k == 1 || k == 2)) {
+  if (eos_.kmix == Mixing::holland_powell && (k == 1 || k == 2)) {
     const HpMixture hp = mixhp(tk, p, x);
     aw = hp.aw;
     ac = hp.ac;
@@ -146,25 +131,25 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
 
   FluidTerms out;
   out.p = p;
-  const bool kj_mixture = is(eos_.kmix, Mixing::kerrick_jacobs);
-  const bool ideal = is(eos_.kmix, Mixing::ideal);
+  const bool kj_mixture = eos_.kmix == Mixing::kerrick_jacobs;
+  const bool ideal = eos_.kmix == Mixing::ideal;
   if (k == 1) {
     cache_.gc = 0.0;
     cache_.gc_haar = false;
-    if (is(eos_.kh2o, WaterEos::haar)) {
+    if (eos_.kh2o == WaterEos::haar) {
       set_haar_water(out, state, tk);
-    } else if (is(eos_.kh2o, WaterEos::holland_powell)) {
+    } else if (eos_.kh2o == WaterEos::holland_powell) {
       out.phi = hopo(tk, p, Species::h2o);
-    } else if (is(eos_.kh2o, WaterEos::kerrick_jacobs)) {
+    } else if (eos_.kh2o == WaterEos::kerrick_jacobs) {
       set_kerrick_jacobs(out, tk, p, Species::h2o, kj_mixture && aw != 1.0, mix.phi_w);
     }
     out.a = ideal ? state.xfl[0] : aw;
   } else if (k == 2) {
-    if (is(eos_.kco2, Co2Eos::holland_powell)) {
+    if (eos_.kco2 == Co2Eos::holland_powell) {
       out.phi = hopo(tk, p, Species::co2);
-    } else if (is(eos_.kco2, Co2Eos::mader_halvik)) {
+    } else if (eos_.kco2 == Co2Eos::mader_halvik) {
       out.phi = co2_phi(tk, p);
-    } else if (is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
+    } else if (eos_.kco2 == Co2Eos::kerrick_jacobs) {
       set_kerrick_jacobs(out, tk, p, Species::co2, kj_mixture && ac != 1.0, mix.phi_c);
     }
     out.a = ideal ? state.xfl[1] : ac;

@@ -197,8 +197,9 @@ double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state)
   if (is_fluid(itype)) {
     if (fluid_fraction(state, itype) < 1e-10) return absent_gas_gibbs;
     const FluidTerms f = fluids_.chews(itype, state, 0);
-    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * ln_activity(f.a) + f.gw
-                                                            : rt * std::log(f.phi * f.p * f.a);
+    x = (fluids_.kh2o() == WaterEos::haar && itype == phase_type::water)
+            ? rt * ln_activity(f.a) + f.gw
+            : rt * std::log(f.phi * f.p * f.a);
   }
   x += ln10 * phase.act * rt;
   if (phase.idis) x += disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
@@ -310,7 +311,7 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
   reaction_fluids(fluids_, state, reaction.fluid_codes_, fluids);
 
   const PointTerms& terms = point(double_point_, p, tk);
-  const bool haar_water = fluids_.kh2o() == 1;
+  const bool haar_water = fluids_.kh2o() == WaterEos::haar;
   double x = reaction.ln10_act_ * rt;                      // J: activity, fluid and extra terms
   double w = volmin(terms.vol, reaction.mineral_volume_);  // J: the volume integrals
   std::optional<double> high_quartz_coef;

@@ -8,7 +8,7 @@ FluidTerms DispatcherFluids::chews(int k, const State& state, int nreuse) {
   return dispatcher_.chews(k, state, nreuse);
 }
 
-int DispatcherFluids::kh2o() const {
+WaterEos DispatcherFluids::kh2o() const {
   return dispatcher_.eos().kh2o;
 }
 

@@ -10,7 +10,7 @@ class DispatcherFluids final : public FluidSource {
   explicit DispatcherFluids(FluidDispatcher& dispatcher) : dispatcher_(dispatcher) {}
 
   FluidTerms chews(int k, const State& state, int nreuse) override;
-  [[nodiscard]] int kh2o() const override;
+  [[nodiscard]] WaterEos kh2o() const override;
   /// Computed here, not through the dispatcher, so that the run's mixture cache and water
   /// record stay as the run left them; the last point is kept.
   PureWater haar_water(double bar, double kelvin) override;
