@@ -100,34 +100,27 @@ TEST(FluidDispatcher, HaarWaterFromTheCacheIsNeverStale) {
   fluids.chews(2, a, 0);
   const FluidTerms w = fluids.chews(1, a, 1);
   EXPECT_EQ(w.gw, fresh.chews(1, a, 0).gw);
-  EXPECT_EQ(fluids.watprp().twat, 650);
-  EXPECT_EQ(fluids.watprp().pwat, 4000);
-  // And a second species at A now answers from the cache with the same water.
-  EXPECT_EQ(fluids.chews(1, a, 1).gw, w.gw);
+  EXPECT_EQ(w.a, fresh.chews(1, a, 0).a);
 }
 
 TEST(FluidDispatcher, WaterStateForSolutes) {
   FluidDispatcher fluids(
       EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs,
              Mixing::kerrick_jacobs});  // water by Kerrick-Jacobs for the fluid itself
-  const State s = at(2000, 500, 0.0);
-  const WaterProperties& w = fluids.water_at(s);
-  EXPECT_EQ(w.twat, 500);
-  EXPECT_EQ(w.pwat, 2000);
-  EXPECT_EQ(w.vwat, water_gibbs(2000, 500 + tk_offset).v);
+  EXPECT_EQ(fluids.water().get(2000, 500 + tk_offset).v_capped,
+            water_gibbs(2000, 500 + tk_offset).v);
 
   // Above 10 kbar: the increment enters G, the density is that of 10 kbar.
   const State high = at(15000, 700, 0.0);
   const double tk = 700 + tk_offset;
-  fluids.water_at(high);
-  EXPECT_EQ(fluids.watprp().vwat, whaar(10000, tk).v);
-  EXPECT_GT(fluids.watprp().vwat, 0.0);
+  EXPECT_EQ(fluids.water().get(15000, tk).v_capped, whaar(10000, tk).v);
+  EXPECT_GT(fluids.water().get(15000, tk).v_capped, 0.0);
   FluidDispatcher haar(EosOpt{WaterEos::haar, Co2Eos::mader_halvik, Mixing::ideal});
   const FluidTerms terms = haar.chews(1, high, 0);
   EXPECT_EQ(terms.v, 0.0);
   EXPECT_EQ(terms.gw, water_gibbs(15000, tk).g);
   EXPECT_NEAR(terms.gw - water_gibbs(10000, tk).g, wdh78(tk, 15000).dg, 1e-6);
-  EXPECT_EQ(haar.watprp().vwat, whaar(10000, tk).v);
+  EXPECT_EQ(haar.water().get(15000, tk).v_capped, whaar(10000, tk).v);
 }
 
 TEST(FluidDispatcher, ZeroPressureIsEvaluatedAtOneHundredthBar) {

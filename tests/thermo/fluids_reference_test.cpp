@@ -49,8 +49,6 @@ TEST(FluidReference, PublishedSingleValues) {
     const FluidTerms w = haar.chews(1, at(r.bar, r.celsius), 0);
     EXPECT_NEAR(w.gw, r.g, 0.5);
     EXPECT_NEAR(w.v, r.v, 1e-3 * r.v);
-    EXPECT_EQ(haar.watprp().gwat, w.gw);
-    EXPECT_EQ(haar.watprp().vwat, w.v);
   }
 
   // Saturation pressure of water, to the digits given.

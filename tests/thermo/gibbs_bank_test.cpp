@@ -104,7 +104,7 @@ TEST(GibbsBank, AqueousSpeciesNeverTakeAStaleWater) {
   const int k = index_of(run.table, "K+");
   thermo::State mixture = at(2000, 500);
   mixture.xfl = {0.7, 0.3};
-  (void)run.dispatcher.chews(1, mixture, 0);  // the run's water record now holds another point
+  (void)run.dispatcher.chews(1, mixture, 0);  // the run's water cache now holds another point
   const double g = *run.calc.gcalcs(k, at(1000, 250));
   (void)run.dispatcher.chews(1, mixture, 1);
   EXPECT_EQ(*run.calc.gcalcs(k, at(1000, 251)), *AqueousRun().calc.gcalcs(k, at(1000, 251)));

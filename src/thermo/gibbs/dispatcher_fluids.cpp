@@ -13,13 +13,8 @@ WaterEos DispatcherFluids::kh2o() const {
 }
 
 PureWater DispatcherFluids::haar_water(double bar, double kelvin) {
-  if (bar != last_bar_ || kelvin != last_kelvin_) {
-    const WaterGibbs water = water_gibbs(bar, kelvin);
-    last_ = {water.g, water.v_capped};
-    last_bar_ = bar;
-    last_kelvin_ = kelvin;
-  }
-  return last_;
+  const WaterGibbs& water = dispatcher_.water().get(bar, kelvin);
+  return {water.g, water.v_capped};
 }
 
 }  // namespace thermo::gibbs

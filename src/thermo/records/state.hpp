@@ -68,13 +68,4 @@ struct State {
   ReactionSums sums;
 };
 
-/// `WATPRP`: the last water state of the Haar routine, from which the aqueous species take the
-/// water density.
-struct WaterProperties {
-  double twat = 0.0;  ///< degrees C
-  double pwat = 0.0;  ///< bar
-  double vwat = 0.0;  ///< cm3/mol; above 10000 bar that of 10000 bar
-  double gwat = 0.0;  ///< J/mol, with the reference constants and the high-pressure increment
-};
-
 }  // namespace thermo
