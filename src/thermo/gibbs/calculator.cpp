@@ -193,6 +193,26 @@ double GibbsCalculator::gcalc(int index, const State& state) {
   return checked(mineral_or_gas(index, itype, state), "GCALC", state);
 }
 
+/// In line at both callers: the loops over the phases of a point pass through here.
+[[gnu::always_inline]] inline void GibbsCalculator::add_extras(double& x, int index, double factor,
+                                                               bool with_lambda, double p,
+                                                               double tk) {
+  // `GCALC` passes a factor of 1: 1 times a term is that term to the bit.
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
+  if (phase.idis) {
+    x += factor * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
+  }
+  if (special != SpecialLabel::none) x += factor * soln(special, p, tk);
+  if (phase.isoln != 0 && phase.iss && phase.iend) {
+    x += factor * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
+  }
+  if (phase.irecip && phase.iss && phase.iend) {
+    x += factor * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
+  }
+  if (with_lambda && has_lambda(phase)) x += factor * lambda_gibbs(phase, table_.lamtab, p, tk);
+}
+
 double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state) {
   const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
   const double p = state.p;
@@ -329,24 +349,6 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
   }
   const double c = dot(state.sums.dcp, terms.cp);
   return checked(reaction_delg(state.sums, c, p, tk, x, w, high_quartz_coef), "DEHYD", state);
-}
-
-void GibbsCalculator::add_extras(double& x, int index, double factor, bool with_lambda, double p,
-                                 double tk) {
-  // factor is 1 for one phase: 1 times a term is that term to the bit.
-  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
-  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
-  if (phase.idis) {
-    x += factor * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
-  }
-  if (special != SpecialLabel::none) x += factor * soln(special, p, tk);
-  if (phase.isoln != 0 && phase.iss && phase.iend) {
-    x += factor * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
-  }
-  if (phase.irecip && phase.iss && phase.iend) {
-    x += factor * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
-  }
-  if (with_lambda && has_lambda(phase)) x += factor * lambda_gibbs(phase, table_.lamtab, p, tk);
 }
 
 double GibbsCalculator::dehyd1(const State& state) {
