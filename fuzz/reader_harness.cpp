@@ -177,8 +177,8 @@ struct Fixture {
     minerals->rewind();
     const auto averaging = thermo::bank::BankOptions::averaging();
     thermo::ElementTable all_elements = thermo::bank::pread1(*minerals, averaging);
-    thermo::bank::pread2(*minerals, nullptr, {0, 1, false}, console, all_elements, averaging_phases,
-                         averaging);
+    thermo::bank::pread2(*minerals, nullptr, {0, thermo::WaterEos::haar, false}, console,
+                         all_elements, averaging_phases, averaging);
 
     models.solfil = example("solid.sln");
     thermo::ssread(models);
@@ -231,7 +231,8 @@ void data_bank(std::string text, bool averaging) {
   thermo::PhaseTable table;
   Fixture::select_first_elements(elements, table);
   SilentConsole console;
-  thermo::bank::pread2(minerals, nullptr, {0, 1, !averaging}, console, elements, table, options);
+  thermo::bank::pread2(minerals, nullptr, {0, thermo::WaterEos::haar, !averaging}, console,
+                       elements, table, options);
   require_finite(table);
   require_finite(elements.elwt, "an atomic weight that is not finite");
 }
@@ -252,7 +253,8 @@ void aqueous_file(std::string text) {
   }
   auto aqueous = platform::TextInput::from_text(std::move(text), "fuzz.aqu", 12);
   SilentConsole console;
-  thermo::bank::pread2(*minerals, &aqueous, {5, 1, true}, console, elements, table);
+  thermo::bank::pread2(*minerals, &aqueous, {5, thermo::WaterEos::haar, true}, console, elements,
+                       table);
   require_finite(table);
 }
 

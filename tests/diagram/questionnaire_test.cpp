@@ -58,7 +58,7 @@ TEST(Questionnaire, ReplaysAndRewritesAPressureTemperatureRun) {
   EXPECT_EQ(r.settings.diag.idiag, diagram_type::pt);
   EXPECT_EQ(r.settings.limits.xmin, 250.0);
   EXPECT_EQ(r.settings.limits.ymax, 10000.0);
-  EXPECT_EQ(r.settings.eos.kh2o, 1);
+  EXPECT_EQ(r.settings.eos.kh2o, thermo::WaterEos::haar);
   EXPECT_EQ(r.result.mode, ReactionMode::stable_only);
   EXPECT_EQ(r.result.irxrpl, 0);
   const std::vector<std::string> expected = {
@@ -95,9 +95,9 @@ TEST(Questionnaire, MixedFluidRoutinesAndKerrickJacobsRaise) {
       {pt_type, "   200.000   850.000   500.000 10000.000    20.000    20.000     1",
        "       0.500       0.500", "2          x", "3          y", "1          z", "n          "},
       RunMod{"FIX"});
-  EXPECT_EQ(r.settings.eos.kh2o, 2);
-  EXPECT_EQ(r.settings.eos.kco2, 3);
-  EXPECT_EQ(r.settings.eos.kmix, 1);
+  EXPECT_EQ(r.settings.eos.kh2o, thermo::WaterEos::kerrick_jacobs);
+  EXPECT_EQ(r.settings.eos.kco2, thermo::Co2Eos::holland_powell);
+  EXPECT_EQ(r.settings.eos.kmix, thermo::Mixing::kerrick_jacobs);
   EXPECT_EQ(r.settings.limits.xmin, 350.0);  // raised for the mixing rule
   EXPECT_EQ(r.result.mode, ReactionMode::metastable_too);
   ASSERT_EQ(r.restart.size(), 7U);
@@ -124,8 +124,8 @@ TEST(Questionnaire, PureCarbonDioxideReadsNoWaterRecord) {
   const Replayed co2 =
       replay({pt_type, "   250.000   850.000   500.000 10000.000    20.000    20.000     0",
               "       0.000       1.000", "2          CO2", stable});
-  EXPECT_EQ(co2.settings.eos.kco2, 2);
-  EXPECT_EQ(co2.settings.eos.kh2o, 1);
+  EXPECT_EQ(co2.settings.eos.kco2, thermo::Co2Eos::kerrick_jacobs);
+  EXPECT_EQ(co2.settings.eos.kh2o, thermo::WaterEos::haar);
   ASSERT_EQ(co2.restart.size(), 5U);
   EXPECT_EQ(co2.restart[3].substr(0, 24), "2          CO2 ROUTINE: ");
   // The listing still names the Haar routine, whose code was never asked.

@@ -86,9 +86,9 @@ TEST(GibbsPhase, GasTermsFollowTheWaterRoutine) {
   s.xfl[1] = 1e-11;  // not in the fluid
   const double rt = 8.3143 * thermo::gibbs::kelvin_single(500);
 
-  bench.fluids.kh2o_code = 1;
+  bench.fluids.kh2o_code = thermo::WaterEos::haar;
   EXPECT_NEAR(*calc.gcalcs(0, s), rt * std::log(0.8) - 340000.0, 1e-6);
-  bench.fluids.kh2o_code = 2;
+  bench.fluids.kh2o_code = thermo::WaterEos::kerrick_jacobs;
   EXPECT_NEAR(*calc.gcalcs(0, s), rt * std::log(0.5 * 2000 * 0.8), 1e-6);
   const int calls = bench.fluids.chews_calls;
   EXPECT_EQ(*calc.gcalcs(1, s), 1.0e6);

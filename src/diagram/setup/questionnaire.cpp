@@ -60,19 +60,19 @@ AxisTexts axis_texts(int idiag) {
   }
 }
 
-const char* water_text(int code) {
-  if (code == 2) return "WATER ROUTINE: Kerrick + Jacobs(81)";
-  if (code == 3) return "WATER ROUTINE: Holland + Powell(89)";
+const char* routine_text(thermo::WaterEos eos) {
+  if (eos == thermo::WaterEos::kerrick_jacobs) return "WATER ROUTINE: Kerrick + Jacobs(81)";
+  if (eos == thermo::WaterEos::holland_powell) return "WATER ROUTINE: Holland + Powell(89)";
   return "WATER ROUTINE: Haar et al. (1984)  ";
 }
-const char* co2_text(int code) {
-  if (code == 3) return "CO2 ROUTINE: Holland + Powell(89)";
-  if (code == 1) return "CO2 ROUTINE: Mader + Halvik (91) ";
+const char* routine_text(thermo::Co2Eos eos) {
+  if (eos == thermo::Co2Eos::holland_powell) return "CO2 ROUTINE: Holland + Powell(89)";
+  if (eos == thermo::Co2Eos::mader_halvik) return "CO2 ROUTINE: Mader + Halvik (91) ";
   return "CO2 ROUTINE: Kerrick + Jacobs (1981)";
 }
-const char* mixing_text(int code) {
-  if (code == 2) return "MIXING ROUTINE: Ideal ";
-  if (code == 3) return "MIXING ROUTINE: Holland + Powell(90)";
+const char* routine_text(thermo::Mixing eos) {
+  if (eos == thermo::Mixing::ideal) return "MIXING ROUTINE: Ideal ";
+  if (eos == thermo::Mixing::holland_powell) return "MIXING ROUTINE: Holland + Powell(90)";
   return "MIXING ROUTINE: Kerrick + Jacobs (1981)";
 }
 
@@ -84,10 +84,11 @@ std::string padded39(std::string_view text) {
 
 /// A routine code as answered. An answer without a code keeps the current one and ends the run
 /// after the questionnaire.
-int routine_code(SetupQuestions& questions, FluidRoutine which, int current,
+template <thermo::EosChoice Eos>
+Eos routine_code(SetupQuestions& questions, FluidRoutine which, Eos current,
                  std::optional<platform::RecordPlace>& pending_fault) {
   const RoutineAnswer answer = questions.fluid_routine(which);
-  if (answer.code) return *answer.code;
+  if (answer.code) return thermo::eos_from_file_code<Eos>(*answer.code);
   if (!pending_fault) pending_fault = answer.place;
   return current;
 }
@@ -135,10 +136,10 @@ void check_settings(const DiagramSettings& s) {
     const double x = s.state.xfl[static_cast<std::size_t>(k)];
     if (x < 0.0 || x > 1.0) refuse("A mole fraction of the fluid must lie between 0 and 1");
   }
-  const auto check_code = [](int code, const char* what) {
-    if (code < 1 || code > 3) {
-      refuse("Unknown " + std::string(what) + " routine code " + std::to_string(code) +
-             " (1 to 3)");
+  const auto check_code = [](thermo::EosChoice auto eos, const char* what) {
+    if (!thermo::is_known(eos)) {
+      refuse("Unknown " + std::string(what) + " routine code " +
+             std::to_string(thermo::file_code(eos)) + " (1 to 3)");
     }
   };
   check_code(s.eos.kh2o, "water");
@@ -155,15 +156,28 @@ void write_listing(const DiagramSettings& s, ReactionMode mode, platform::TextOu
         {texts.y_name, s.limits.ymin, texts.y_unit, texts.y_name, s.limits.ymax, texts.y_unit});
   write(listing, range,
         {texts.x_name, s.limits.xmin, texts.x_unit, texts.x_name, s.limits.xmax, texts.x_unit});
-  if (s.eos.kh2o == 1) write(listing, R"((/," HAAR EQUATION OF STATE USED FOR WATER "))", {});
-  if (s.eos.kh2o == 3) write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR WATER"))", {});
-  if (s.eos.kco2 == 1) write(listing, R"((/," MADER AND HALVIK (91) USED FOR CO2"))", {});
-  if (s.eos.kco2 == 2)
+  using thermo::Co2Eos;
+  using thermo::Mixing;
+  using thermo::WaterEos;
+  if (s.eos.kh2o == WaterEos::haar) {
+    write(listing, R"((/," HAAR EQUATION OF STATE USED FOR WATER "))", {});
+  }
+  if (s.eos.kh2o == WaterEos::holland_powell) {
+    write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR WATER"))", {});
+  }
+  if (s.eos.kco2 == Co2Eos::mader_halvik) {
+    write(listing, R"((/," MADER AND HALVIK (91) USED FOR CO2"))", {});
+  }
+  if (s.eos.kco2 == Co2Eos::kerrick_jacobs) {
     write(listing, R"((/," KERRICK AND JACOBS REDLICH-KWONG USED FOR CO2"))", {});
-  if (s.eos.kco2 == 3) write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR CO2"))", {});
-  if (s.eos.kmix == 2) write(listing, R"((/," IDEAL H2O-CO2 MIXING USED "))", {});
-  if (s.eos.kmix == 1)
+  }
+  if (s.eos.kco2 == Co2Eos::holland_powell) {
+    write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR CO2"))", {});
+  }
+  if (s.eos.kmix == Mixing::ideal) write(listing, R"((/," IDEAL H2O-CO2 MIXING USED "))", {});
+  if (s.eos.kmix == Mixing::kerrick_jacobs) {
     write(listing, R"((/," KERRICK AND JACOBS H2O-CO2 MIXING RULES USED "))", {});
+  }
   write(listing, R"((/," MOLE FRACTIONS OF H2O-CO2 FLUID: ",2F10.3,/))",
         {s.state.xfl[0], s.state.xfl[1]});
   if (mode == ReactionMode::metastable_too) {
@@ -329,22 +343,26 @@ std::optional<std::string> raise_to_mixing_rule(DiagramSettings& s) {
 std::optional<std::string> fluid_routines(DiagramSettings& s, SetupQuestions& questions,
                                           platform::TextOutput& restart,
                                           std::optional<platform::RecordPlace>& pending_fault) {
-  const auto record = [&restart](int code, const char* text) {
-    write(restart, "(I1,10X,A39)", {static_cast<long long>(code), padded39(text)});
+  const auto record = [&restart](thermo::EosChoice auto eos) {
+    write(restart, "(I1,10X,A39)",
+          {static_cast<long long>(thermo::file_code(eos)), padded39(routine_text(eos))});
   };
   if (s.state.xfl[0] > fluid_threshold) {
     s.eos.kh2o = routine_code(questions, FluidRoutine::water, s.eos.kh2o, pending_fault);
-    record(s.eos.kh2o, water_text(s.eos.kh2o));
+    record(s.eos.kh2o);
   }
   if (s.state.xfl[1] > fluid_threshold) {
     s.eos.kco2 = routine_code(questions, FluidRoutine::co2, s.eos.kco2, pending_fault);
-    record(s.eos.kco2, co2_text(s.eos.kco2));
+    record(s.eos.kco2);
   }
   std::optional<std::string> refusal;
   if (s.state.xfl[0] > 0.0 && s.state.xfl[1] > 0.0) {
     s.eos.kmix = routine_code(questions, FluidRoutine::mixing, s.eos.kmix, pending_fault);
-    if (s.eos.kmix < 2) refusal = raise_to_mixing_rule(s);
-    record(s.eos.kmix, mixing_text(s.eos.kmix));
+    // Every code below that of ideal mixing asks for the Kerrick and Jacobs rule here.
+    if (thermo::file_code(s.eos.kmix) < thermo::file_code(thermo::Mixing::ideal)) {
+      refusal = raise_to_mixing_rule(s);
+    }
+    record(s.eos.kmix);
   }
   return refusal;
 }

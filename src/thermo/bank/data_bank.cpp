@@ -532,7 +532,7 @@ void BodyReader::finish(const platform::TextInput& last_file) {
     }
     elements_.nel = table_.ncomp;
   }
-  if (options_.clear_water_row && choices_.kh2o == 1) {
+  if (options_.clear_water_row && choices_.kh2o == WaterEos::haar) {
     // Water's Gibbs energy then comes from its equation of state alone.
     const auto water = std::find_if(table_.phases.begin(), table_.phases.end(), [](const Phase& p) {
       return padded(p.name, name_width).compare(0, 6, "WATER ") == 0;
