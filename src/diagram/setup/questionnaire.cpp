@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
@@ -14,9 +15,10 @@ using platform::InputFault;
 
 constexpr const char* bad_input_message = "***ERROR IN INPUT DATA, EXECUTION TERMINATED";
 constexpr const char* end_of_file_message = "***END OF FILE IN INPUT DATA,EXECUTION TERMINATED";
-constexpr double kelvin_offset = 273.15;  // degrees C of absolute zero, negated
-constexpr double fluid_threshold =
-    static_cast<double>(0.0009F);  // fraction that asks for a routine
+using thermo::kelvin_offset;
+using thermo::single;
+
+constexpr double fluid_threshold = single(0.0009F);  // fraction that asks for a routine
 
 bool has_fixed_pressure(int idiag) {
   return idiag == diagram_type::tx || idiag == diagram_type::at || idiag == diagram_type::aa;

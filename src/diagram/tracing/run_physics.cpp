@@ -2,15 +2,14 @@
 
 #include <cmath>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/water.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double kelvin_offset = 273.15;
-constexpr double ln10_r = 2.302585093 * 8.3143;  ///< ln 10 times the gas constant, J/(mol K)
-/// The same in the precision of the log a-log a routine.
-constexpr double ln10_r_formation = 19.144383238729898;
+using thermo::kelvin_offset;
+using thermo::ln10_r;
 
 bool pyrrhotite_name(const std::string& name) {
   return name.starts_with("Po") || name.starts_with("PYRR");
@@ -84,7 +83,7 @@ double RunPhysics::axis_gibbs(const thermo::AxisSpecies& axis, double tk) {
     double gj = 0.0;
     if (j == 0) {
       gj = axis_g_[us];
-      if (diag_.idiag == diagram_type::aa) gj += ln10_r_formation * tk * act;
+      if (diag_.idiag == diagram_type::aa) gj += ln10_r * tk * act;
     } else {
       axis_g_[us] = phase_gibbs(s, tk, axis_g_[us]);
       gj = axis_g_[us] - ln10_r * tk * act;

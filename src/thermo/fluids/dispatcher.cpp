@@ -14,7 +14,7 @@
 namespace thermo {
 namespace {
 
-constexpr double min_mixture_x = static_cast<double>(1e-15F);
+constexpr double min_mixture_x = single(1e-15F);
 
 enum class WaterEos { haar = 1, kerrick_jacobs = 2, holland_powell = 3 };
 enum class Co2Eos { mader_halvik = 1, kerrick_jacobs = 2, holland_powell = 3 };

@@ -6,17 +6,16 @@
 #include <string>
 
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/composition_dependent.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
 
 namespace thermo::gibbs {
 namespace {
 
-constexpr double absent_gas_gibbs = 1.0e6;   // J/mol, a gas not in the fluid
-constexpr double ln10_digits = 2.302585093;  // as the axis combinations write it
+constexpr double absent_gas_gibbs = 1.0e6;  // J/mol, a gas not in the fluid
 
 /// Ends the run with the routine and the place of a value that is not a finite number.
 [[noreturn, gnu::cold, gnu::noinline]] void not_finite(const char* routine, const State& state) {

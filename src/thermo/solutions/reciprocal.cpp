@@ -10,6 +10,7 @@
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/activity.hpp"
 #include "thermo/solutions/columns.hpp"
 #include "thermo/text_helpers.hpp"
@@ -18,7 +19,7 @@ namespace thermo {
 namespace {
 
 constexpr std::string_view reciprocal_file = "RECIP.sln";
-constexpr double negligible = static_cast<double>(1e-4F);  ///< J; a reaction this small is skipped
+constexpr double negligible = single(1e-4F);  ///< J; a reaction this small is skipped
 
 [[noreturn]] void fault(std::string line, const platform::RecordPlace& place) {
   throw platform::InputFault(std::move(line), place);
