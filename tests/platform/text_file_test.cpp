@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using koy_test::TempFolder;
 
 std::vector<std::string> all_records(TextInput& in) {
   std::vector<std::string> out;
@@ -53,7 +53,7 @@ TEST(TextInput, AcceptsEveryLineEndAndAClosingCtrlZ) {
 TEST(TextInput, CountsLinesAndGivesRecordsBack) {
   TempFolder tmp;
   tmp.write("BANK.DAT", "one\r\ntwo\r\nthree");
-  auto in = TextInput::open(tmp.name("bank.dat"), 3);
+  auto in = TextInput::open(tmp.file("bank.dat"), 3);
   ASSERT_TRUE(in.has_value());
   auto first = in->next();
   auto second = in->next();
@@ -74,8 +74,8 @@ TEST(TextInput, CountsLinesAndGivesRecordsBack) {
 
 TEST(TextInput, ReadingNeverCreates) {
   TempFolder tmp;
-  EXPECT_FALSE(TextInput::open(tmp.name("RECIP.sln")).has_value());
-  EXPECT_FALSE(read_whole_file(tmp.name("RECIP.sln")).has_value());
+  EXPECT_FALSE(TextInput::open(tmp.file("RECIP.sln")).has_value());
+  EXPECT_FALSE(read_whole_file(tmp.file("RECIP.sln")).has_value());
   EXPECT_FALSE(TextInput::open(tmp.path().string()).has_value());  // a folder
   EXPECT_FALSE(TextInput::open("CON:").has_value());
   EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
@@ -84,7 +84,7 @@ TEST(TextInput, ReadingNeverCreates) {
 TEST(TextOutput, AnExistingFileKeepsItsContentsUntilTheFirstRecord) {
   TempFolder tmp;
   tmp.write("PLOT.DAT", "old contents\r\n");
-  auto out = TextOutput::open(tmp.name("plot.dat"), 8);
+  auto out = TextOutput::open(tmp.file("plot.dat"), 8);
   ASSERT_TRUE(out.has_value());
   EXPECT_EQ(tmp.read("PLOT.DAT"), "old contents\r\n");
   out->write("first");
@@ -99,19 +99,19 @@ TEST(TextOutput, AnExistingFileKeepsItsContentsUntilTheFirstRecord) {
 TEST(TextOutput, AnOutputNeverWrittenIsNeverCreated) {
   TempFolder tmp;
   {
-    auto out = TextOutput::open(tmp.name("SUMMARY.DAT"));
+    auto out = TextOutput::open(tmp.file("SUMMARY.DAT"));
     ASSERT_TRUE(out.has_value());
     out->close();
   }
-  { auto out = TextOutput::open(tmp.name("RESTART.RES")); }
+  { auto out = TextOutput::open(tmp.file("RESTART.RES")); }
   EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
 TEST(TextOutput, RefusesWhatCannotBeWritten) {
   TempFolder tmp;
   std::filesystem::create_directory(tmp.path() / "folder");
-  EXPECT_FALSE(TextOutput::open(tmp.name("folder")).has_value());
-  EXPECT_FALSE(TextOutput::open(tmp.name("missing/out.dat")).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("folder")).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("missing/out.dat")).has_value());
   EXPECT_FALSE(TextOutput::open("").has_value());
 }
 
@@ -167,25 +167,25 @@ TEST(OpenFiles, AnOutputMayNotBeAFileTheRunAlreadyHasOpen) {
   tmp.write("Q88.MIN", "bank\n");
   std::filesystem::create_hard_link(tmp.path() / "Q88.MIN", tmp.path() / "LINK.MIN");
   OpenFiles files;
-  auto bank = TextInput::open(tmp.name("q88.min"), 3, &files);
+  auto bank = TextInput::open(tmp.file("q88.min"), 3, &files);
   ASSERT_TRUE(bank.has_value());
-  auto again = TextInput::open(tmp.name("Q88.MIN"), 4, &files);  // a second reader is fine
+  auto again = TextInput::open(tmp.file("Q88.MIN"), 4, &files);  // a second reader is fine
   EXPECT_TRUE(again.has_value());
-  EXPECT_FALSE(TextOutput::open(tmp.name("Q88.MIN"), 7, &files).has_value());
-  EXPECT_FALSE(TextOutput::open(tmp.name("LINK.MIN"), 7, &files).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("Q88.MIN"), 7, &files).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("LINK.MIN"), 7, &files).has_value());
   EXPECT_EQ(tmp.read("Q88.MIN"), "bank\n");
 
-  auto listing = TextOutput::open(tmp.name("SUMMARY.DAT"), 7, &files);
+  auto listing = TextOutput::open(tmp.file("SUMMARY.DAT"), 7, &files);
   ASSERT_TRUE(listing.has_value());
-  EXPECT_FALSE(TextOutput::open(tmp.name("SUMMARY.DAT"), 8, &files).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("SUMMARY.DAT"), 8, &files).has_value());
   listing->write("x");
-  EXPECT_FALSE(TextInput::open(tmp.name("summary.dat"), 5, &files).has_value());
+  EXPECT_FALSE(TextInput::open(tmp.file("summary.dat"), 5, &files).has_value());
   listing->close();
-  EXPECT_TRUE(TextInput::open(tmp.name("summary.dat"), 5, &files).has_value());
+  EXPECT_TRUE(TextInput::open(tmp.file("summary.dat"), 5, &files).has_value());
 
   bank.reset();
   again.reset();
-  auto overwrite = TextOutput::open(tmp.name("Q88.MIN"), 7, &files);
+  auto overwrite = TextOutput::open(tmp.file("Q88.MIN"), 7, &files);
   EXPECT_TRUE(overwrite.has_value());
   overwrite.reset();
   EXPECT_EQ(files.size(), 0U);
@@ -195,13 +195,13 @@ TEST(OpenFiles, CopiesOfAnInputHoldTheClaimUntilTheLastGoes) {
   TempFolder tmp;
   tmp.write("ROCK.CMP", "x\n");
   OpenFiles files;
-  auto in = TextInput::open(tmp.name("ROCK.CMP"), 15, &files);
+  auto in = TextInput::open(tmp.file("ROCK.CMP"), 15, &files);
   ASSERT_TRUE(in.has_value());
   auto copy = *in;
   in.reset();
-  EXPECT_FALSE(TextOutput::open(tmp.name("ROCK.CMP"), 7, &files).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("ROCK.CMP"), 7, &files).has_value());
   copy = TextInput::from_text("", "none");
-  EXPECT_TRUE(TextOutput::open(tmp.name("ROCK.CMP"), 7, &files).has_value());
+  EXPECT_TRUE(TextOutput::open(tmp.file("ROCK.CMP"), 7, &files).has_value());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/text_file.hpp"
 #include "solutions_fixtures.hpp"
+#include "temp_folder.hpp"
 #include "thermo/constants.hpp"
 #include "thermo/records/solutions.hpp"
 #include "thermo/solutions/activity.hpp"
@@ -149,7 +150,7 @@ TEST(EndMemberActivity, OrthopyroxeneRuleForItsThirdEndMember) {
 }
 
 TEST(EndMemberActivity, WritesTheActivityTableRow) {
-  const testing::TempFolder folder("scr");
+  const koy_test::TempFolder folder("scr");
   const SolutionModels models = garnet(1, 1000.0);
   const double p = 5000.0;
   const double tk = 1073.15;
