@@ -18,9 +18,8 @@ class TempFolder {
  public:
   /// A new folder under the system's temporary folder, named after `tag` and made unique.
   explicit TempFolder(std::string_view tag = "test") {
-    std::string pattern = (std::filesystem::temp_directory_path() /
-                           ("koy-" + std::string(tag) + "-XXXXXX"))
-                              .string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("koy-" + std::string(tag) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
     path_ = pattern;
   }
