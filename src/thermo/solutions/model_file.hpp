@@ -26,7 +26,11 @@ struct ModelFileDialect {
 };
 
 inline constexpr ModelFileDialect koy_model_file{};
-inline constexpr ModelFileDialect averaging_model_file{18, false, false, false, true};
+inline constexpr ModelFileDialect averaging_model_file{.max_models = 18,
+                                                       .margules_header = false,
+                                                       .whole_number_catfac = false,
+                                                       .single_precision_w = false,
+                                                       .averaging_messages = true};
 
 /// `SSREAD`: reads every model of the file `models.solfil` into `models.models`. Only the W
 /// lines of each model's selected option (`ioptss`) are kept; the selected options, site
