@@ -28,10 +28,9 @@ struct ShownAfterwards {
   }
 };
 
+// An interactive run, or batch.dat in a terminal: the screens are drawn either way, and a batch
+// run reads no key on the unit and completion screens.
 void run_on_screens(const std::string& tail) {
-  if (!platform::video::Terminal::available()) {
-    throw platform::InputFault("koy needs a terminal for its screens; koy /B runs batch.dat");
-  }
   ShownAfterwards warnings;
   platform::video::Adapter adapter;
   platform::video::TerminalScreen terminal(adapter);
@@ -45,11 +44,12 @@ void run_on_screens(const std::string& tail) {
   hooks.console = &console;
   hooks.questions = &screens;
   hooks.host = &screens;
-  hooks.calculator =
-      [&trace, traced = diagram::tracing_calculator(trace)](diagram::CompositionContext& context) {
-        trace.set_limits(&context.settings.limits);
-        return traced(context);
-      };
+  hooks.calculator = [&trace, &screens, traced = diagram::tracing_calculator(trace)](
+                         diagram::CompositionContext& context) {
+    trace.set_limits(&context.settings.limits);
+    screens.set_axis_titles(context.settings.diag.idiag, context.axlab);
+    return traced(context);
+  };
   hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun run(hooks);
   diagram::kelmsystem(tail, run, screens, console);
@@ -60,10 +60,16 @@ void run_on_screens(const std::string& tail) {
 int main(int argc, char** argv) {
   return platform::run_program([&] {
     const std::string tail = platform::command_tail(argc, argv);
-    if (!diagram::parse_command_tail(tail).batch) {
+    const bool batch = diagram::parse_command_tail(tail).batch;
+    const bool terminal = platform::video::Terminal::available();
+    if (!batch && !terminal) {
+      throw platform::InputFault("koy needs a terminal for its screens; koy /B runs batch.dat");
+    }
+    if (terminal) {
       run_on_screens(tail);
       return;
     }
+    // Batch without a terminal: plain lines on standard output.
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;

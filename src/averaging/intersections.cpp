@@ -1,6 +1,9 @@
 #include "averaging/intersections.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "averaging/geometry.hpp"
@@ -96,8 +99,9 @@ class Intersector {
       bj = close(*c.y, *c.x, curve(j));
       if (!bi || !bj || pass > 10) break;
     }
-    report_.screen("(29X,2I3,' - INTERSECTION OUTSIDE P-T OF DIAGRAM')",
-                   {static_cast<long long>(i + 1), static_cast<long long>(j + 1)});
+    const std::string a = number_in_list(i + 1, 3), b = number_in_list(j + 1, 3);
+    report_.screen("(29X,2A,' - INTERSECTION OUTSIDE P-T OF DIAGRAM')",
+                   {std::string_view{a}, std::string_view{b}});
     ++set_.outside;
   }
 
@@ -141,14 +145,32 @@ class Intersector {
     return (x - c.x[a]) * (x - c.x[a + 1]) <= 0.0 && (y - c.y[a]) * (y - c.y[a + 1]) <= 0.0;
   }
 
-  /// `CONVRG`: tests one crossing for parallelism and records it with its weight.
+  /// `CONVRG`: tests one crossing for parallelism and records it with its weight. A value that
+  /// cannot be written names the routine and the pressure and temperature of the crossing.
   void convrg(double y, double x, double angle1, double angle2, int i, int j,
               bool parallel_only = false) {
+    try {
+      test_and_record(y, x, angle1, angle2, i, j, parallel_only);
+    } catch (platform::RunTimeError& error) {
+      error.add_caller("CONVRG");
+      error.add_detail("Equilibria " + std::to_string(i + 1) + " and " + std::to_string(j + 1));
+      if (!parallel_only) {
+        const EvaluationPoint at = evaluation_point(plot_, y, x);
+        std::array<char, 80> text{};
+        std::snprintf(text.data(), text.size(), "P = %.6g bar, T = %.6g C", at.bar, at.celsius);
+        error.add_detail(text.data());
+      }
+      throw;
+    }
+  }
+
+  void test_and_record(double y, double x, double angle1, double angle2, int i, int j,
+                       bool parallel_only) {
     if (parallel_only || std::abs(angle1 - angle2) < slope_limit_) {
       ++set_.parallel;
-      report_.screen(
-          "(30X,' PARALLEL EQUILIBRIA: ',2I2,2F8.3)",
-          {static_cast<long long>(i + 1), static_cast<long long>(j + 1), angle1, angle2});
+      const std::string a = number_in_list(i + 1, 2), b = number_in_list(j + 1, 2);
+      report_.screen("(30X,' PARALLEL EQUILIBRIA: ',2A,2F8.3)",
+                     {std::string_view{a}, std::string_view{b}, angle1, angle2});
       return;
     }
     if (angle1 < 0.0) angle1 += 180.0;
@@ -175,8 +197,9 @@ class Intersector {
     const double weight = std::abs(a.dsr * b.dsr * b.dvr * a.dvr / a.rlnk / b.rlnk) * angle;
 
     report_.flog("(2(F10.2,','))", {y, x});
-    report_.both("(' PT INTERSECTION: ',2I3,2F9.2)",
-                 {static_cast<long long>(i + 1), static_cast<long long>(j + 1), y, x});
+    const std::string na = number_in_list(i + 1, 3), nb = number_in_list(j + 1, 3);
+    report_.both("(' PT INTERSECTION: ',2A,2F9.2)",
+                 {std::string_view{na}, std::string_view{nb}, y, x});
     set_.sumw += weight;
     set_.sumwy += y * weight;
     set_.sumwx += x * weight;

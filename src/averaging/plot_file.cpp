@@ -33,8 +33,8 @@ class PlotReader {
 
   std::optional<PlotContents> read() {
     if (!read_head()) {
-      report_.both("(' Plot file ',A,' ends before its limits record: not averaged')",
-                   {std::string_view{file_.name()}});
+      report_.refusal("(' Plot file ',A,' ends before its limits record: not averaged')",
+                      {std::string_view{file_.name()}});
       return std::nullopt;
     }
     while (auto block = next_header()) {

@@ -1,5 +1,7 @@
 #include "averaging/program.hpp"
 
+#include <filesystem>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +9,9 @@
 #include "averaging/ptav.hpp"
 #include "averaging/report.hpp"
 #include "averaging/texts.hpp"
+#include "diagram/run_names.hpp"
 #include "diagram/setup/config_file.hpp"
+#include "platform/dos_path.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/bank/data_bank.hpp"
@@ -17,10 +21,23 @@ namespace {
 
 constexpr std::size_t max_base_length = 36;
 
+/// Whether two names are one file: the same existing file, or the same path as DOS finds it.
+bool same_file(const std::string& a, const std::string& b) {
+  const std::filesystem::path pa = platform::find_dos_path(a);
+  const std::filesystem::path pb = platform::find_dos_path(b);
+  std::error_code error;
+  if (std::filesystem::equivalent(pa, pb, error)) return true;
+  return std::filesystem::absolute(pa, error).lexically_normal() ==
+         std::filesystem::absolute(pb, error).lexically_normal();
+}
+
 /// `VULREAD`: every mineral and gas of the data bank.
 thermo::PhaseTable vulread(const std::string& name, platform::Console& console,
                            platform::OpenFiles& files) {
   auto bank = platform::TextInput::open(name, 3, &files);
+  if (!bank && !files.refusal().empty()) {
+    throw platform::InputFault("Cannot read the data bank: " + files.refusal());
+  }
   if (!bank) {
     throw platform::RunTimeError("cannot open the data bank " + name, "VULREAD",
                                  platform::RecordPlace{name, 0, 3, {}});
@@ -40,15 +57,23 @@ class Quorvex {
       : console_(console), messages_(batch_messages) {}
 
   platform::ExitStatus run(std::string_view command_tail) {
-    flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
-    if (!flog_) {
-      throw platform::RunTimeError("cannot open flog.dat", "QUORVEX",
-                                   platform::RecordPlace{"flog.dat", 0, 37, {}});
-    }
+    // The inputs known at the start are claimed before the results log, so that the log can
+    // never be one of them.
     const diagram::QuorvexConfig config = diagram::read_quorvex_config(
         platform::TextInput::open(diagram::config_file_name, diagram::config_unit, &files_));
     settings_.slope_limit = config.slope_limit;
     settings_.model_file = config.model_file.value_or("");
+    files_.hold_input(settings_.model_file);
+    const bool batch_run = batch_requested(command_tail);
+    if (batch_run) hold_batch_files();
+    flog_ = platform::TextOutput::open("flog.dat", 37, &files_);
+    if (!flog_ && !files_.refusal().empty()) {
+      throw platform::InputFault("Cannot write flog.dat: " + files_.refusal());
+    }
+    if (!flog_) {
+      throw platform::RunTimeError("cannot open flog.dat", "QUORVEX",
+                                   platform::RecordPlace{"flog.dat", 0, 37, {}});
+    }
     screen(
         "('         QUORVEX (version 2.01)       ',/,/,' Default thermodynamic data file = ',A50)",
         {std::string_view{padded(config.data_bank, 50)}});
@@ -58,13 +83,13 @@ class Quorvex {
     const std::string bank_name =
         blank(reply.substr(0, 5)) ? config.data_bank : right_trimmed(reply);
     bank_ = vulread(bank_name, console_, files_);
-    if (batch_requested(command_tail)) {
+    if (batch_run) {
       batch();
     } else {
       interactive();
     }
     flog_->close();
-    if (result_) result_->close();
+    for (ResultFile& r : results_) r.file.close();
     return skipped_ ? platform::ExitStatus::bad_input : platform::ExitStatus::normal;
   }
 
@@ -91,7 +116,7 @@ class Quorvex {
     const std::string line = padded(name, 40);
     flog_->write(platform::write_record("(A40)", {std::string_view{line}}));
     result_->write(platform::write_record("(A40)", {std::string_view{line}}));
-    Report report(console_, &*result_, &*flog_);
+    Report report(console_, result_, &*flog_, &messages_);
     note(ptav(settings_, given_, "", *plot, bank_, console_, report, &files_));
   }
 
@@ -100,13 +125,40 @@ class Quorvex {
     if (outcome == PtavOutcome::not_averaged) skipped_ = true;
   }
 
+  /// Makes `name` the result file. Each is opened once in a run and stays open to its end, so
+  /// that a list named again, on any later line, adds to its results instead of emptying them.
   bool open_result(const std::string& name) {
-    if (result_ && result_name_ == name) return true;
-    if (result_) result_->close();
-    result_.reset();
-    result_ = platform::TextOutput::open(name, 7, &files_);
-    result_name_ = result_ ? name : std::string{};
-    return result_.has_value();
+    for (ResultFile& r : results_) {
+      if (same_file(r.name, name)) {
+        result_ = &r.file;
+        return true;
+      }
+    }
+    auto file = platform::TextOutput::open(name, 7, &files_);
+    if (!file) return false;
+    results_.push_back({name, std::move(*file)});
+    result_ = &results_.back().file;
+    return true;
+  }
+
+  /// Claims every file that the lines of BATCH.DAT will read, their lists and the rock and
+  /// plot files of the lists, so that no result file can be opened on one of them.
+  void hold_batch_files() {
+    files_.hold_input("BATCH.DAT");
+    auto file = platform::TextInput::open("BATCH.DAT", 21);
+    if (!file) return;
+    int run = 0;
+    while (auto record = file->next()) {
+      ++run;
+      if (blank(padded(record->text, 10))) continue;
+      const auto line = parse_batch_line(record->text, record->place);
+      if (!line) continue;
+      const std::string list_file = list_name(*line);
+      files_.hold_input(list_file);
+      if (auto list = platform::TextInput::open(list_file, 12)) {
+        hold_listed_files(*line, std::move(*list), run);
+      }
+    }
   }
 
   void batch() {
@@ -114,15 +166,14 @@ class Quorvex {
     if (!file) {
       throw platform::InputFault(" Cannot open file BATCH.DAT - must be in correct path");
     }
+    // Every line has its number, as in koy, so that the plot files koy wrote are found: a
+    // blank line, or one without a composition list, is a run of koy alone.
     int run = 0;
     while (auto record = file->next()) {
       ++run;
-      if (blank(padded(record->text, 10))) {
-        run = 0;  // a blank line starts the numbering again
-        continue;
-      }
+      if (blank(padded(record->text, 10))) continue;
       const auto line = parse_batch_line(record->text, record->place);
-      if (!line) continue;  // a run of koy alone: it keeps its number
+      if (!line) continue;
       batch_line(*line, run);
     }
   }
@@ -137,9 +188,15 @@ class Quorvex {
                                  {std::string_view{padded(line.field5, 40)}}));
       return;
     }
+    // The files the list names are claimed before its result file is opened.
+    hold_listed_files(line, *list, run);
     // The line's values; what the keyboard gives in their place lasts for the rest of the list.
     given_.values = {line.given_x, line.given_y};
     while (auto entry = list->next()) {
+      if (diagram::blank_entry(*entry)) {
+        note_blank_entry(*list);
+        continue;
+      }
       const CompositionFiles names =
           composition_files(line, right_trimmed(padded(entry->text, 40)), run);
       auto plot = platform::TextInput::open(names.plot, 3, &files_);
@@ -153,18 +210,40 @@ class Quorvex {
     }
   }
 
+  void hold_listed_files(const BatchLine& line, platform::TextInput list, int run) {
+    while (auto entry = list.next()) {
+      if (diagram::blank_entry(*entry)) continue;
+      const CompositionFiles names =
+          composition_files(line, right_trimmed(padded(entry->text, 40)), run);
+      files_.hold_input(names.composition);
+      files_.hold_input(names.plot);
+    }
+  }
+
+  /// A blank entry names no rock: it is passed over, as koy passes it over, and said so.
+  void note_blank_entry(const platform::TextInput& list) {
+    messages_ << right_trimmed(diagram::blank_entry_message(list)) << '\n';
+  }
+
   /// A message of the batch, which then goes on; the program ends with status 2.
   void batch_message(const std::vector<std::string>& records) {
     messages_ << right_trimmed(records[0]) << '\n';
     skipped_ = true;
   }
 
-  /// The result file of a list, named after it; false, with a message, when it cannot be had.
+  /// The result file of a list, named after it; false, with a message on the screen and on
+  /// standard error, when it cannot be had.
   bool open_list_result(const std::string& list_file) {
     const std::string base = base_of(list_file);
-    if (base.size() <= max_base_length && open_result(base + ".AVG")) return true;
-    console_.write_record(
-        platform::free_format({"Error opening output file ", std::string_view{list_file}}));
+    const std::string name = base + ".AVG";
+    if (base.size() <= max_base_length && open_result(name)) return true;
+    const std::string message =
+        platform::free_format({"Error opening output file ", std::string_view{name}});
+    console_.write_record(message);
+    messages_ << platform::screen_text(message) << '\n';
+    if (base.size() <= max_base_length && !files_.refusal().empty()) {
+      messages_ << files_.refusal() << '\n';
+    }
     skipped_ = true;
     return false;
   }
@@ -175,16 +254,20 @@ class Quorvex {
     flog_->write(head);
     result_->write(head);
     for (const auto& r : head) console_.write_record(r);
-    Report report(console_, &*result_, &*flog_);
+    Report report(console_, result_, &*flog_, &messages_);
     note(ptav(settings_, given_, names.composition, plot, bank_, console_, report, &files_));
   }
 
   platform::Console& console_;
   std::ostream& messages_;
-  platform::OpenFiles files_;
+  platform::OpenFiles files_{platform::OpenFiles::Keep::inputs};
   std::optional<platform::TextOutput> flog_;
-  std::optional<platform::TextOutput> result_;
-  std::string result_name_;
+  struct ResultFile {
+    std::string name;
+    platform::TextOutput file;
+  };
+  std::list<ResultFile> results_;           ///< every result file of the run, open to its end
+  platform::TextOutput* result_ = nullptr;  ///< the one being written
   thermo::PhaseTable bank_;
   AveragingSettings settings_;
   GivenAnswers given_;

@@ -44,8 +44,9 @@ struct CompositionFiles {
 };
 CompositionFiles composition_files(const BatchLine& line, std::string_view cmp, int run);
 
-/// Runs the program on its command tail. Messages of the batch (a list or a plot file that
-/// cannot be opened) go to `batch_messages`; the program then goes on, and ends with status 2.
+/// Runs the program on its command tail. Messages of the batch (a list, a plot file or a result
+/// file that cannot be opened) go to `batch_messages`, standard error, as does the reason for a
+/// plot file that is not averaged; the program then goes on, and ends with status 2.
 platform::ExitStatus run_quorvex(std::string_view command_tail, platform::Console& console,
                                  std::ostream& batch_messages);
 

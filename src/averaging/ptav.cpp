@@ -67,10 +67,16 @@ std::string composition_file_name(std::string_view cmpfile, platform::Console& c
 std::optional<double> typed_value(platform::Console& console, std::string_view question) {
   console.write_record(platform::free_format({question}));
   console.write_record(platform::free_format({" or BLANK_LINE for averages of both: "}));
-  const std::string reply = padded(platform::read_answer(console, "PTAV"), 20);
+  const std::string typed = platform::read_answer(console, "PTAV");
+  const std::string reply = padded(typed, 20);
   if (reply[0] == ' ') return std::nullopt;
   // F12.3: a value typed without a decimal point is taken in thousandths.
-  return platform::read_record(reply.substr(0, 12), "(F12.3)").real(0);
+  const std::optional<double> value = platform::parse_real_field(reply.substr(0, 12), 3);
+  if (!value) {
+    throw platform::InputFault("The answer \"" + typed + "\" to \"" + right_trimmed(question) +
+                               "\" is not a number");
+  }
+  return value;
 }
 
 void settle_given_values(const PlotContents& plot, GivenAnswers& given,
@@ -109,7 +115,12 @@ thermo::SolutionModels read_rock(const PlotContents& plot, const std::string& mo
   thermo::SolutionModels models;
   models.solfil = model_file.empty() ? "solid.sln" : model_file;
   if (!plot.model_lines.empty()) {
-    thermo::ssread(models, thermo::averaging_model_file, files);
+    if (thermo::ssread(models, thermo::averaging_model_file, files) ==
+        thermo::ModelFileRead::cut_at_limit) {
+      report.screen(std::vector<std::string>{platform::free_format(
+          {"Maximum # of solution phases exceeded ",
+           static_cast<long long>(thermo::averaging_model_file.max_models)})});
+    }
     models_in_use(plot, models);
   }
   if (models.in_use.empty()) {
@@ -157,6 +168,45 @@ std::vector<double> mole_fractions(const thermo::PhaseTable& bank, const EndMemb
   return x;
 }
 
+/// The stages of `PTAV`.
+PtavOutcome average_plot_file(const AveragingSettings& settings, GivenAnswers& given,
+                              std::string_view cmpfile, platform::TextInput& plot_file,
+                              const thermo::PhaseTable& bank, platform::Console& console,
+                              Report& report, platform::OpenFiles* files) {
+  // Stage 1: the plot file, its models and the rock.
+  auto read = read_plot_file(plot_file, bank, settings.slope_limit, report);
+  if (!read) return PtavOutcome::not_averaged;
+  PlotContents& plot = *read;
+  if (!limits_usable(plot.box)) {
+    report.refusal("(' Plot file ',A,' has limits of no extent: not averaged')",
+                   {std::string_view{plot_file.name()}});
+    return PtavOutcome::not_averaged;
+  }
+  const thermo::SolutionModels models =
+      read_rock(plot, settings.model_file, cmpfile, console, report, files);
+  const EndMemberMap endmember_of = map_endmembers(plot, bank, models);
+  list_equilibria(plot, endmember_of, models, report);
+
+  // Stage 2: the intersections, with a given value as an extra straight curve.
+  settle_given_values(plot, given, console);
+  std::optional<int> artificial;
+  if (given.values.any()) {
+    artificial = static_cast<int>(plot.equilibria.size());
+    plot.equilibria.push_back(artificial_equilibrium(plot.box, given.values));
+  }
+  IntersectionSet set = intersect_all(plot, artificial, bank, settings.slope_limit, report);
+  if (set.points.empty()) {
+    report.screen(no_intersections);
+    report.result(no_intersections);
+    return PtavOutcome::no_intersections;
+  }
+
+  // Stages 3 to 5: average, refine, tabulate and exclude.
+  const AveragingInputs inputs{bank, given.values, mole_fractions(bank, endmember_of, models)};
+  return average_and_refine(plot, set, inputs, report) ? PtavOutcome::averaged
+                                                       : PtavOutcome::not_averaged;
+}
+
 }  // namespace
 
 double mole_fraction(const thermo::SolutionModel& model, int endmember) {
@@ -201,38 +251,12 @@ double rlnk(const Equilibrium& eq, const EndMemberMap& endmember_of,
 PtavOutcome ptav(const AveragingSettings& settings, GivenAnswers& given, std::string_view cmpfile,
                  platform::TextInput& plot_file, const thermo::PhaseTable& bank,
                  platform::Console& console, Report& report, platform::OpenFiles* files) {
-  // Stage 1: the plot file, its models and the rock.
-  auto read = read_plot_file(plot_file, bank, settings.slope_limit, report);
-  if (!read) return PtavOutcome::not_averaged;
-  PlotContents& plot = *read;
-  if (!limits_usable(plot.box)) {
-    report.both("(' Plot file ',A,' has limits of no extent: not averaged')",
-                {std::string_view{plot_file.name()}});
-    return PtavOutcome::not_averaged;
+  try {
+    return average_plot_file(settings, given, cmpfile, plot_file, bank, console, report, files);
+  } catch (platform::RunTimeError& error) {
+    error.add_caller("PTAV");
+    throw;
   }
-  const thermo::SolutionModels models =
-      read_rock(plot, settings.model_file, cmpfile, console, report, files);
-  const EndMemberMap endmember_of = map_endmembers(plot, bank, models);
-  list_equilibria(plot, endmember_of, models, report);
-
-  // Stage 2: the intersections, with a given value as an extra straight curve.
-  settle_given_values(plot, given, console);
-  std::optional<int> artificial;
-  if (given.values.any()) {
-    artificial = static_cast<int>(plot.equilibria.size());
-    plot.equilibria.push_back(artificial_equilibrium(plot.box, given.values));
-  }
-  IntersectionSet set = intersect_all(plot, artificial, bank, settings.slope_limit, report);
-  if (set.points.empty()) {
-    report.screen(no_intersections);
-    report.result(no_intersections);
-    return PtavOutcome::no_intersections;
-  }
-
-  // Stages 3 to 5: average, refine, tabulate and exclude.
-  const AveragingInputs inputs{bank, given.values, mole_fractions(bank, endmember_of, models)};
-  return average_and_refine(plot, set, inputs, report) ? PtavOutcome::averaged
-                                                       : PtavOutcome::not_averaged;
 }
 
 }  // namespace averaging

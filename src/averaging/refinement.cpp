@@ -18,10 +18,19 @@ using thermo::single;
 constexpr int max_passes = 100;  ///< a bound on the refinement; it normally ends in a few
 constexpr std::string_view table_header =
     "(/,' Tot Ints # Used   Yavg     Ydev       Xavg      Xdev')";
-constexpr std::string_view table_row = "(3X,I3,5X,I3,2X,F9.2,F9.2,F10.2,F10.2)";
 
 long long ll(int v) {
   return static_cast<long long>(v);
+}
+
+/// A row of the average table, (3X,I3,5X,I3,2X,F9.2,F9.2,F10.2,F10.2): the counts, then the
+/// means and deviations, or dashes for a pass whose weights sum to zero.
+std::string table_row(int total, const Average& a) {
+  const auto value = [&a](double v, int width) {
+    return fixed_or_dash(a.computed() ? std::optional<double>(v) : std::nullopt, width, 2);
+  };
+  return "   " + count_field(total, 3) + "     " + count_field(a.used, 3) + "  " + value(a.ym, 9) +
+         value(a.yd, 9) + value(a.xm, 10) + value(a.xd, 10);
 }
 
 bool contains(const Equilibrium& eq, int phase) {
@@ -70,8 +79,11 @@ class Averager {
         neq_(static_cast<int>(set.nuseq.size()) - (in.given.any() ? 1 : 0)) {}
 
   std::optional<AveragingResult> run() {
-    if (!(set_.sumw > 0.0)) {
-      report_.both(
+    // The first average is computed as every pass computes its own, so that a pass that takes
+    // all the intersections has this very average.
+    result_.first = accumulate([](const Intersection&) { return true; }, nullptr, nullptr);
+    if (!(result_.first.wsum > 0.0)) {
+      report_.refusal(
           "(' !! The weights of the intersections sum to zero: no average is computed !!')");
       return std::nullopt;
     }
@@ -86,28 +98,19 @@ class Averager {
   Equilibrium& eq(int n) { return plot_.equilibria[static_cast<std::size_t>(n)]; }
   int nint() const { return static_cast<int>(set_.points.size()); }
 
-  void write_row(const Average& a) {
-    report_.both(table_row, {ll(nint()), ll(a.used), a.ym, a.yd, a.xm, a.xd});
-  }
+  void write_row(const Average& a) { report_.both(std::vector<std::string>{table_row(nint(), a)}); }
 
+  /// The table of the first average, and the reaction table at it.
   void first_average() {
-    Average& a = result_.first;
-    a.used = nint();
-    a.wsum = set_.sumw;
-    a.ym = set_.sumwy / set_.sumw;
-    a.xm = set_.sumwx / set_.sumw;
-    double sy = 0.0, sx = 0.0;
-    for (const Intersection& p : set_.points) {
-      sy += (p.y - a.ym) * (p.y - a.ym);
-      sx += (p.x - a.xm) * (p.x - a.xm);
-    }
-    a.yd = std::sqrt(sy / nint());
-    a.xd = std::sqrt(sx / nint());
+    const Average& a = result_.first;
     report_.both(table_header);
     report_.flog("(4(F10.2,','))", {a.ym, a.yd, a.xm, a.xd});
     write_row(a);
-    report_.both("(' # INTERSECTIONS OUTSIDE DIAGRAM LIMITS = ',I3)", {ll(set_.outside)});
-    report_.both("(' # INTERSECTIONS DISCARDED DUE TO PARALLELISM = ',I3)", {ll(set_.parallel)});
+    const std::string outside = count_field(set_.outside, 3);
+    const std::string parallel = count_field(set_.parallel, 3);
+    report_.both("(' # INTERSECTIONS OUTSIDE DIAGRAM LIMITS = ',A)", {std::string_view{outside}});
+    report_.both("(' # INTERSECTIONS DISCARDED DUE TO PARALLELISM = ',A)",
+                 {std::string_view{parallel}});
     evaluate_at(a);
     eqmnum(a.ym, a.xm, set_.nuseq, true);
     report_.both("(/,' Refining average by discarding intersections outside of 1.5 sigma')");
@@ -123,14 +126,21 @@ class Averager {
     }
   }
 
-  /// The means and deviations of the intersections that `take` selects; counts their use.
+  /// The means and deviations of the intersections that `take` selects; counts their use. The
+  /// means are taken about the first intersection chosen, so that intersections that all lie
+  /// at one value (those of a given value) give that value exactly, and a deviation of 0.
   template <class Take>
   Average accumulate(Take take, std::vector<int>* nuseq, std::vector<int>* covered) {
     Average a;
     double wy = 0.0, wx = 0.0;
+    double y0 = 0.0, x0 = 0.0;
     std::vector<const Intersection*> chosen;
     for (const Intersection& p : set_.points) {
       if (!take(p)) continue;
+      if (chosen.empty()) {
+        y0 = p.y;
+        x0 = p.x;
+      }
       chosen.push_back(&p);
       if (nuseq != nullptr) {
         ++(*nuseq)[static_cast<std::size_t>(p.a)];
@@ -146,12 +156,12 @@ class Averager {
       }
       ++a.used;
       a.wsum += p.w;
-      wy += static_cast<double>(p.w) * p.y;
-      wx += static_cast<double>(p.w) * p.x;
+      wy += static_cast<double>(p.w) * (p.y - y0);
+      wx += static_cast<double>(p.w) * (p.x - x0);
     }
     if (a.used > 0 && a.wsum > 0.0) {
-      a.ym = wy / a.wsum;
-      a.xm = wx / a.wsum;
+      a.ym = y0 + wy / a.wsum;
+      a.xm = x0 + wx / a.wsum;
     }
     if (a.used > 1) {
       double sy = 0.0, sx = 0.0;
@@ -196,6 +206,12 @@ class Averager {
       const std::size_t retained_outliers = outliers.size();
       std::vector<int> covered;
       current = refinement_pass(current, outliers, covered);
+      if (!current.computed()) {
+        report_.both(
+            "(' !! The weights of these intersections sum to zero: preceding average "
+            "retained !!')");
+        break;
+      }
       if (spread_exceeded(current) && !stop) outlier_table(current, outliers, common);
       if (!another_pass(current, covered, outliers.size(), retained_outliers, stop)) break;
       if (pass >= max_passes) {
@@ -221,7 +237,8 @@ class Averager {
     last_used_ = current.used;
     if (current.used < nint()) {
       report_.both(table_header);
-      report_.flog("(4(F10.2,','))", {current.ym, current.yd, current.xm, current.xd});
+      if (current.computed())
+        report_.flog("(4(F10.2,','))", {current.ym, current.yd, current.xm, current.xd});
       write_row(current);
     }
     return current;
@@ -322,17 +339,18 @@ class Averager {
     const std::vector<int> control =
         controlling_equilibria(std::span<const int>(nuseq.data(), static_cast<std::size_t>(neq_)));
     for (int n = 0; n < neq_; ++n) {
-      report_.both("(2X,I3,11X,I3,6X,F8.1,3X,F8.2,3X,F20.4)",
-                   {ll(n + 1), ll(nuseq[static_cast<std::size_t>(n)]), eq(n).dsr, eq(n).dvr,
-                    reliability(n)});
+      const std::string use = count_field(nuseq[static_cast<std::size_t>(n)], 3);
+      report_.both("(2X,I3,11X,A,6X,F8.1,3X,F8.2,3X,F20.4)",
+                   {ll(n + 1), std::string_view{use}, eq(n).dsr, eq(n).dvr, reliability(n)});
     }
     if (control.size() >= 2) {
-      std::vector<FieldValue> numbers;
-      numbers.reserve(control.size());
-      for (const int n : control) numbers.emplace_back(ll(n + 1));
+      std::vector<std::string> texts;
+      texts.reserve(control.size());
+      for (const int n : control) texts.push_back(number_in_list(n + 1, 3));
+      const std::vector<FieldValue> numbers(texts.begin(), texts.end());
       report_.both(
           "(' First order reliability is proportional to S*V/RlnK',/,"
-          "' Intersections controlled by equilibria #: ',10I3)",
+          "' Intersections controlled by equilibria #: ',10A)",
           numbers);
     } else if (control.size() == 1) {
       report_.both(
@@ -396,10 +414,9 @@ class Averager {
           nullptr, nullptr);
       if (p == 0 && a.used < nint()) report_.both(table_header);
       const thermo::Phase& excluded = in_.bank.phases[static_cast<std::size_t>(phase)];
-      const std::string abbr = padded(excluded.abbr, 8);
-      report_.both("(3X,I3,5X,I3,2X,F9.2,F9.2,F10.2,F10.2,' excluding ',A8)",
-                   {ll(nint()), ll(a.used), a.ym, a.yd, a.xm, a.xd, std::string_view{abbr}});
-      if (a.used < 1 || !(a.wsum > 0.0)) continue;
+      report_.both(std::vector<std::string>{table_row(nint(), a) + " excluding " +
+                                            padded(excluded.abbr, 8)});
+      if (a.used < 1 || !a.computed()) continue;
       const Verdict v = judge(a, reference, plot_);
       if (v == Verdict::outside)
         report_.both("('      ** Results outside 2 sigma of average ** ')");
@@ -449,13 +466,23 @@ std::vector<int> controlling_equilibria(std::span<const int> nuseq) {
 }
 
 Verdict judge(const Average& a, const Average& r, const PlotContents& plot) {
+  // A coordinate in which the reference has no spread at all (that of a given value) decides
+  // nothing: its mean is no test of the pass, and its deviations neither.
+  const bool y_counts = r.yd != 0.0;
+  const bool x_counts = r.xd != 0.0;
+  const auto beyond = [](double mean, double ref, double dev) {
+    return mean < ref - 2.0 * dev || mean > ref + 2.0 * dev;
+  };
   Verdict v = Verdict::agrees;
-  const bool outside = a.ym < r.ym - 2.0 * r.yd || a.ym > r.ym + 2.0 * r.yd ||
-                       a.xm < r.xm - 2.0 * r.xd || a.xm > r.xm + 2.0 * r.xd;
-  if (outside)
-    v = (a.xd < 2.0 * r.xd && a.yd < 2.0 * r.yd) ? Verdict::outside : Verdict::outside_scatter;
-  if (a.xd < 0.5 * r.xd && a.xd >= plot.box.x200() && a.yd < 0.5 * r.yd && a.yd >= plot.box.y200())
-    v = Verdict::tighter;
+  const bool outside =
+      (y_counts && beyond(a.ym, r.ym, r.yd)) || (x_counts && beyond(a.xm, r.xm, r.xd));
+  if (outside) {
+    const bool tight = (!x_counts || a.xd < 2.0 * r.xd) && (!y_counts || a.yd < 2.0 * r.yd);
+    v = tight ? Verdict::outside : Verdict::outside_scatter;
+  }
+  const bool x_tighter = !x_counts || (a.xd < 0.5 * r.xd && a.xd >= plot.box.x200());
+  const bool y_tighter = !y_counts || (a.yd < 0.5 * r.yd && a.yd >= plot.box.y200());
+  if ((x_counts || y_counts) && x_tighter && y_tighter) v = Verdict::tighter;
   if (r.xd < plot.xspread && r.yd < plot.yspread) v = Verdict::none;
   if (a.xd < plot.box.x200() && a.yd < plot.box.y200()) v = Verdict::none;
   return v;

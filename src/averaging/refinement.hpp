@@ -19,6 +19,8 @@ struct Average {
   double ym = 0.0, yd = 0.0, xm = 0.0, xd = 0.0;
   int used = 0;
   double wsum = 0.0;
+  /// False when intersections were used but their weights sum to zero: no means then.
+  [[nodiscard]] bool computed() const { return used == 0 || wsum > 0.0; }
 };
 
 /// The equilibria that control an average: more than three times the mean use of the

@@ -14,7 +14,12 @@ namespace diagram {
 /// batch.log: the messages of every batch line, and whether any line ended early.
 class BatchLog {
  public:
-  BatchLog();
+  /// Opens batch.log and empties an old one. It is refused, as an input fault, when it is the
+  /// same file as batch.dat (claimed in `files`, which must outlive the log) or as any file
+  /// that a line of `batch_file` reads, and when it is no file that can be written without a
+  /// reader.
+  explicit BatchLog(platform::OpenFiles* files = nullptr,
+                    const platform::TextInput* batch_file = nullptr);
   void write(std::string_view record);
   /// A part of a line that was skipped (a composition): the record says why.
   void skipped(std::string_view record) {
@@ -31,6 +36,10 @@ class BatchLog {
   int failures_ = 0;
 };
 
+/// Where a fault lies, as batch.log gives it: "in FILE at line N", each part only where it is
+/// known; empty when neither is.
+std::string place_text(const platform::RecordPlace& place);
+
 /// What one run is asked to do.
 struct RunRequest {
   int irun = 0;         ///< batch line number; 0 interactively
@@ -38,7 +47,10 @@ struct RunRequest {
   Batch batch;
   std::string cmplst;  ///< composition-list file name; empty for one calculation
   platform::TextInput* composition_list = nullptr;  ///< unit 12, when the line names one
-  bool iseleq = false;                              ///< "/S"
+  /// The files the program holds around the run (batch.dat, batch.log, the list); null
+  /// interactively.
+  const platform::OpenFiles* program_files = nullptr;
+  bool iseleq = false;  ///< "/S"
   BatchLog* log = nullptr;
 };
 

@@ -53,6 +53,30 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
+/// A batch run shown on the screens: the status screen and the keys are the screens', and
+/// every warning also goes where a batch run without them writes it (the listing, batch.log).
+class ScreenedBatchHost final : public ReactionLoopHost {
+ public:
+  ScreenedBatchHost(ReactionLoopHost& screens, ReactionLoopHost& records)
+      : screens_(screens), records_(records) {}
+  void start(const LoopStart& start) override { screens_.start(start); }
+  void clear_step_mode() override { screens_.clear_step_mode(); }
+  void update(std::int64_t ipcrem, const ReactionCounters& counters,
+              std::optional<std::int64_t> npass) override {
+    screens_.update(ipcrem, counters, npass);
+  }
+  void poll_keys(const ReactionCounters& counters) override { screens_.poll_keys(counters); }
+  void warn(std::string_view message) override {
+    screens_.warn(message);
+    records_.warn(message);
+  }
+  void end_replayed_answers() override { screens_.end_replayed_answers(); }
+
+ private:
+  ReactionLoopHost& screens_;
+  ReactionLoopHost& records_;
+};
+
 /// Unit 6 named as a file on the unit screen: the run's screen records go to that file as
 /// written, vertical-spacing character and all, while the answers are still typed.
 class ScreenFile final : public platform::Console {
@@ -128,10 +152,12 @@ void write_plot_head(const PlotHead& head, PlotFileWriter& plot, PlotLabelWriter
 }
 
 /// The models' compositions and the fixed activities of a composition of the list; false, with
-/// a record in batch.log, when its file does not open.
+/// a record in batch.log, when its file does not open. Each composition starts again from the
+/// activities of the set-up, so that none keeps a fixed activity of the one before.
 bool read_composition(const std::string& composition_file, thermo::SolutionModels& models,
                       thermo::PhaseTable& table, PlotLabelWriter& labels,
                       platform::TextOutput& listing, platform::OpenFiles& claims, BatchLog* log) {
+  for (thermo::Phase& phase : table.phases) phase.act = phase.saved_act;
   if (thermo::slndef(composition_file, models, labels, &listing, thermo::koy_rock_file, &claims) ==
       thermo::RockFileStatus::cannot_open) {
     if (log) log->skipped(" Error opening composition file " + composition_file);
@@ -179,7 +205,8 @@ SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput*
 
 /// Calls calculate(plot file, its name, composition file) once on the run's plot file, or once
 /// for each composition of the list, each with a plot file of its own. A composition whose plot
-/// file cannot be opened is skipped, and the batch log says so.
+/// file cannot be opened (one that another composition of the run wrote among them) is
+/// skipped, and the batch log says so; so is a blank entry, which names no rock.
 void for_each_composition(const RunRequest& request, RunFiles& files, const std::string& plot_name,
                           const auto& calculate) {
   if (request.cmplst.empty() || !request.composition_list) {
@@ -188,6 +215,10 @@ void for_each_composition(const RunRequest& request, RunFiles& files, const std:
   }
   platform::TextInput& list = *request.composition_list;
   while (auto record = list.next()) {
+    if (blank_entry(*record)) {
+      if (request.log) request.log->write(blank_entry_message(list));
+      continue;
+    }
     const std::string name =
         right_trimmed(platform::read_record(record->text, "(A40)", record->place).text(0));
     const CompositionFiles names =
@@ -224,7 +255,13 @@ RunSummary KoyRun::run(const RunRequest& request) {
   if (!batch && !hooks_.questions) {
     throw platform::InputFault("This build has no screens: run koy /B with batch.dat");
   }
-  UnitSetup units = unitss(request.replay, request.batch, hooks_.questions);
+  RunInputs inputs;
+  inputs.program = request.program_files;
+  if (request.composition_list) {
+    inputs.compositions =
+        listed_composition_files(*request.composition_list, request.batch, request.cmplst);
+  }
+  UnitSetup units = unitss(request.replay, request.batch, hooks_.questions, inputs);
   summary.unitnm = units.unitnm;
   RunFiles& files = *units.files;
   const KoyConfig& config = units.config.config;
@@ -269,7 +306,12 @@ RunSummary KoyRun::run(const RunRequest& request) {
   setup_context.labels = &labels;
   setup_context.files = &files.claims;
   PlainHost plain(&console, &listing, request.log);
-  ReactionLoopHost& host = hooks_.host ? *hooks_.host : plain;
+  PlainHost batch_records(nullptr, &listing, request.log);
+  std::optional<ScreenedBatchHost> screened;
+  if (hooks_.host && batch) screened.emplace(*hooks_.host, batch_records);
+  ReactionLoopHost& host = screened      ? static_cast<ReactionLoopHost&>(*screened)
+                           : hooks_.host ? *hooks_.host
+                                         : plain;
   setup_context.warn = [&host](const std::string& w) { host.warn(w); };
   RunSetup setup = dmod1(setup_context, table, settings.diag, settings.state, axlab, models, recip);
   units.config.rest.reset();  // the configuration file is closed after the set-up
@@ -300,11 +342,12 @@ RunSummary KoyRun::run(const RunRequest& request) {
                       models.solfil,   setup.reacting(table) - table.ncomp};
   const auto calculate = [&](platform::TextOutput& plot_out, const std::string& pltfil,
                              const std::string& composition_file) {
-    for (thermo::Phase& phase : table.phases) phase.act = phase.saved_act;
     PlotFileWriter plot(plot_out);
     labels.set_plot(&plot_out);
     selection.nir = head.nir;
     write_plot_head(head, plot, labels, listing);
+    // A composition of the list brings its own rock file; a single calculation keeps the one
+    // the set-up read, with its fixed activities.
     if (!composition_file.empty() && !read_composition(composition_file, models, table, labels,
                                                        listing, files.claims, request.log)) {
       return;

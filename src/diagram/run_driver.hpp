@@ -59,7 +59,7 @@ void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs);
 
 /// What a run needs besides its answers.
 struct KoyRunHooks {
-  SetupQuestions* questions = nullptr;  ///< the screens; null in batch runs
+  SetupQuestions* questions = nullptr;  ///< the screens; null in batch runs without a terminal
   ReactionLoopHost* host = nullptr;     ///< status screen and warnings; a plain one when null
   CalculatorFactory calculator;
   /// The Gibbs energies of the composition's phases at the fixed point of a log a-log a diagram,

@@ -71,6 +71,27 @@ CompositionFiles composition_files(const Batch& batch, std::string_view cmplst,
   return files;
 }
 
+std::vector<std::string> listed_composition_files(platform::TextInput list, const Batch& batch,
+                                                  std::string_view cmplst) {
+  std::vector<std::string> names;
+  list.rewind();
+  while (auto entry = list.next()) {
+    if (blank_entry(*entry)) continue;
+    const std::string name = thermo::right_trimmed(std::string_view(entry->text).substr(0, 40));
+    names.push_back(composition_files(batch, cmplst, name, 0).composition_file);
+  }
+  return names;
+}
+
+bool blank_entry(const platform::Record& entry) {
+  return blank_columns(entry.text, 40);
+}
+
+std::string blank_entry_message(const platform::TextInput& list) {
+  return " Blank entry skipped in composition list " + list.name() + " at line " +
+         std::to_string(list.line());
+}
+
 std::string pressure_text(double bar) {
   return fixed_width(whole_number(bar) + " bar", 9);
 }

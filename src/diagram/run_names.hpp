@@ -9,6 +9,7 @@
 
 #include "diagram/records/run.hpp"
 #include "diagram/setup/questionnaire.hpp"
+#include "platform/text_file.hpp"
 
 namespace diagram {
 
@@ -23,6 +24,17 @@ struct CompositionFiles {
 /// the base of the composition name, ".p" and the batch line number.
 CompositionFiles composition_files(const Batch& batch, std::string_view cmplst,
                                    std::string_view composition, int irun);
+
+/// The rock files that a composition list names, in its order, blank entries passed over. The
+/// list is read from its start; the caller's copy keeps its place.
+std::vector<std::string> listed_composition_files(platform::TextInput list, const Batch& batch,
+                                                  std::string_view cmplst);
+
+/// An entry of a composition list that names no rock (blank up to column 40).
+bool blank_entry(const platform::Record& entry);
+
+/// The batch.log record of a blank entry, which both programs pass over.
+std::string blank_entry_message(const platform::TextInput& list);
 
 /// The fixed pressure as the titles show it: "5000 bar", padded to 9 characters.
 std::string pressure_text(double bar);

@@ -331,6 +331,9 @@ class DrawingFiles {
   void open(const std::string& name, platform::OpenFiles& files) {
     std::optional<platform::TextOutput> output =
         platform::TextOutput::open(name, outputs_.empty() ? 7 : 8, &files);
+    if (!output && !files.refusal().empty()) {
+      throw platform::InputFault("Cannot write the drawing file " + name + ": " + files.refusal());
+    }
     if (!output) {
       throw platform::InputFault("Cannot write the drawing file " + name +
                                  " (it cannot be created, or it is the plot file)");

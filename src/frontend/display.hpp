@@ -6,6 +6,7 @@
 // Rows and columns are 1-based, pixels 0-based. Texts are code page 437 bytes.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -72,11 +73,17 @@ class Display {
   virtual void put_char(char character, int foreground, int background, bool blink) = 0;
 
   // Keys and speaker.
+  /// `KBLINE`: reads a line of at most `max_length` characters with echo in `colour` from the
+  /// cursor; carriage return ends it. Returns the characters typed, control characters
+  /// included; a key beyond the limit clicks and is not stored.
+  virtual std::string kbline(int max_length, int colour) = 0;
   /// One poll; nullopt when no key is waiting.
   virtual std::optional<Key> poll_key() = 0;
   /// Waits, without using the processor, until a key arrives.
   virtual Key wait_key() = 0;
   virtual void beep() = 0;
+  /// Shows the screen as it stands now, for a screen that reads no key (batch mode).
+  virtual void show() = 0;
 
   // Graphics: they draw only while a graphics mode is set.
   virtual void plot_pixel(int x, int y, int colour) = 0;

@@ -10,23 +10,32 @@ namespace frontend {
 ScreenFrontEnd::ScreenFrontEnd(Display& display, TimeOfDay time_of_day)
     : display_(display), time_of_day_(std::move(time_of_day)), units_(display) {}
 
+void ScreenFrontEnd::read_display_lines() {
+  // The display lines and the run mode of the configuration file; a missing file gives the
+  // built-in defaults.
+  const diagram::KoyConfig config = diagram::load_koy_config().config;
+  disply_.adplin = config.adplin;
+  disply_.collin = config.collin;
+  disply_.sprlin = config.sprlin;
+  disply_.flplin = config.flplin;
+  disply_.scrmod = config.scrmod;
+  runmod_ = config.runmod;
+  floppy_reminder_ = config.floppy_reminder();
+}
+
 diagram::UnitScreenAnswer ScreenFrontEnd::unit_screen(const diagram::UnitNames& configured,
                                                       std::string_view message) {
-  if (is_blank_message(message)) {
-    // The display lines and the run mode of the configuration file; a missing file gives the
-    // built-in defaults.
-    const diagram::KoyConfig config = diagram::load_koy_config().config;
-    disply_.adplin = config.adplin;
-    disply_.collin = config.collin;
-    disply_.sprlin = config.sprlin;
-    disply_.flplin = config.flplin;
-    disply_.scrmod = config.scrmod;
-    runmod_ = config.runmod;
-    floppy_reminder_ = config.floppy_reminder();
-  }
+  if (is_blank_message(message)) read_display_lines();
   diagram::UnitScreenAnswer answer = units_.run(configured, message, floppy_reminder_);
   titles_.pltfil = answer.unitnm[diagram::UnitNames::plot];
   return answer;
+}
+
+void ScreenFrontEnd::batch_unit_screen(const diagram::UnitNames& configured,
+                                       const diagram::UnitNames& assigned) {
+  read_display_lines();
+  units_.show_batch(configured, floppy_reminder_);
+  titles_.pltfil = assigned[diagram::UnitNames::plot];
 }
 
 diagram::OptionAnswers ScreenFrontEnd::option_screen(int idiag,
@@ -35,7 +44,6 @@ diagram::OptionAnswers ScreenFrontEnd::option_screen(int idiag,
   diagram::OptionAnswers answer = options_->run(idiag, last.iptc);
   answer.xlen = last.xlen;
   answer.ylen = last.ylen;
-  titles_.idiag = idiag;
   return answer;
 }
 
@@ -43,8 +51,6 @@ diagram::PhaseSelectionAnswer ScreenFrontEnd::select_phases(const thermo::PhaseT
                                                             int idiag) {
   PhaseScreen screen(display_, phases, idiag, runmod_, {0.0, 0.0});
   PhaseScreenResult result = screen.run();
-  titles_.xlab = result.answer.xlab;
-  titles_.ylab = result.answer.ylab;
   return std::move(result.answer);
 }
 
@@ -56,6 +62,12 @@ bool ScreenFrontEnd::solution_models(thermo::SolutionModels& models, thermo::Pha
   }
   SolutionScreen screen(display_, models, phases, rock_reader_);
   return screen.run(restart);
+}
+
+void ScreenFrontEnd::set_axis_titles(int idiag, const diagram::AxLab& axlab) {
+  titles_.idiag = idiag;
+  titles_.xlab = axlab.xlab;
+  titles_.ylab = axlab.ylab;
 }
 
 void ScreenFrontEnd::start(const diagram::LoopStart& start) {
@@ -73,6 +85,8 @@ void ScreenFrontEnd::start(const diagram::LoopStart& start) {
   progress.ipcrem = 100;
   run_->set_progress(progress);
   run_->draw_status();
+  // Seen at least once, however fast the run (a batch run waits for no key).
+  display_.show();
 }
 
 void ScreenFrontEnd::clear_step_mode() {

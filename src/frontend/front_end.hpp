@@ -29,6 +29,8 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   // SetupQuestions
   diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,
                                         std::string_view message) override;
+  void batch_unit_screen(const diagram::UnitNames& configured,
+                         const diagram::UnitNames& assigned) override;
   diagram::OptionAnswers option_screen(int idiag, const diagram::OptionAnswers& last) override;
   diagram::PhaseSelectionAnswer select_phases(const thermo::PhaseTable& phases, int idiag) override;
   bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
@@ -47,12 +49,17 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   // CompletionScreen
   void show(const diagram::RunSummary& last, bool batch) override;
 
+  /// The axis titles of the live graph: the run's diagram type and `AXLAB`, however the
+  /// answers came (typed or replayed). Set before the reaction loop starts.
+  void set_axis_titles(int idiag, const diagram::AxLab& axlab);
   /// The screens of the running calculation, once the reaction loop has started.
   [[nodiscard]] RunScreens* run_screens() { return run_.get(); }
   /// Where the warnings of the run are kept, to be shown again once the terminal is back.
   void keep_warnings_in(std::vector<std::string>* sink) { warnings_ = sink; }
 
  private:
+  void read_display_lines();
+
   Display& display_;
   TimeOfDay time_of_day_;
   UnitScreen units_;

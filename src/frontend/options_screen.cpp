@@ -254,7 +254,8 @@ double OptionsScreen::read_number(const NumberField& field, char first) {
   for (;;) {
     prompt(field.prompt, 17);
     const std::string typed =
-        edit_line(display_, field.row, field.column, field.width, first).substr(0, field.read);
+        edit_line(display_, field.row, field.column, field.width, first, EscapeInField::ignored)
+            .text.substr(0, field.read);
     if (typed.find('.') == std::string::npos) {
       message(field.no_point);
       continue;
@@ -287,8 +288,11 @@ bool OptionsScreen::enter_value(int row, int column, char first) {
       r.value[0] = r.lower;
       message("Minimum value exceeded - defaul  t used");
     }
-    if (r.value[1] > r.upper) {
-      r.value[1] = r.upper;
+    // A fixed variable's second value is never shown nor typed: its own value is the one to
+    // keep within the bound.
+    float& top = r.value[r.count == 1 ? 0 : 1];
+    if (top > r.upper) {
+      top = r.upper;
       message("Maximum value exceeded - defaul  t used");
     }
   }
@@ -346,11 +350,11 @@ void OptionsScreen::read_geotherm() {
                                     : "Geotherm: input d1 and d2: P = 1 + d1(T-25) +d2(T-25)^2";
   blank(display_, 8, 4, 75, colour::white, colour::black);
   put_string(display_, 8, 4, text, 57, colour::white, colour::black);
-  // Two fields of ten columns: the twenty columns left on the row hold the whole answer.
+  // Two fields of ten columns, typed right after the prompt.
   for (;;) {
-    blank(display_, 8, 61, 20, colour::white, colour::black);
+    blank(display_, 8, 61, 19, colour::white, colour::black);
     display_.set_cursor(8, 61);
-    const std::string typed = thermo::padded(read_line(display_, 20, colour::white), 20);
+    const std::string typed = thermo::padded(display_.kbline(118, colour::white), 20);
     const auto a = platform::parse_real_field(std::string_view(typed).substr(0, 10), 6);
     const auto b = platform::parse_real_field(std::string_view(typed).substr(10, 10), 6);
     if (a && b) {

@@ -171,6 +171,8 @@ void PhaseScreen::draw_page(bool preview) {
     bool bright = code == 0 || code >= 2;
     if (preview) bright = table_.phases[ix(p)].itype == thermo::phase_type::mineral && code != 1;
     const std::string& name = table_.phases[ix(p)].name;
+    // The whole cell, so that no echo of a typed activity is left behind the name.
+    blank(display_, cell->row, cell->column, 25, colour::grey, colour::black);
     put_string(display_, cell->row, cell->column, name, name_width,
                bright ? colour::white : colour::grey, colour::black);
     if (act_[ix(p)] != 1.0) {
@@ -202,9 +204,12 @@ void PhaseScreen::apply_fixed_rules() {
   using namespace diagram::diagram_type;
   if (idiag_ == pt && ico2_ && xfl_[1] < 1e-6) xfl_[1] = 1.0;
   if (idiag_ == tx || idiag_ == px) {
+    // Both fluids are in every run of these diagrams, as plain phases: projected from both,
+    // the enumeration would leave out every reaction in which one of them takes no part. The
+    // mark still tells the user that they are taken care of.
     for (const auto& fluid : {iwater_, ico2_}) {
       if (!fluid) continue;
-      iopt_[ix(*fluid)] = diagram::selection::project;
+      iopt_[ix(*fluid)] = diagram::selection::include;
       act_[ix(*fluid)] = 1.0;
       mark(*fluid, "p", colour::black, colour::grey);
     }
@@ -363,7 +368,7 @@ void PhaseScreen::ask_activity(int phase) {
   const int column = current_.column + thermo::nblank(table_.phases[ix(phase)].name) + 4;
   for (;;) {
     display_.set_cursor(current_.row, column);
-    const std::string typed = read_line(display_, 6, colour::white);
+    const std::string typed = display_.kbline(6, colour::white);
     if (thermo::nblank(typed) == 0) {
       act_[ix(phase)] = 1.0;
       break;
@@ -446,7 +451,7 @@ void PhaseScreen::define_axis(bool x_axis) {
     blank(display_, 8, column, 20, colour::white, colour::black);
     put_string(display_, 8, 33, "Type names<CR>", colour::white, colour::black);
     display_.set_cursor(8, column);
-    std::string line = thermo::padded(read_line(display_, 20, colour::white), 100);
+    std::string line = thermo::padded(display_.kbline(20, colour::white), 100);
     thermo::cap(line);
     const diagram::SpeciesLine species = diagram::rip(line);
     if (species.bad_exponent) {
@@ -487,11 +492,16 @@ void PhaseScreen::define_axis(bool x_axis) {
 }
 
 bool PhaseScreen::finish() {
-  for (int& code : iopt_) {
-    if (code == -1) code = diagram::selection::remove;
-  }
   axes_ = {};
-  if (!is_activity(idiag_)) return true;
+  // What was not chosen is removed, but only once the screen may close: refused, the user
+  // goes on choosing where they were.
+  const auto remove_unchosen = [this] {
+    for (int& code : iopt_) {
+      if (code == -1) code = diagram::selection::remove;
+    }
+    return true;
+  };
+  if (!is_activity(idiag_)) return remove_unchosen();
   auto axis = [this](const std::string& line, thermo::AxisSpecies& species) {
     if (diagram::rip(line).names.empty()) return false;
     int errors = 0;
@@ -507,7 +517,7 @@ bool PhaseScreen::finish() {
     show_message(20, axis_message, colour::white);
     return false;
   }
-  return true;
+  return remove_unchosen();
 }
 
 // ---- moving ----

@@ -28,6 +28,11 @@ class PrimitivesDisplay final : public Display {
   void put_char(char character, int foreground, int background, bool blink) override {
     p_.putcha(0, static_cast<std::uint8_t>(character), foreground, background, blink ? 1 : 0);
   }
+  std::string kbline(int max_length, int colour) override {
+    std::string buffer;
+    const int count = p_.kbline(buffer, max_length, colour);
+    return buffer.substr(0, static_cast<std::size_t>(count));
+  }
   std::optional<Key> poll_key() override { return key_of(p_.inkey()); }
   Key wait_key() override {
     for (;;) {
@@ -35,6 +40,7 @@ class PrimitivesDisplay final : public Display {
     }
   }
   void beep() override { p_.beep(); }
+  void show() override { p_.show(); }
   void plot_pixel(int x, int y, int colour) override { p_.plotpx(0, y, x, colour, 0); }
   void draw_line(int x1, int y1, int x2, int y2, LineKind kind, int colour) override {
     p_.drline(0, x1, y1, x2, y2, colour, kind == LineKind::rectangle ? 1 : 0, 0, 0, {});

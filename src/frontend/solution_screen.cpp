@@ -95,7 +95,7 @@ void SolutionScreen::choose_option(int k) {
     put_string(display_, 3, 58, entry.usenam, 13, colour::black, colour::grey);
     if (!option_message_shown_) blank(display_, 4, 22, 37, colour::grey, colour::black);
     display_.set_cursor(5, 40);
-    const std::string typed = read_line(display_, 1, colour::white);
+    const std::string typed = display_.kbline(1, colour::white);
     const auto value = platform::parse_integer_field(thermo::padded(typed, 1));
     if (value && option_message_shown_) {
       blank(display_, 4, 22, 37, colour::grey, colour::black);
@@ -127,9 +127,11 @@ std::string SolutionScreen::ask_file() {
   for (;;) {
     blank(display_, 5, 22, 40, colour::grey, colour::black);
     display_.set_cursor(5, 22);
-    const std::string typed = read_line(display_, 40, colour::white);
-    if (thermo::nblank(typed) != 0) name = typed;
-    if (read_composition_(name)) return name;
+    const std::string typed = display_.kbline(40, colour::white);
+    // A typed control character is refused as a name that does not open.
+    const bool named = thermo::nblank(typed) != 0 && !holds_control_character(typed);
+    if (named) name = typed;
+    if ((named || thermo::nblank(typed) == 0) && read_composition_(name)) return name;
     if (typed.rfind("QUIT", 0) == 0 || typed.rfind("quit", 0) == 0) {
       display_.clear_screen();
       throw platform::ProgramStop{platform::ExitStatus::normal};

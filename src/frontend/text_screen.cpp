@@ -58,8 +58,10 @@ void draw_box(Display& display, int top, int left, int bottom, int right, int at
   }
 }
 
-std::string edit_line(Display& display, int row, int column, int width, char first) {
-  std::string field(80, ' ');
+EditedField edit_line(Display& display, int row, int column, int width, char first,
+                      EscapeInField escape) {
+  EditedField edited{std::string(80, ' ')};
+  std::string& field = edited.text;
   field[0] = first;
   int next = 2;  // 1-based position of the next character
   for (int keys = 0; next <= width && keys < max_edit_keys; ++keys) {
@@ -68,39 +70,29 @@ std::string edit_line(Display& display, int row, int column, int width, char fir
     display.set_cursor(row, column + next - 1);
     const Key key = display.wait_key();
     if (key.is(keycode::enter)) break;
+    if (key.is(keycode::escape) && escape == EscapeInField::ends_field) {
+      edited.escaped = true;
+      break;
+    }
     if (key.is(keycode::backspace) || key.scan(scancode::left)) {
       next = std::max(1, next - 1);
       field[static_cast<std::size_t>(next - 1)] = ' ';
-    } else if (key.ordinary()) {
+    } else if (key.ordinary() &&
+               !holds_control_character(std::string(1, static_cast<char>(key.code)))) {
       field[static_cast<std::size_t>(next - 1)] = static_cast<char>(key.code);
       ++next;
     }
   }
   // A field that filled up ends without a carriage return: show it whole.
   put_string(display, row, column, field, std::min(width, 80), colour::grey, colour::black);
-  return field;
+  return edited;
 }
 
-std::string read_line(Display& display, int max_chars, int foreground) {
-  const auto [row, column] = display.cursor();
-  std::string typed;
-  for (int keys = 0; keys < max_edit_keys; ++keys) {
-    const Key key = display.wait_key();
-    if (key.is(keycode::enter)) break;
-    if (key.is(keycode::backspace) || key.scan(scancode::left)) {
-      if (typed.empty()) continue;
-      typed.pop_back();
-      display.set_cursor(row, column + static_cast<int>(typed.size()));
-      display.put_char(' ', foreground, colour::black, false);
-    } else if (key.ordinary() && key.code >= keycode::space &&
-               static_cast<int>(typed.size()) < max_chars) {
-      display.set_cursor(row, column + static_cast<int>(typed.size()));
-      display.put_char(static_cast<char>(key.code), foreground, colour::black, false);
-      typed.push_back(static_cast<char>(key.code));
-    }
-    display.set_cursor(row, column + static_cast<int>(typed.size()));
-  }
-  return typed;
+bool holds_control_character(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < keycode::space || code == 127;
+  });
 }
 
 std::string get_elements(Display& display, int prompt_background) {
@@ -108,7 +100,7 @@ std::string get_elements(Display& display, int prompt_background) {
              colour::black, prompt_background);
   blank(display, 24, 29, 22, colour::grey, colour::black);
   display.set_cursor(7, 20);
-  return read_line(display, 118, colour::white);
+  return display.kbline(118, colour::white);
 }
 
 std::string show_elements(Display& display, std::string_view typed, int count) {

@@ -36,16 +36,26 @@ void blank(Display& display, int row, int column, int length, int foreground, in
 void draw_box(Display& display, int top, int left, int bottom, int right, int attribute,
               FrameStyle style);
 
-/// `LINEDT`: edits a field of `width` columns that the key `first` opened. Returns the field
-/// (80 columns, blank-padded). Carriage return ends it, and so does a full field.
-std::string edit_line(Display& display, int row, int column, int width, char first);
+/// What Escape does in a field of `edit_line`.
+enum class EscapeInField {
+  ignored,     ///< a number: the field goes on
+  ends_field,  ///< a name: the field ends with what was typed, and the screen goes on
+};
 
-/// `KBLINE` as the screens use it: reads a typed line of at most `max_chars` characters from the
-/// cursor, echoed in `foreground` on black; carriage return ends it. Unlike the primitive it
-/// stores no control character and takes the left arrow for a backspace: a typed Escape kept in
-/// a name or an element list would reach the messages about it, and the terminal, as a raw
-/// escape code.
-std::string read_line(Display& display, int max_chars, int foreground);
+/// A field as `edit_line` leaves it.
+struct EditedField {
+  std::string text;      ///< 80 columns, blank-padded
+  bool escaped = false;  ///< ended by Escape
+};
+
+/// `LINEDT`: edits a field of `width` columns that the key `first` opened. Carriage return ends
+/// it, and so does a full field. No control character is stored: a file name or a number
+/// holds none.
+EditedField edit_line(Display& display, int row, int column, int width, char first,
+                      EscapeInField escape);
+
+/// Whether a typed text holds a control character, which no file name may hold.
+bool holds_control_character(std::string_view text);
 
 /// `GETELE`: asks for the element list; returns what was typed.
 std::string get_elements(Display& display, int prompt_background);

@@ -59,9 +59,26 @@ diagram::UnitScreenAnswer UnitScreen::run(const diagram::UnitNames& names, std::
   for (std::size_t k = 0; k < table_.size(); ++k)
     answer.unitnm.names[k] = thermo::right_trimmed(table_[k]);
   clear_unit_area();
-  if (!is_blank_message(message)) return answer;
+  // A restart file that did not open, and the answers given back to the console: the run goes
+  // on by keys, and its diagram type has yet to be chosen.
+  bool back_to_keys = false;
+  if (restart_ && answer.unitnm[diagram::UnitNames::answers] == "CON:") {
+    restart_ = false;
+    back_to_keys = true;
+  }
+  if (!is_blank_message(message) && !back_to_keys) return answer;
   answer.idiag = choose_diagram(floppy_reminder);
   return answer;
+}
+
+void UnitScreen::show_batch(const diagram::UnitNames& names, bool floppy_reminder) {
+  for (std::size_t k = 0; k < table_.size(); ++k)
+    table_[k] = thermo::padded(names.names[k], name_width);
+  draw("");
+  display_.show();
+  clear_unit_area();
+  choose_diagram(floppy_reminder, false);
+  display_.show();
 }
 
 void UnitScreen::draw(std::string_view message) {
@@ -113,9 +130,9 @@ void UnitScreen::edit_names() {
     if (opens_editor(key)) {
       const int row = first_unit_row + current;
       blank(display_, row, name_column, name_width, colour::grey, colour::black);
-      std::string name =
-          edit_line(display_, row, name_column, name_width, static_cast<char>(key.code))
-              .substr(0, name_width);
+      const EditedField edited = edit_line(display_, row, name_column, name_width,
+                                           static_cast<char>(key.code), EscapeInField::ends_field);
+      std::string name = edited.text.substr(0, name_width);
       thermo::cap(name);
       table_[static_cast<std::size_t>(current)] = name;
       if (table_[answers] == table_[restart]) {
@@ -125,6 +142,7 @@ void UnitScreen::edit_names() {
         show_name(static_cast<int>(restart), false, true);
       }
       show_name(current, true, true);
+      if (edited.escaped) return;  // Escape in a name: that name, and on to the next screen
     } else if (key.scan(scancode::down) || key.scan(scancode::up)) {
       show_name(current, false, true);
       const int count = diagram::UnitNames::count;
@@ -142,7 +160,7 @@ void UnitScreen::clear_unit_area() {
   blank(display_, 24, 25, 31, colour::grey, colour::black);
 }
 
-std::optional<int> UnitScreen::choose_diagram(bool floppy_reminder) {
+std::optional<int> UnitScreen::choose_diagram(bool floppy_reminder, bool read_keys) {
   put_string(display_, 14, 25, "SELECTION OF DIAGRAM VARIABLES", colour::white, colour::black);
   put_string(display_, 15, 9, "Select type of diagram with space bar or cursor and type <ESC> ", 62,
              colour::black, colour::grey);
@@ -165,7 +183,7 @@ std::optional<int> UnitScreen::choose_diagram(bool floppy_reminder) {
   int i = 1;
   int j = 1;
   show_cell(i, j, true);
-  if (restart_) return std::nullopt;
+  if (restart_ || !read_keys) return std::nullopt;
   for (;;) {
     const Key key = display_.wait_key();
     if (key.is(keycode::escape)) return i == 1 ? j - 1 : j + 3;

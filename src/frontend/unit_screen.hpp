@@ -27,6 +27,9 @@ class UnitScreen {
   diagram::UnitScreenAnswer run(const diagram::UnitNames& names, std::string_view message,
                                 bool floppy_reminder);
 
+  /// Batch mode: the screen with `names` and the diagram grid, drawn without reading a key.
+  void show_batch(const diagram::UnitNames& names, bool floppy_reminder);
+
   [[nodiscard]] bool restart_flag() const { return restart_; }
 
  private:
@@ -34,7 +37,8 @@ class UnitScreen {
   void show_name(int unit_row, bool current, bool whole);
   void edit_names();
   void clear_unit_area();
-  std::optional<int> choose_diagram(bool floppy_reminder);
+  /// The diagram grid; its keys are read unless `read_keys` is false or the restart flag is set.
+  std::optional<int> choose_diagram(bool floppy_reminder, bool read_keys = true);
 
   Display& display_;
   std::array<std::string, diagram::UnitNames::count> table_;  ///< 40 columns each

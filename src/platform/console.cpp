@@ -1,5 +1,12 @@
 #include "platform/console.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -21,7 +28,31 @@ bool begins_number(std::string_view record) {
   return record.size() > 1 && (is_digit(record[1]) || record[1] == '.');
 }
 
+[[noreturn]] void console_lost(const char* routine) {
+  const int error = errno;
+  std::string description = "standard output cannot be written";
+  if (error != 0) description += std::string(": ") + std::strerror(error);
+  throw ConsoleLost(RunTimeError(std::move(description), routine));
+}
+
 }  // namespace
+
+void hold_closed_standard_descriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", O_RDONLY);  // the lowest free number: fd itself
+    if (held != -1 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
+void check_console_flushed() {
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) console_lost("flush");
+}
 
 std::string screen_text(std::string_view record, char* spacing) {
   char taken = ' ';
@@ -47,6 +78,7 @@ std::string read_answer(Console& console, std::string routine) {
 
 void StreamConsole::write_record(std::string_view record) {
   check_stop_request();
+  errno = 0;
   char spacing = ' ';
   const std::string text = screen_text(record, &spacing);
   // A prompt that got no answer ends its line before anything else is shown.
@@ -60,13 +92,20 @@ void StreamConsole::write_record(std::string_view record) {
   } else {
     out_ << '\n';
   }
+  if (!out_) console_lost("write_record");
 }
 
 std::optional<std::string> StreamConsole::read_line() {
   check_stop_request();
+  errno = 0;
   out_.flush();
+  if (!out_) console_lost("read_line");
   std::string line;
-  if (!std::getline(in_, line)) return std::nullopt;
+  if (!std::getline(in_, line)) {
+    // A stop signal breaks off the wait for a line; that is the stop, not the end of input.
+    check_stop_request();
+    return std::nullopt;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   pending_prompt_ = false;
   return line;

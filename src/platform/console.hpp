@@ -30,7 +30,17 @@ std::string screen_text(std::string_view record, char* spacing = nullptr);
 /// a batch or replayed run whose answers run out stops instead of waiting.
 std::string read_answer(Console& console, std::string routine);
 
-/// A console on two streams, as plain lines: for batch runs and tests.
+/// Standard input, output or error that is closed when the program starts is held by the null
+/// device, opened for reading only: input then ends at once and writing fails, as on the closed
+/// descriptor, and no file that the program opens can take its place.
+void hold_closed_standard_descriptors();
+
+/// Flushes standard output; ConsoleLost when anything written to it is lost.
+void check_console_flushed();
+
+/// A console on two streams, as plain lines: for batch runs and tests. A record that cannot be
+/// written, a closed pipe for one, is ConsoleLost; a read that a stop signal breaks off is the
+/// stop (ProgramStop), not the end of input.
 class StreamConsole final : public Console {
  public:
   StreamConsole(std::istream& in, std::ostream& out) : in_(in), out_(out) {}

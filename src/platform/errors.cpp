@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/console.hpp"
 #include "platform/stop_request.hpp"
 
 namespace platform {
@@ -78,10 +79,15 @@ std::vector<std::string> RunTimeError::diagnostic() const {
 }
 
 int run_program(const std::function<void()>& body) {
+  hold_closed_standard_descriptors();
   const StopSignals stop_signals;
   try {
     body();
+    check_console_flushed();
     return static_cast<int>(ExitStatus::normal);
+  } catch (const ConsoleLost& lost) {
+    print_lines(lost.error().diagnostic());
+    return static_cast<int>(ExitStatus::run_time_error);
   } catch (const InputFault& fault) {
     std::vector<std::string> lines = fault.lines();
     if (fault.place()) lines.push_back(place_line(*fault.place(), "line"));

@@ -69,6 +69,19 @@ class RunTimeError : public std::runtime_error {
   std::vector<std::string> details_;
 };
 
+/// Standard output can no longer be written: a closed pipe or descriptor, a full device. A
+/// run-time error that ends the whole program, as Ctrl-C does: no batch line takes it as its own
+/// failure, since every line after it would fail the same way. Exit status 4.
+class ConsoleLost : public std::runtime_error {
+ public:
+  explicit ConsoleLost(RunTimeError error)
+      : std::runtime_error(error.what()), error_(std::move(error)) {}
+  [[nodiscard]] const RunTimeError& error() const { return error_; }
+
+ private:
+  RunTimeError error_;
+};
+
 /// The user ended the program on purpose: a quit (status 0) or Ctrl-C (status 1). Unwinding
 /// closes the files and restores the terminal through destructors.
 struct ProgramStop {
@@ -76,8 +89,9 @@ struct ProgramStop {
 };
 
 /// Runs a program's body and turns its ending into an exit status. This is the one place where
-/// each program catches InputFault, RunTimeError and ProgramStop; the messages are written to
-/// standard error after the body's objects (and so the terminal) have been put back.
+/// each program catches InputFault, RunTimeError, ConsoleLost and ProgramStop; the messages are
+/// written to standard error after the body's objects (and so the terminal) have been put back.
+/// Standard output that cannot be flushed at the end is a run-time error too.
 int run_program(const std::function<void()>& body);
 
 }  // namespace platform

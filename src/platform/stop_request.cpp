@@ -18,6 +18,7 @@ constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t g_stop_noted = 0;   // NOLINT
 std::array<struct sigaction, 3> g_previous{};  // NOLINT
 std::array<bool, 3> g_installed{};             // NOLINT
+struct sigaction g_previous_pipe {};           // NOLINT
 
 extern "C" void note_stop(int sig) {
   // Asked twice: the program did not reach a point where it could stop in order.
@@ -29,6 +30,11 @@ extern "C" void note_stop(int sig) {
 
 StopSignals::StopSignals() {
   g_stop_noted = 0;
+  // A closed pipe on standard output is a failed write that the console reports, not a death.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &g_previous_pipe);
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     struct sigaction action {};
     action.sa_handler = note_stop;
@@ -41,6 +47,7 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
+  ::sigaction(SIGPIPE, &g_previous_pipe, nullptr);
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     if (g_installed[i]) ::sigaction(kStopSignals[i], &g_previous[i], nullptr);
     g_installed[i] = false;

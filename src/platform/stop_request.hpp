@@ -7,7 +7,8 @@
 namespace platform {
 
 /// Notes SIGINT, SIGTERM and SIGHUP while it lives; a signal that was ignored when it was made
-/// (a run started with nohup, or in the background of a shell) stays ignored.
+/// (a run started with nohup, or in the background of a shell) stays ignored. SIGPIPE is
+/// ignored meanwhile, so that a closed pipe is a write that fails.
 class StopSignals {
  public:
   StopSignals();

@@ -37,8 +37,10 @@ FileIdentity identify(const std::filesystem::path& path) {
       id.other = true;
     }
   }
+  // Made absolute first: a relative name of which no part exists would otherwise stay relative,
+  // and differ from the same file's name once it has been created.
   std::error_code ec;
-  const auto absolute = std::filesystem::weakly_canonical(path, ec);
+  const auto absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
   id.path = ec ? path.lexically_normal().string() : absolute.string();
   return id;
 }
@@ -75,30 +77,56 @@ void drop_closing_ctrl_z(std::string& contents) {
 
 // ---- OpenFiles ----
 
-bool OpenFiles::claim(const std::filesystem::path& path, bool for_writing) {
+const OpenFiles::Entry* OpenFiles::conflict(const std::filesystem::path& path,
+                                            bool for_writing) const {
+  const FileIdentity id = identify(path);
+  if (id.other) return nullptr;
+  for (const OpenFiles* files = this; files; files = files->outer_) {
+    for (const auto& e : files->entries_) {
+      const bool same =
+          (id.regular && e.inode != 0 && e.device == id.device && e.inode == id.inode) ||
+          e.path == id.path;
+      if (same && (e.writing || for_writing)) return &e;
+    }
+  }
+  return nullptr;
+}
+
+bool OpenFiles::claim(const std::filesystem::path& path, bool for_writing, std::string_view name) {
+  const std::string shown = name.empty() ? path.string() : std::string(name);
+  refusal_.clear();
+  if (const Entry* other = conflict(path, for_writing)) {
+    refusal_ = shown + " is the same file as " + other->name;
+    return false;
+  }
   const FileIdentity id = identify(path);
   if (id.other) return true;
-  for (const auto& e : entries_) {
-    const bool same =
-        (id.regular && e.inode != 0 && e.device == id.device && e.inode == id.inode) ||
-        e.path == id.path;
-    if (same && (e.writing || for_writing)) return false;
-  }
-  entries_.push_back(Entry{id.device, id.inode, id.path, for_writing});
+  const bool kept = keep_ == Keep::all || (keep_ == Keep::inputs && !for_writing);
+  entries_.push_back(Entry{id.device, id.inode, id.path, for_writing, kept, shown});
   return true;
 }
 
-void OpenFiles::release(const std::filesystem::path& path) {
+void OpenFiles::hold_input(std::string_view dos_name) {
+  if (is_console_name(dos_name)) return;
+  const std::filesystem::path path = find_dos_path(dos_name);
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
   const FileIdentity id = identify(path);
+  entries_.push_back(Entry{id.device, id.inode, id.path, false, true, clean_dos_name(dos_name)});
+}
+
+void OpenFiles::release(const std::filesystem::path& path, bool for_writing) {
+  const FileIdentity id = identify(path);
+  const auto given_back = [&](const Entry& e) { return !e.kept && e.writing == for_writing; };
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->path == id.path) {
+    if (it->path == id.path && given_back(*it)) {
       entries_.erase(it);
       return;
     }
   }
   if (!id.regular) return;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->inode != 0 && it->device == id.device && it->inode == id.inode) {
+    if (it->inode != 0 && it->device == id.device && it->inode == id.inode && given_back(*it)) {
       entries_.erase(it);
       return;
     }
@@ -113,15 +141,17 @@ TextInput::TextInput(std::string contents, std::string name, int unit)
 }
 
 std::optional<TextInput> TextInput::open(std::string_view dos_name, int unit, OpenFiles* files) {
+  if (files) files->refuse({});
   if (is_console_name(dos_name)) return std::nullopt;
   const std::filesystem::path path = find_dos_path(dos_name);
   auto contents = slurp(path);
   if (!contents) return std::nullopt;
-  if (files && !files->claim(path, false)) return std::nullopt;
+  if (files && !files->claim(path, false, clean_dos_name(dos_name))) return std::nullopt;
   TextInput input(std::move(*contents), clean_dos_name(dos_name), unit);
   input.path_ = path;
   if (files) {
-    input.claim_ = std::shared_ptr<void>(nullptr, [files, path](void*) { files->release(path); });
+    input.claim_ =
+        std::shared_ptr<void>(nullptr, [files, path](void*) { files->release(path, false); });
   }
   return input;
 }
@@ -171,6 +201,7 @@ TextOutput::TextOutput(std::filesystem::path path, std::string name, int unit, O
     : path_(std::move(path)), name_(std::move(name)), unit_(unit), files_(files) {}
 
 std::optional<TextOutput> TextOutput::open(std::string_view dos_name, int unit, OpenFiles* files) {
+  if (files) files->refuse({});
   if (is_console_name(dos_name)) {
     TextOutput out({}, "CON:", unit, nullptr);
     out.console_ = true;
@@ -182,14 +213,22 @@ std::optional<TextOutput> TextOutput::open(std::string_view dos_name, int unit, 
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (std::filesystem::exists(status)) {
-    if (std::filesystem::is_directory(status)) return std::nullopt;
+    // A named pipe would hold the program until some reader came; a folder, a socket or a
+    // block device is no text file either.
+    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_character_file(status)) {
+      if (files && !std::filesystem::is_directory(status)) {
+        files->refuse(clean_dos_name(dos_name) +
+                      " is no regular file (a pipe, a socket or a block device)");
+      }
+      return std::nullopt;
+    }
     if (::access(path.c_str(), W_OK) != 0) return std::nullopt;
   } else {
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::nullopt;
   }
-  if (files && !files->claim(path, true)) return std::nullopt;
+  if (files && !files->claim(path, true, clean_dos_name(dos_name))) return std::nullopt;
   return TextOutput(path, clean_dos_name(dos_name), unit, files);
 }
 
@@ -229,7 +268,7 @@ TextOutput::~TextOutput() {
 }
 
 void TextOutput::give_back_claim() {
-  if (files_) files_->release(path_);
+  if (files_) files_->release(path_, true);
   files_ = nullptr;
 }
 

@@ -23,16 +23,35 @@ struct Record {
 
 /// The regular files that a run has open, so that an output that is the same file as an input
 /// or another output is refused. A run owns one and passes it to every open; it must outlive the
-/// files opened with it, which give their claim back when they are closed or destroyed.
-/// A file is the same when its device and inode are, or, for one that does not exist yet, when
-/// its absolute path is. Devices such as a terminal are not claimed.
+/// files opened with it. A file is the same when its device and inode are, or, for one that does
+/// not exist yet, when its absolute path is. Devices such as a terminal are not claimed.
 class OpenFiles {
  public:
+  /// How long a claim lasts once its file is closed or destroyed.
+  enum class Keep {
+    while_open,  ///< each file gives its claim back
+    inputs,      ///< a file read stays claimed as long as this object; outputs give theirs back
+    all,         ///< every file stays claimed as long as this object
+  };
+  /// `outer` holds the claims of the program around a run (batch.dat, batch.log, the list of
+  /// a batch line); a claim here is refused against those too.
+  explicit OpenFiles(Keep keep = Keep::while_open, const OpenFiles* outer = nullptr)
+      : keep_(keep), outer_(outer) {}
+
   /// Records a file as opened for reading or writing. Returns false when the file is already
-  /// open for writing, or when it is to be written and is already open at all.
-  bool claim(const std::filesystem::path& path, bool for_writing);
-  void release(const std::filesystem::path& path);
+  /// open for writing, or when it is to be written and is already open at all; refusal() then
+  /// says which. `name` is the file's name as the user gave it, for that message.
+  bool claim(const std::filesystem::path& path, bool for_writing, std::string_view name = {});
+  void release(const std::filesystem::path& path, bool for_writing);
+  /// Claims an input ahead of its reading, so that no output of the run can be opened on it in
+  /// the meantime: an existing regular file by DOS name. Always kept until this object goes.
+  void hold_input(std::string_view dos_name);
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
+  /// Why the last claim was refused, "NAME is the same file as OTHER", or why the last output
+  /// was refused before its claim; empty when it was not.
+  [[nodiscard]] const std::string& refusal() const { return refusal_; }
+  /// Notes why an output is refused without a claim (a file that could not be written whole).
+  void refuse(std::string why) { refusal_ = std::move(why); }
 
  private:
   struct Entry {
@@ -40,8 +59,14 @@ class OpenFiles {
     unsigned long long inode = 0;
     std::string path;  ///< for files that do not exist yet
     bool writing = false;
+    bool kept = false;  ///< not given back when its file is closed
+    std::string name;
   };
+  [[nodiscard]] const Entry* conflict(const std::filesystem::path& path, bool for_writing) const;
+  Keep keep_;
+  const OpenFiles* outer_;
   std::vector<Entry> entries_;
+  std::string refusal_;
 };
 
 /// A text file read record by record.
@@ -87,8 +112,9 @@ class TextInput {
 class TextOutput {
  public:
   /// Prepares an output by DOS name. Returns nullopt when the file cannot be written (a folder,
-  /// no permission, refused by `files` as the same file as another of the run). The console
-  /// ("CON:") is standard output, written with plain line ends.
+  /// no permission, refused by `files` as the same file as another of the run) or when writing
+  /// it could wait for ever (a named pipe, a socket: only regular files and character devices
+  /// are written). The console ("CON:") is standard output, written with plain line ends.
   static std::optional<TextOutput> open(std::string_view dos_name, int unit = 0,
                                         OpenFiles* files = nullptr);
   TextOutput(TextOutput&&) noexcept;

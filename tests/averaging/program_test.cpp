@@ -1,6 +1,7 @@
 // The averaging program: its command line, configuration and batch lines, and whole runs in a
 // copy of the examples.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -270,6 +271,68 @@ TEST_F(ExampleFolder, InteractiveRunWithAGivenTemperature) {
   EXPECT_NE(avg.find("     5       5    7000.00     0.00    650.00      0.00"), std::string::npos);
 }
 
+TEST_F(ExampleFolder, ANineteenthModelIsLeftOutAndTheAveragingGoesOn) {
+  std::string extra;
+  for (int k = 0; k < 15; ++k) {
+    extra += "X" + std::to_string(10 + k) +
+             "  1         Extra\n(1):MG\nENDMEMBER MG(1)\n"
+             "IDEAL    Ideal mixing on sites\nEND\n\n";
+  }
+  write("solid.sln", read("solid.sln") + extra);
+  write("gm1.p1", rock_plot(0));
+  EXPECT_EQ(run("", {"", "gm1.p1", "gm1.cmp", "", ""}), platform::ExitStatus::normal);
+  EXPECT_NE(screen_.find(" Maximum # of solution phases exceeded  18\n"), std::string::npos)
+      << screen_;
+  EXPECT_NE(read("gm1.AVG").find("Exclusion Analysis"), std::string::npos);
+}
+
+TEST_F(ExampleFolder, AListNamedAgainOnALaterLineAddsToItsResultFile) {
+  write("other.lst", "gm1.cmp\r\n");
+  for (const char* plot : {"gm1.P1", "gm2.P1", "gm1.P2", "gm1.P3", "gm2.P3"}) {
+    write(plot, rock_plot(0));
+  }
+  // Named again as it was, or in other letter case: the same list and the same result file.
+  for (const char* again : {"rocks.lst", "ROCKS.LST"}) {
+    SCOPED_TRACE(again);
+    fs::remove(dir_ / "rocks.AVG");
+    write("batch.dat", std::string(",x,,,rocks.lst\r\n,x,,,other.lst\r\n,x,,,") + again + "\r\n");
+    EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+    const std::string rocks = read("rocks.AVG");
+    for (const char* plot : {"gm1.P1", "gm2.P1", "gm1.P3", "gm2.P3"}) {
+      EXPECT_NE(rocks.find(plot), std::string::npos) << plot;
+    }
+    EXPECT_LT(rocks.find("gm2.P1"), rocks.find("gm1.P3"));
+    EXPECT_NE(read("other.AVG").find("gm1.P2"), std::string::npos);
+  }
+}
+
+TEST_F(ExampleFolder, WhatEndsWithStatusTwoIsOnStandardErrorToo) {
+  // A result file that cannot be made is named, not the list it is named after.
+  fs::create_directory(dir_ / "rocks.AVG");
+  write("gm1.P1", rock_plot(0));
+  EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::bad_input);
+  EXPECT_NE(screen_.find(" Error opening output file  rocks.AVG\n"), std::string::npos);
+  EXPECT_NE(messages_.str().find("Error opening output file  rocks.AVG\n"), std::string::npos);
+
+  // A plot file that is not averaged says why there as well.
+  PlotText flat("Temperature (C)", "Pressure (bar)", 400, 400, 2000, 12000);
+  flat.curve({{400, 2000}, {400, 12000}}, {"KYANITE", "SILLIMANITE"});
+  write("plot.dat", flat.str());
+  EXPECT_EQ(run("", {"", ""}), platform::ExitStatus::bad_input);
+  EXPECT_NE(messages_.str().find("Plot file plot.dat has limits of no extent: not averaged"),
+            std::string::npos)
+      << messages_.str();
+
+  // A typed value that is not a number is bad input that names its question.
+  write("gm1.p1", rock_plot(0));
+  try {
+    run("", {"", "gm1.p1", "gm1.cmp", "six fifty", ""});
+    ADD_FAILURE() << "no fault";
+  } catch (const platform::InputFault& fault) {
+    EXPECT_THAT(fault.what(), ::testing::HasSubstr("\"six fifty\" to \"Input X-axis value"));
+  }
+}
+
 TEST_F(ExampleFolder, APlotFileWithoutModelsNeedsNoModelFile) {
   fs::remove(dir_ / "solid.sln");
   PlotText p("Temperature (C)", "Pressure (bar)", 400, 900, 2000, 12000);
@@ -285,6 +348,62 @@ TEST_F(ExampleFolder, APlotFileWithoutModelsNeedsNoModelFile) {
 }  // namespace
 
 namespace {
+
+TEST_F(ExampleFolder, LinesAndEntriesAreNumberedAndPassedOverAsKoyDoes) {
+  // A blank line keeps its number, as koy's line numbers do; a blank entry names no rock.
+  write("batch.dat", "\r\n,schist.res,,,rocks.lst\r\n");
+  write("rocks.lst", "gm1.cmp\r\n\r\ngm2.cmp\r\n");
+  write("gm1.P2", rock_plot(0));
+  write("gm2.P2", rock_plot(1500));
+  EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::normal) << messages_.str();
+  EXPECT_EQ(messages_.str(), " Blank entry skipped in composition list rocks.lst at line 2\n");
+  const std::string avg = read("rocks.AVG");
+  EXPECT_NE(avg.find("gm1.P2"), std::string::npos);
+  EXPECT_NE(avg.find("gm2.P2"), std::string::npos);
+}
+
+TEST_F(ExampleFolder, NoOutputIsEverAnInput) {
+  write("gm1.P1", rock_plot(0));
+  write("gm2.P1", rock_plot(1500));
+  struct Case {
+    const char* output;
+    const char* input;
+    bool hard;
+  };
+  for (const Case& c : std::vector<Case>{{"rocks.AVG", "gm2.cmp", false},
+                                         {"rocks.AVG", "solid.sln", true},
+                                         {"rocks.AVG", "gm2.P1", false},
+                                         {"flog.dat", "KELMCON.FIG", true},
+                                         {"flog.dat", "minerals.dat", false},
+                                         {"flog.dat", "gm1.P1", false},
+                                         {"flog.dat", "gm2.cmp", true}}) {
+    SCOPED_TRACE(std::string(c.output) + " -> " + c.input);
+    const std::string before = read(c.input);
+    if (c.hard) {
+      fs::create_hard_link(dir_ / c.input, dir_ / c.output);
+    } else {
+      fs::create_symlink(c.input, dir_ / c.output);
+    }
+    messages_.str("");
+    try {
+      EXPECT_EQ(run(" /B", {"", "", ""}), platform::ExitStatus::bad_input);
+      EXPECT_NE(messages_.str().find(std::string(c.output) + " is the same file as " + c.input),
+                std::string::npos)
+          << messages_.str();
+    } catch (const platform::InputFault& fault) {
+      const std::string& why = fault.lines().front();
+      // flog.dat against the configuration or a file that a line of batch.dat reads; the data
+      // bank, named later, against flog.dat.
+      EXPECT_TRUE(why == std::string("Cannot write flog.dat: flog.dat is the same file as ") +
+                             c.input ||
+                  why == std::string("Cannot read the data bank: ") + c.input +
+                             " is the same file as flog.dat")
+          << why;
+    }
+    EXPECT_EQ(read(c.input), before);
+    fs::remove(dir_ / c.output);
+  }
+}
 
 TEST_F(ExampleFolder, AfterKoyInBatchTheRocksAverageToTheirPoint) {
   const fs::path koy = fs::path(KOY_BINARY_DIR) / "apps" / "koy";

@@ -10,6 +10,7 @@
 #include "averaging/intersections.hpp"
 #include "averaging/refinement.hpp"
 #include "averaging_fixtures.hpp"
+#include "thermo/constants.hpp"
 
 namespace {
 
@@ -18,6 +19,7 @@ using averaging::RxPhase;
 using averaging_test::equilibrium;
 using averaging_test::line;
 using averaging_test::simple_mineral;
+using thermo::single;
 
 /// Phases whose entropies and volumes differ by whole numbers: a reaction "I = J" has
 /// ΔS = S(I) − S(J) and ΔV = V(I) − V(J).
@@ -33,14 +35,20 @@ std::vector<RxPhase> reaction(int left, int right) {
   return {{left, 1.0}, {right, -1.0}};
 }
 
-averaging::PlotContents plot_on_square() {
+/// A plot without curves yet, with the minimum spreads that its axis titles give.
+averaging::PlotContents empty_plot(std::string xtitle, std::string ytitle, averaging::Box box,
+                                   double xspread, double yspread) {
   averaging::PlotContents plot;
-  plot.title1 = "X value";
-  plot.title2 = "Y value";
-  plot.box = {0, 1000, 0, 1000};
-  plot.xspread = 0.1;
-  plot.yspread = 25;
+  plot.title1 = std::move(xtitle);
+  plot.title2 = std::move(ytitle);
+  plot.box = box;
+  plot.xspread = xspread;
+  plot.yspread = yspread;
   return plot;
+}
+
+averaging::PlotContents plot_on_square() {
+  return empty_plot("X value", "Y value", {0, 1000, 0, 1000}, 0.1, 25);
 }
 
 /// Four curves through (500, 500) and two that pass well away from it, sharing the phase ZZ.
@@ -66,11 +74,24 @@ averaging::PlotContents four_good_two_outlying() {
 /// A plot intersected and then averaged as the averaging program does it, writing to a
 /// recorded screen.
 struct Averaging {
-  Averaging(averaging::PlotContents& averaged, const thermo::PhaseTable& table)
+  /// With a given value, its straight line is the last equilibrium, as the program adds it.
+  Averaging(averaging::PlotContents& averaged, const thermo::PhaseTable& table,
+            averaging::GivenValues given = {})
       : plot(averaged),
         report(screen, nullptr, nullptr),
-        set(averaging::intersect_all(averaged, std::nullopt, table, 20.0, report)),
-        inputs{table, {}, std::vector<double>(table.phases.size(), 1.0)} {}
+        set(intersect(averaged, table, given, report)),
+        inputs{table, given, std::vector<double>(table.phases.size(), 1.0)} {}
+  static averaging::IntersectionSet intersect(averaging::PlotContents& plot,
+                                              const thermo::PhaseTable& table,
+                                              const averaging::GivenValues& given,
+                                              averaging::Report& report) {
+    std::optional<int> artificial;
+    if (given.any()) {
+      artificial = static_cast<int>(plot.equilibria.size());
+      plot.equilibria.push_back(averaging::artificial_equilibrium(plot.box, given));
+    }
+    return averaging::intersect_all(plot, artificial, table, 20.0, report);
+  }
   std::optional<averaging::AveragingResult> average() {
     return averaging::average_and_refine(plot, set, inputs, report);
   }
@@ -253,6 +274,123 @@ TEST(Refinement, WeightsThatSumToZeroGiveAMessageNotAnAverage) {
   ASSERT_EQ(run.set.points.size(), 1U);
   EXPECT_FALSE(run.average());
   EXPECT_NE(run.screen.text().find("sum to zero"), std::string::npos);
+}
+
+TEST(Refinement, APassWhoseWeightsSumToZeroShowsDashesNotAnAverage) {
+  const auto table = bank();
+  auto plot = plot_on_square();
+  // ZZ = ZZ changes nothing, so its crossings weigh nothing; without AA only such a crossing
+  // is left.
+  plot.equilibria = {equilibrium(line(1, 0, {0, 500, 1000}), reaction(0, 1), "AA", "BB"),
+                     equilibrium(line(-1, 1000, {0, 500, 1000}), reaction(2, 3), "CC", "DD"),
+                     equilibrium(line(0.1, 300, {0, 500, 1000}), reaction(4, 4), "ZZ", "ZZ")};
+  plot.distinct = {0, 1, 2, 3, 4};
+  Averaging run(plot, table);
+  ASSERT_EQ(run.set.points.size(), 3U);
+  ASSERT_TRUE(run.average());
+  const std::string text = run.screen.text();
+  EXPECT_NE(text.find("     3       1          -        -         -         - excluding Aa"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("     3       1       0.00     0.00      0.00      0.00 excluding Aa"),
+            std::string::npos);
+}
+
+TEST(Refinement, APassOfWeightlessIntersectionsKeepsThePrecedingAverage) {
+  const auto table = bank();
+  auto plot = four_good_two_outlying();
+  // Two weighty crossings far apart, and between them ten that weigh nothing: the first
+  // average lies between, and its window takes in only the weightless ones.
+  averaging::IntersectionSet set;
+  set.points = {{100, 100, 1, 0, 1}, {900, 900, 1, 2, 3}};
+  for (int k = 0; k < 10; ++k) set.points.push_back({500, 500, 0, 4, 5});
+  set.nuseq = {1, 1, 1, 1, 10, 10};
+  averaging_test::ScriptConsole screen;
+  averaging::Report report(screen, nullptr, nullptr);
+  const averaging::AveragingInputs inputs{table, {}, std::vector<double>(5, 1.0)};
+  const auto result = averaging::average_and_refine(plot, set, inputs, report);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->retained.ym, 500.0);
+  EXPECT_EQ(result->retained.used, 12);
+  const std::string text = screen.text();
+  EXPECT_NE(text.find("    12      10          -        -         -         -\n"
+                      " !! The weights of these intersections sum to zero: preceding average "
+                      "retained !!\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(Verdicts, AGivenValueDecidesNothingInItsCoordinate) {
+  thermo::PhaseTable table;
+  for (int k = 0; k < 10; ++k) {
+    table.phases.push_back(simple_mineral("P" + std::to_string(k), "P" + std::to_string(k),
+                                          10.0 + 3 * k, 1.0 + 0.5 * k));
+  }
+  auto plot = empty_plot("Temperature (C)", "Pressure (bar)", {400, 900, 2000, 12000}, 25, 300);
+  // Five straight curves through 650 C and 5567.9 bar, each of two phases of its own.
+  const std::array<double, 5> slopes{10, -9, 15, -12, 30};
+  for (int n = 0; n < 5; ++n) {
+    const double s = slopes[static_cast<std::size_t>(n)];
+    std::vector<double> xs;
+    for (double x = 400; x <= 900; x += 25) {
+      const double y = 5567.9 + s * (x - 650);
+      if (y >= 2000 && y <= 12000) xs.push_back(x);
+    }
+    plot.equilibria.push_back(
+        equilibrium(line(s, 5567.9 - 650 * s, xs), reaction(2 * n, 2 * n + 1)));
+    plot.distinct.push_back(2 * n);
+    plot.distinct.push_back(2 * n + 1);
+  }
+  averaging::GivenValues given;
+  given.y = 6001.7;
+  Averaging run(plot, table, given);
+  ASSERT_EQ(run.set.points.size(), 5U) << run.screen.text();
+  const auto result = run.average();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->retained.yd, 0.0);
+  EXPECT_EQ(result->retained.ym, single(6001.7F));
+  // Leaving out a curve moves the mean temperature well within 2 sigma; the pressure of the
+  // given value moves by nothing but rounding, and that is no verdict.
+  const std::string text = run.screen.text();
+  EXPECT_NE(text.find("6001.70     0.00"), std::string::npos) << text;
+  EXPECT_EQ(text.find("outside 2 sigma"), std::string::npos) << text;
+  // In the other coordinate the tests stand: a pass far off in temperature is outside.
+  const averaging::Average reference{6001.7, 0.0, 650.0, 30.0, 5, 1};
+  EXPECT_EQ(averaging::judge({6001.7, 0.0, 750.0, 20.0, 4, 1}, reference, plot),
+            averaging::Verdict::outside);
+  EXPECT_EQ(averaging::judge({6001.7, 0.0, 650.0, 10.0, 4, 1}, reference, plot),
+            averaging::Verdict::tighter);
+  EXPECT_EQ(averaging::judge({6001.7 + 1e-9, 0.0, 655.0, 25.0, 4, 1}, reference, plot),
+            averaging::Verdict::agrees);
+}
+
+/// Numbers of 100 and more, and counts above 999, in the tables of many curves.
+TEST(ReactionTable, StaysReadableWithAHundredAndFiftyCurves) {
+  const auto table = bank();
+  auto plot = plot_on_square();
+  // 140 flat curves, crossed by 10 steep ones at one slope: 1400 crossings, 140 for each steep
+  // curve, which control the average.
+  for (int k = 0; k < 140; ++k) {
+    plot.equilibria.push_back(
+        equilibrium(line(0, 5 + 7 * k, {0, 500, 1000}), reaction(0, 1), "AA", "BB"));
+  }
+  for (int k = 0; k < 10; ++k) {
+    const double x0 = 300 + 40 * k;
+    plot.equilibria.push_back(
+        equilibrium(line(20, -20 * x0 + 500, {x0 - 25, x0, x0 + 25}), reaction(2, 3), "CC", "DD"));
+  }
+  plot.distinct = {0, 1, 2, 3};
+  Averaging run(plot, table);
+  ASSERT_EQ(run.set.points.size(), 1400U);
+  ASSERT_TRUE(run.average());
+  const std::string text = run.screen.text();
+  EXPECT_NE(text.find("\n   1400     1400  "), std::string::npos);
+  EXPECT_NE(text.find(" Intersections controlled by equilibria #:  141 142 143 144 145 146 147 "
+                      "148 149 150\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(" PT INTERSECTION:   1 141"), std::string::npos);
+  EXPECT_NE(text.find("  141           140 "), std::string::npos);
+  EXPECT_EQ(text.find("***"), std::string::npos);
 }
 
 TEST(Verdicts, JudgeEachExclusionPassAgainstTheReference) {

@@ -204,6 +204,28 @@ TEST_F(BatchNamesTest, NameWithoutDotGetsOne) {
   EXPECT_EQ(n.unitnm[UnitNames::restart], "test1.lrs");
 }
 
+TEST_F(BatchNamesTest, OnlyADotBehindTheLastFolderEndsTheBase) {
+  struct Case {
+    const char* path;
+    const char* field;
+    const char* listing;
+    const char* plot;
+    const char* fresh;
+  };
+  const std::vector<Case> cases = {
+      {"", "runs.v2/polymorphs.res", "runs.v2/polymorphs.sum", "runs.v2/polymorphs.plt",
+       "runs.v2/polymorphs.lrs"},
+      {"d.1/", "a.b\\kash", "d.1/a.b\\kash.sum", "d.1/a.b\\kash.plt", "d.1/a.b\\kash.lrs"},
+      {"", "*../old.runs/x.y.res", "../old.runs/x.sum", "../old.runs/x.plt", "../old.runs/x.lrs"},
+  };
+  for (const Case& c : cases) {
+    const UnitNames n = names(c.path, c.field).unitnm;
+    EXPECT_EQ(n[UnitNames::listing], c.listing) << c.field;
+    EXPECT_EQ(n[UnitNames::plot], c.plot) << c.field;
+    EXPECT_EQ(n[UnitNames::restart], c.fresh) << c.field;
+  }
+}
+
 TEST_F(BatchNamesTest, DefaultAndBlankRestartFieldsKeepDefaultNames) {
   for (const char* field : {"restart.res", ""}) {
     const UnitNames n = names("data/", field).unitnm;

@@ -23,7 +23,8 @@ class FakeRun final : public Run {
   RunSummary run(const RunRequest& request) override {
     requests.push_back(request);
     if (std::find(fail_on.begin(), fail_on.end(), request.irun) != fail_on.end()) {
-      throw platform::InputFault("UNIT  3: CANNOT OPEN FILE nothing.dat");
+      throw platform::InputFault("UNIT  3: CANNOT OPEN FILE nothing.dat",
+                                 platform::RecordPlace{"nothing.dat", 0, 3, {}});
     }
     RunSummary summary;
     summary.ncurve = request.irun;
@@ -96,11 +97,23 @@ TEST_F(MainProgramTest, EveryLineRunsAndFailuresAreLogged) {
   };
   EXPECT_TRUE(has("Batch line 2 ended early:"));
   EXPECT_TRUE(has("UNIT  3: CANNOT OPEN FILE nothing.dat"));
+  EXPECT_TRUE(has("  in nothing.dat"));
+  EXPECT_FALSE(has("at line 0"));
   // The record quotes the field; the line's reason names the file looked for.
   EXPECT_TRUE(has(" Cannot open file with names of composition files missing.lst"));
   EXPECT_TRUE(has("the composition list sub/missing.lst cannot be opened"));
   EXPECT_TRUE(has("Batch line 3 ended early:"));
   EXPECT_FALSE(has("Batch line 1 ended early:"));
+}
+
+TEST(PlaceText, GivesTheLineOnlyWhereThereIsOne) {
+  const std::vector<std::pair<platform::RecordPlace, std::string>> cases = {
+      {{"gm1.cmp", 3, 15, {}}, "in gm1.cmp at line 3"},
+      {{"gm1.cmp", 0, 15, {}}, "in gm1.cmp"},
+      {{"", 7, 0, {}}, "at line 7"},
+      {{"", 0, 0, {}}, ""},
+  };
+  for (const auto& [place, text] : cases) EXPECT_EQ(place_text(place), text);
 }
 
 TEST_F(MainProgramTest, CleanBatchEndsNormally) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,24 @@ struct SelectionTest : ::testing::Test {
     return table;
   }
 
+  /// The dialogue over the three phases with `answers` typed; what it showed on the screen.
+  /// "rxtn.lst" is complete when it returns.
+  std::string select(const RxSel& selection, RecordingCalculator& calculator,
+                     const std::string& answers) const {
+    const auto table = phases();
+    const ReactionContext context{table, 3, 1, {}, {}};
+    std::istringstream in(answers);
+    std::ostringstream out;
+    platform::StreamConsole console(in, out);
+    auto listing = platform::TextOutput::open((dir / "rxtn.lst").string(), 66);
+    if (!listing) throw std::runtime_error("cannot write rxtn.lst");
+    ReactionCounters counters;
+    SelectionDialog(selection, context, calculator, console, *listing)
+        .selrx(ReactionMode::stable_only, counters);
+    listing->close();
+    return out.str();
+  }
+
   std::string read_listing() const {
     std::ifstream in(dir / "rxtn.lst", std::ios::binary);
     std::stringstream s;
@@ -208,23 +227,13 @@ TEST_F(SelectionTest, ListsAndComputesTheChosenReactions) {
 }
 
 TEST_F(SelectionTest, LongListPausesEveryTwentyLines) {
-  const auto table = phases();
-  const ReactionContext context{table, 3, 1, {}, {}};
   RxSel selection;
   selection.rxlist.assign(45, {-1, 1, 0});
   RecordingCalculator calculator;
-  std::istringstream in("\n\n45\n");  // two pauses, then the answer
-  std::ostringstream out;
-  platform::StreamConsole console(in, out);
-  auto listing = platform::TextOutput::open((dir / "rxtn.lst").string(), 66);
-  ASSERT_TRUE(listing);
-  ReactionCounters counters;
-  SelectionDialog(selection, context, calculator, console, *listing)
-      .selrx(ReactionMode::stable_only, counters);
+  const std::string screen = select(selection, calculator, "\n\n45\n");  // two pauses, then 45
   ASSERT_EQ(calculator.reactions.size(), 1U);
 
   // The pages hold reactions 1 to 20, 21 to 41 and 42 to 45.
-  const std::string screen = out.str();
   const std::string pause = "*** Hit \"ENTER\" to see rest of reactions ***";
   const auto first = screen.find(pause);
   const auto second = screen.find(pause, first + 1);
@@ -235,6 +244,43 @@ TEST_F(SelectionTest, LongListPausesEveryTwentyLines) {
   EXPECT_LT(screen.find("\n41: "), second);
   EXPECT_GT(screen.find("\n42: "), second);
   EXPECT_NE(screen.find("\n45: "), std::string::npos);
+}
+
+TEST_F(SelectionTest, NumbersOfFourAndFiveDigitsAreListedAndTaken) {
+  RxSel selection;
+  selection.rxlist.assign(10005, {-1, 1, 0});
+  selection.rxlist[998] = {0, -1, 1};
+  selection.rxlist[1002] = {-1, 0, 1};
+  selection.rxlist[10002] = {0, -1, 1};
+  RecordingCalculator calculator;
+  // A page of 20 lines, then pages of 21: 476 pauses, then an answer that runs past column 50.
+  std::string answers(476, '\n');
+  answers += std::string(40, ' ') + "999 1003 10003\n";
+  const std::string screen = select(selection, calculator, answers);
+  ASSERT_EQ(calculator.reactions.size(), 3U);
+  EXPECT_EQ(calculator.reactions[0], selection.rxlist[998]);
+  EXPECT_EQ(calculator.reactions[1], selection.rxlist[1002]);
+  EXPECT_EQ(calculator.reactions[2], selection.rxlist[10002]);
+
+  // Up to 999 the number keeps its three columns; from 1000 on it widens its field by as much
+  // as it needs. On the screen the text makes room for it within 80 columns.
+  const std::string file = read_listing();
+  EXPECT_NE(file.find("\r\n999:       0.0 10.000  0.500 20.000  KYANITE = SILLIMANITE"),
+            std::string::npos);
+  EXPECT_NE(file.find("\r\n1003:       0.0 20.000  1.000 20.000  ANDALUSITE = SILLIMANITE"),
+            std::string::npos);
+  EXPECT_NE(file.find("\r\n10003:       0.0 10.000  0.500 20.000  KYANITE = SILLIMANITE"),
+            std::string::npos);
+  EXPECT_EQ(file.find("***"), std::string::npos);
+  std::istringstream lines(screen);
+  std::size_t longest = 0;
+  bool last_shown = false;
+  for (std::string line; std::getline(lines, line);) {
+    longest = std::max(longest, line.size());
+    last_shown = last_shown || line.rfind("10005: ", 0) == 0;
+  }
+  EXPECT_TRUE(last_shown);
+  EXPECT_LE(longest, 80U);
 }
 
 TEST_F(SelectionTest, AnswersEndAndBlank) {
@@ -292,8 +338,13 @@ TEST_F(SelectionTest, SelectionOverridesTheReplayedReactions) {
 
 TEST(SelectionAnswer, Pieces) {
   EXPECT_EQ(SelectionDialog::parse_selection("12 3 7"), (std::vector<int>{12, 3, 7}));
-  EXPECT_EQ(SelectionDialog::parse_selection(" 12  3 1234 "), (std::vector<int>{12, 3, -1}));
+  // Numbers of any length; those that name no reaction at all come back as -1.
+  EXPECT_EQ(SelectionDialog::parse_selection(" 12  3 1234 56789 "),
+            (std::vector<int>{12, 3, 1234, 56789}));
+  EXPECT_EQ(SelectionDialog::parse_selection("-4 99999999999999999999 +5"),
+            (std::vector<int>{-1, -1, 5}));
   EXPECT_TRUE(SelectionDialog::parse_selection("   ").empty());
+  EXPECT_THROW(SelectionDialog::parse_selection("12 1x"), platform::RunTimeError);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "diagram/run_driver.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -12,6 +14,7 @@
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
 namespace {
@@ -51,13 +54,24 @@ class RunDriverTest : public ::testing::Test {
   }
   void TearDown() override { fs::current_path(previous); }
 
-  RunSummary run_line(const std::string& line, BatchLog& log) {
+  std::string batch(const std::string& batch_dat);
+  [[nodiscard]] bool logged(const std::string& text) const;
+
+  /// A run whose per-reaction driver counts the reactions and notes the components.
+  KoyRunHooks counting_hooks() {
     KoyRunHooks hooks;
     hooks.console = &console;
     hooks.calculator = [this](CompositionContext& context) {
       components.push_back(context.table.ncomp);
       return std::make_unique<CountingCalculator>(calls);
     };
+    return hooks;
+  }
+
+  RunSummary run_line(const std::string& line, BatchLog& log) {
+    return run_line(line, log, counting_hooks());
+  }
+  static RunSummary run_line(const std::string& line, BatchLog& log, const KoyRunHooks& hooks) {
     KoyRun run(hooks);
     const BatchLine fields = parse_batch_line(line);
     RunRequest request;
@@ -136,6 +150,113 @@ TEST_F(RunDriverTest, OutputThatIsAnInputOfTheRunIsRefused) {
     EXPECT_EQ(fault.lines().front(), "UNIT 10: CANNOT OPEN FILE kash.lrs");
   }
   EXPECT_EQ(dir.records("kash.lrs"), dir.records("minerals.dat"));
+}
+
+/// koy /B in the folder with the counting driver; the first line of the fault it ended with,
+/// empty for a normal end.
+std::string RunDriverTest::batch(const std::string& batch_dat) {
+  dir.write("batch.dat", batch_dat);
+  KoyRun run(counting_hooks());
+  PlainCompletion completion(console);
+  try {
+    kelmsystem(" /B", run, completion, console);
+  } catch (const platform::InputFault& fault) {
+    return fault.lines().front();
+  }
+  return {};
+}
+
+bool RunDriverTest::logged(const std::string& text) const {
+  const auto lines = dir.records("batch.log");
+  return std::any_of(lines.begin(), lines.end(),
+                     [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+TEST_F(RunDriverTest, NoOutputIsEverAnInputOfTheRun) {
+  dir.write("restart.res", dir.read("polymorphs.res"));
+  struct Case {
+    const char* output;  ///< made a link to the input
+    const char* input;
+    bool hard;
+    const char* batch_dat;
+    const char* fault;  ///< how koy ends
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"batch.log", "batch.dat", false, ",polymorphs.res,,,\n",
+       "batch.log cannot be written: batch.log is the same file as batch.dat", nullptr},
+      {"batch.log", "batch.dat", true, ",polymorphs.res,,,\n",
+       "batch.log cannot be written: batch.log is the same file as batch.dat", nullptr},
+      {"batch.log", "rocks.lst", false, ",schist.res,,,rocks.lst\n",
+       "batch.log cannot be written: batch.log is the same file as rocks.lst", nullptr},
+      {"batch.log", "gm2.cmp", true, ",schist.res,,,rocks.lst\n",
+       "batch.log cannot be written: batch.log is the same file as gm2.cmp", nullptr},
+      {"schist.sum", "solid.sln", false, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "UNIT  7: CANNOT OPEN FILE schist.sum"},
+      {"schist.sum", "rocks.lst", false, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "schist.sum is the same file as rocks.lst"},
+      {"schist.plt", "gm2.cmp", true, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "UNIT  8: CANNOT OPEN FILE schist.plt"},
+      {"gm1.p1", "gm2.cmp", false, ",schist.res,,,rocks.lst\n", "batch.log has failures",
+       "Error   1 opening plotfile gm1.p1"},
+      {"polymorphs.sum", "KELMCON.FIG", true, ",polymorphs.res,,,\n", "batch.log has failures",
+       "polymorphs.sum is the same file as KELMCON.FIG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " -> " + c.input);
+    dir.write("batch.dat", c.batch_dat);
+    const std::string before = dir.read(c.input);
+    if (c.hard) {
+      fs::create_hard_link(dir.path() / c.input, dir.path() / c.output);
+    } else {
+      fs::create_symlink(c.input, dir.path() / c.output);
+    }
+    EXPECT_EQ(batch(c.batch_dat), c.fault);
+    EXPECT_EQ(dir.read(c.input), before);
+    if (c.logged) {
+      EXPECT_TRUE(logged(c.logged));
+    }
+    fs::remove(dir.path() / c.output);
+    fs::remove(dir.path() / "batch.log");
+  }
+
+  // The listing that the configuration names, written in other letter case, for a line
+  // without a restart field.
+  std::string config = dir.read("KELMCON.FIG");
+  config.replace(config.find("SUMMARY.DAT"), 11, "minerals.DAT");
+  dir.write("KELMCON.FIG", config);
+  const std::string bank = dir.read("minerals.dat");
+  EXPECT_EQ(batch(",,,,\n"), "batch.log has failures");
+  EXPECT_EQ(dir.read("minerals.dat"), bank);
+  EXPECT_TRUE(logged("UNIT  7: CANNOT OPEN FILE minerals.DAT"));
+}
+
+TEST_F(RunDriverTest, PipesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir.path() / "polymorphs.plt").c_str(), 0600), 0);
+  EXPECT_EQ(batch(",polymorphs.res,,,\n"), "batch.log has failures");
+  EXPECT_TRUE(logged("UNIT  8: CANNOT OPEN FILE polymorphs.plt"));
+  EXPECT_TRUE(logged("polymorphs.plt is no regular file"));
+  fs::remove(dir.path() / "polymorphs.plt");
+  fs::remove(dir.path() / "batch.log");
+  ASSERT_EQ(::mkfifo((dir.path() / "batch.log").c_str(), 0600), 0);
+  EXPECT_EQ(batch(",polymorphs.res,,,\n"),
+            "batch.log cannot be written: batch.log is no regular file (a pipe, a socket or a "
+            "block device)");
+}
+
+TEST_F(RunDriverTest, RocksOfOneBaseAndBlankEntriesWriteNoPlotFileTwice) {
+  dir.write("gm1.old", dir.read("gm2.cmp"));
+  dir.write("rocks.lst", "gm1.cmp\r\n\r\ngm1.old\r\n  \r\ngm2.cmp\r\n");
+  EXPECT_EQ(batch(",schist.res,,,rocks.lst\n"), "batch.log has failures");
+  EXPECT_EQ(components.size(), 2U);  // gm1.cmp and gm2.cmp
+  const auto plot = dir.records("gm1.p1");
+  ASSERT_GE(plot.size(), 9U);
+  EXPECT_NE(plot[8].find("gm1.cmp"), std::string::npos);  // the first rock's, kept
+  EXPECT_TRUE(logged("Error   1 opening plotfile gm1.p1"));
+  EXPECT_TRUE(logged(" Blank entry skipped in composition list rocks.lst at line 2"));
+  EXPECT_TRUE(logged(" Blank entry skipped in composition list rocks.lst at line 4"));
+  EXPECT_TRUE(logged("Calculation completed. Plot output written to gm2.p1"));
+  EXPECT_FALSE(fs::exists(dir.path() / ".p1"));
 }
 
 TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
@@ -235,6 +356,102 @@ TEST_F(RunDriverTest, ScreenRecordsGoToTheFileNamedForUnitSix) {
   // The records as written, with their vertical-spacing character.
   EXPECT_NE(std::find(shown.begin(), shown.end(), " Reading Thermodynamic Data"), shown.end());
   EXPECT_EQ(out.str().find("Reading Thermodynamic Data"), std::string::npos);
+}
+
+/// The screens of a run typed at the keyboard: a P-T diagram of grossular, kyanite, quartz and
+/// anorthite, every solution model on, and the rock file `rock`.
+class TypedScreens final : public SetupQuestions {
+ public:
+  explicit TypedScreens(std::string rock) : rock_(std::move(rock)) {}
+  UnitScreenAnswer unit_screen(const UnitNames& configured, std::string_view) override {
+    UnitNames names = configured;
+    names[UnitNames::answers] = "CON:";
+    names[UnitNames::screen] = "CON:";
+    return {names, diagram_type::pt};
+  }
+  OptionAnswers option_screen(int, const OptionAnswers& last) override {
+    OptionAnswers answers = last;
+    answers.pt[0] = {2000.0F, 12000.0F};
+    answers.pt[1] = {400.0F, 900.0F};
+    answers.element_list = "CA AL SI O";
+    return answers;
+  }
+  PhaseSelectionAnswer select_phases(const thermo::PhaseTable& phases, int) override {
+    PhaseSelectionAnswer answer;
+    for (const thermo::Phase& phase : phases.phases) {
+      const std::string name = thermo::right_trimmed(phase.name);
+      const bool kept =
+          name == "GROSSULAR" || name == "KYANITE" || name == "QUARTZ" || name == "ANORTHITE";
+      answer.iopt.push_back(kept ? selection::include : selection::remove);
+      answer.act.push_back(1.0);
+    }
+    return answer;
+  }
+  bool solution_models(thermo::SolutionModels& models, thermo::PhaseTable& phases,
+                       platform::TextOutput&) override {
+    for (thermo::ModelInUse& entry : models.in_use) entry.ssuse = 'Y';
+    for (thermo::Phase& phase : phases.phases) {
+      if (phase.iss) phase.isoln = 1;
+    }
+    EXPECT_TRUE(reader_(rock_));
+    return true;
+  }
+  void set_rock_reader(RockReader reader) override { reader_ = std::move(reader); }
+
+ private:
+  std::string rock_;
+  RockReader reader_;
+};
+
+TEST_F(RunDriverTest, FixedActivitiesOfTheRockFileHoldInEveryKindOfRun) {
+  const auto text = [this](const char* name) {
+    std::string all;
+    for (const std::string& record : dir.records(name)) all += record + "\n";
+    return all;
+  };
+  // gm1.cmp with a block that fixes a(Qz) = 0.5, named on the restart file's rock line.
+  dir.write("fixed.cmp", text("gm1.cmp") + "FIXE\nQUARTZ=0.5\nENDFIX\n");
+  std::string single = text("schist.res");
+  single.replace(single.find("gm1.cmp  "), 9, "fixed.cmp");
+  dir.write("single.res", single);
+  dir.write("two.lst", "fixed.cmp\r\ngm1.cmp\r\n");
+
+  // log10 a(Qz) as each calculation of a run finds it.
+  std::vector<double> quartz;
+  KoyRunHooks hooks;
+  hooks.console = &console;
+  hooks.calculator = [&](CompositionContext& context) {
+    for (const thermo::Phase& phase : context.table.phases) {
+      if (thermo::right_trimmed(phase.name2) == "QUARTZ") quartz.push_back(phase.act);
+    }
+    return std::make_unique<CountingCalculator>(calls);
+  };
+  const double half = std::log10(0.5);
+
+  // A single run and a composition list replayed; the second rock of the list has no block
+  // and keeps nothing of the first.
+  struct Case {
+    const char* line;
+    std::vector<double> quartz;
+  };
+  for (const Case& c :
+       {Case{",single.res,,,", {half}}, Case{",single.res,,,two.lst", {half, 0.0}}}) {
+    SCOPED_TRACE(c.line);
+    quartz.clear();
+    BatchLog log;
+    run_line(c.line, log, hooks);
+    ASSERT_EQ(quartz.size(), c.quartz.size());
+    for (std::size_t k = 0; k < quartz.size(); ++k) EXPECT_NEAR(quartz[k], c.quartz[k], 1e-6);
+  }
+
+  // The same rock chosen on the solution-model screen of a typed run.
+  quartz.clear();
+  TypedScreens screens("fixed.cmp");
+  hooks.questions = &screens;
+  KoyRun typed(hooks);
+  typed.run(RunRequest{});
+  ASSERT_EQ(quartz.size(), 1U);
+  EXPECT_NEAR(quartz[0], half, 1e-6);
 }
 
 TEST(UnitMessage, NumberFromColumn22) {

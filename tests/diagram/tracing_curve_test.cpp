@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -165,24 +166,27 @@ TEST(CurveTracer, TwoSeparateCurvesAreBothFoundThroughTheBorder) {
 }
 
 TEST(CurveTracer, ClosedCurveEndsClosed) {
-  const auto g = [](double x, double y) {
-    return 1000.0 * ((x - 0.5) * (x - 0.5) + (y - 0.45) * (y - 0.45) - 0.04);
-  };
-  Tracing t(g);
-  ASSERT_TRUE(t.run(ReactionMode::metastable_too));
-  const auto& pts = t.curve.points;
-  ASSERT_GE(pts.size(), 8U);
-  EXPECT_LT(pts.size(), 2000U);
-  EXPECT_EQ(t.pieces(), 1);
-  EXPECT_NEAR(pts.front().x, pts.back().x, 1e-9);
-  EXPECT_NEAR(pts.front().y, pts.back().y, 1e-9);
-  double turned = 0.0;  // the loop goes round once
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    const double a0 = std::atan2(pts[i - 1].y - 0.45, pts[i - 1].x - 0.5);
-    const double a1 = std::atan2(pts[i].y - 0.45, pts[i].x - 0.5);
-    turned += std::remainder(a1 - a0, 2.0 * M_PI);
+  // Circles about (0.5, 0.45), down to one a few times the closing gap across.
+  for (const double r : {0.2, 0.05, 0.025}) {
+    const auto g = [r](double x, double y) {
+      return 1000.0 * ((x - 0.5) * (x - 0.5) + (y - 0.45) * (y - 0.45) - r * r);
+    };
+    Tracing t(g);
+    ASSERT_TRUE(t.run(ReactionMode::metastable_too)) << r;
+    const auto& pts = t.curve.points;
+    ASSERT_GE(pts.size(), 8U) << r;
+    EXPECT_LT(pts.size(), 2000U) << r;
+    EXPECT_EQ(t.pieces(), 1) << r;
+    EXPECT_NEAR(pts.front().x, pts.back().x, 1e-9) << r;
+    EXPECT_NEAR(pts.front().y, pts.back().y, 1e-9) << r;
+    double turned = 0.0;  // the loop goes round once
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      const double a0 = std::atan2(pts[i - 1].y - 0.45, pts[i - 1].x - 0.5);
+      const double a1 = std::atan2(pts[i].y - 0.45, pts[i].x - 0.5);
+      turned += std::remainder(a1 - a0, 2.0 * M_PI);
+    }
+    EXPECT_NEAR(std::abs(turned), 2.0 * M_PI, 1e-6) << r;
   }
-  EXPECT_NEAR(std::abs(turned), 2.0 * M_PI, 1e-6);
 }
 
 thermo::Phase phase_of(double a, double b) {
@@ -216,6 +220,27 @@ TEST(CurveTracer, MetastableStretchSplitsTheCurveAtTheSwitchPoints) {
   std::sort(switches.begin(), switches.end());
   EXPECT_NEAR(switches[0], 0.3, 2e-3);
   EXPECT_NEAR(switches[1], 0.7, 2e-3);
+}
+
+TEST(CurveTracer, OpenCurveThatTurnsMetastableNearItsStartIsTracedBothWays) {
+  // A + B = AB along y = 0.52 + 0.1 x, from a start at x = 0.4; A2B makes the curve metastable
+  // beyond x = xs. The first branch leaves to the right and its steps are held short by the
+  // switch, so that its chords begin close to the start; it goes on metastable to the right
+  // edge, and the second branch draws the stable stretch to the left edge, once.
+  for (const double xs : {0.41, 0.415, 0.418, 0.43}) {
+    const auto g = [](double x, double y) { return 1000.0 * (y - 0.52 - 0.1 * x); };
+    const auto zero = [](double, double) { return 0.0; };
+    const auto a2b = [xs](double x, double) { return 1000.0 * (xs - x); };
+    Tracing t(g, {zero, zero, g, a2b},
+              {phase_of(1, 0), phase_of(0, 1), phase_of(1, 1), phase_of(2, 1)}, {-1, -1, 1, 0}, 2);
+    ASSERT_TRUE(t.run(ReactionMode::stable_only)) << xs;
+    const auto& pts = t.curve.points;
+    EXPECT_EQ(t.pieces(), 1) << xs;
+    ASSERT_GE(pts.size(), 3U) << xs;
+    const auto [left, right] = std::minmax(pts.front().x, pts.back().x);
+    EXPECT_EQ(left, 0.0) << xs;
+    EXPECT_NEAR(right, xs, 2e-3) << xs;
+  }
 }
 
 TEST(CurveTracer, SearchLooksAtTheCornersBeforeGivingUp) {

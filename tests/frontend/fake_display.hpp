@@ -66,6 +66,27 @@ class FakeDisplay : public Display {
   void put_char(char c, int fg, int bg, bool blink) override {
     cells_[static_cast<std::size_t>((row_ - 1) * columns + column_ - 1)] = Cell{c, fg, bg, blink};
   }
+  std::string kbline(int max_length, int colour) override {
+    std::string typed;
+    for (;;) {
+      const Key key = wait_key();
+      if (!key.ordinary()) continue;
+      if (key.code == keycode::enter) return typed;
+      if (key.code == keycode::backspace) {
+        if (typed.empty()) continue;
+        typed.pop_back();
+        --column_;
+        put_char(' ', colour & 15, (colour >> 4) & 7, false);
+        continue;
+      }
+      if (static_cast<int>(typed.size()) >= max_length) {
+        ++clicks;
+        continue;
+      }
+      typed.push_back(static_cast<char>(key.code));
+      put_text(std::string(1, static_cast<char>(key.code)), colour & 15, (colour >> 4) & 7, false);
+    }
+  }
   std::optional<Key> poll_key() override {
     ++polls;
     if (keys_.empty()) return std::nullopt;
@@ -84,6 +105,7 @@ class FakeDisplay : public Display {
     return k;
   }
   void beep() override { ++beeps; }
+  void show() override { ++shows; }
   void plot_pixel(int x, int y, int colour) override {
     if (graphics) pixels[{x, y}] = colour;
     pixel_calls.emplace_back(std::make_pair(x, y), colour);
@@ -119,6 +141,8 @@ class FakeDisplay : public Display {
 
   int clears = 0;
   int beeps = 0;
+  int clicks = 0;
+  int shows = 0;
   int polls = 0;
   bool graphics = false;
   bool hercules = false;

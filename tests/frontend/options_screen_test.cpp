@@ -83,6 +83,20 @@ TEST(OptionsScreen, ValueEntriesAreCheckedAgainstPointRangeAndBounds) {
   EXPECT_EQ(s.d.text(10, 58, 12), "    9999.000");
 }
 
+TEST(OptionsScreen, AFixedValueIsCheckedItselfAndNotItsHiddenSecondValue) {
+  // The fixed temperature of a P-X diagram hides 999999 above its bound 9999.
+  Script s;
+  s.keys("si\r");
+  s.keys("600.\r");   // accepted: the cursor goes on to the pressure minimum
+  s.keys("2000.\r");  // the pressure minimum
+  s.scan(scancode::up);
+  s.keys("20000.\r");  // a typed fixed value above the bound
+  s.esc();
+  const diagram::OptionAnswers a = run(s, dt::px);
+  EXPECT_EQ(a.pt[0], (std::array<float, 2>{2000, 10000}));
+  EXPECT_EQ(a.pt[1], (std::array<float, 2>{9999, 999999}));
+}
+
 TEST(OptionsScreen, MessagesOfRefusedValues) {
   struct Case {
     std::string keys;
@@ -166,13 +180,14 @@ TEST(OptionsScreen, GeothermOfTheActivityDiagramGivesItsFixedPressure) {
   Script s;
   s.keys("si\r");
   s.keys("-1.\r");
-  s.keys("       0.5     0.001\r");
+  s.keys("0.5       0.001\r");
   s.keys("125.\r");
   s.esc();
   const diagram::OptionAnswers a = run(s, dt::aa);
   EXPECT_FLOAT_EQ(a.pt[0][0], 61.0F);  // 1 + 0.5 x 100 + 0.001 x 100^2
   EXPECT_EQ(a.iptc, diagram::coupling::fixed);
   EXPECT_DOUBLE_EQ(a.geoth.a, 0.5);
+  EXPECT_EQ(s.d.cell(8, 80).c, '\xB3');  // the answer is read without a field over the frame
 }
 
 TEST(OptionsScreen, CannotLeaveWithANegativePressureOrNoElements) {

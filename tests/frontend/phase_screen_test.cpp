@@ -106,14 +106,23 @@ TEST(PhaseScreen, ActivityEntries) {
   EXPECT_EQ(d.text(7, 20, 40), "You forgot the decimal point - try again");
 }
 
-TEST(PhaseScreen, FluidsOfTheMixtureDiagramsAreAlwaysProjected) {
-  const thermo::PhaseTable t = table(6);
-  FakeDisplay d;
-  d.type("-");  // WATER: undone at the next loop head
-  d.press(keycode::escape);
-  const PhaseScreenResult r = run(d, t, dt::tx);
-  EXPECT_EQ(r.answer.iopt[0], sel::project);
-  EXPECT_EQ(r.answer.iopt[1], sel::project);
+TEST(PhaseScreen, FluidsOfTheMixtureDiagramsAreAlwaysInTheRunAndMarked) {
+  // Both in every reaction they can take part in, as the sample runs have them: projected
+  // from both, the runs would lose every reaction without one of them.
+  for (const int idiag : {dt::tx, dt::px}) {
+    const thermo::PhaseTable t = table(6);
+    FakeDisplay d;
+    d.type("-");  // WATER: undone at the next loop head
+    d.type("p\r");
+    d.press(keycode::escape);
+    const PhaseScreenResult r = run(d, t, idiag);
+    EXPECT_EQ(r.answer.iopt[0], sel::include);
+    EXPECT_EQ(r.answer.iopt[1], sel::include);
+
+    FakeDisplay shown;  // the screen as it waits for a key
+    EXPECT_ANY_THROW(run(shown, t, idiag));
+    EXPECT_EQ(shown.text(10, 2, 1) + shown.text(11, 2, 1), "pp");
+  }
 }
 
 TEST(PhaseScreen, AqueousSpeciesProjectAndBringWaterAlong) {
@@ -163,6 +172,24 @@ TEST(PhaseScreen, ActivityAxesMustBeDefined) {
   m.press(keycode::escape);
   EXPECT_ANY_THROW(run(m, t, dt::aa));
   EXPECT_EQ(m.text(7, 20, 43), "You must define axis variables: type X or Y");
+
+  // A refused Escape leaves the phases not yet chosen as they were: "a" still takes them.
+  FakeDisplay a;
+  a.press(keycode::escape);
+  a.type("ayxmineral 05\r");
+  a.press(keycode::escape);
+  const PhaseScreenResult all = run(a, t, dt::at);
+  EXPECT_EQ(all.answer.iopt, (std::vector<int>{sel::remove, sel::remove, sel::remove, 0, 0, 0}));
+}
+
+TEST(PhaseScreen, ARedrawLeavesNoEchoOfATypedActivity) {
+  thermo::PhaseTable t = table(6);
+  t.phases[3].name = "ANTHOPHYLLITE";
+  FakeDisplay d;
+  down(d, 3);
+  d.type("\r-2.0\ran");                 // its activity, then a redraw by "a" answered "n"
+  EXPECT_ANY_THROW(run(d, t, dt::pt));  // the screen as it waits for the next key
+  EXPECT_EQ(d.text(13, 3, 25), "ANTHOPHYLLITE0.0100      ");
 }
 
 TEST(PhaseScreen, AllPhasesAsksFirstAndTakesMineralsOnly) {

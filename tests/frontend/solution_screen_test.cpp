@@ -100,9 +100,11 @@ TEST(SolutionScreen, CompositionFileIsAskedUntilItOpensOrTheUserQuits) {
   f.d.type("a");
   f.d.press(keycode::escape);
   f.d.type("missing.cmp\r");
+  f.d.type("my.cmp\x1b\r");  // a control character: refused as a name, never opened
   f.d.type("my.cmp\r");
   EXPECT_TRUE(f.run());
   EXPECT_EQ(f.opened, (std::vector<std::string>{"missing.cmp", "my.cmp"}));
+  EXPECT_EQ(f.d.keys_left(), 0U);
   EXPECT_EQ(f.models.models[1].ioptss, 0);
   EXPECT_EQ(f.restart_text().substr(0, 6), "my.cmp");
 

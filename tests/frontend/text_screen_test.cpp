@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/fake_display.hpp"
+#include "frontend/primitives_display.hpp"
 
 namespace frontend {
 namespace {
@@ -44,9 +45,13 @@ TEST(TextScreen, EditLineEndsOnReturnOnAFullFieldAndStepsBack) {
     std::vector<frontend::Key> keys;
     std::string field;  // first columns of the result
     std::size_t keys_left;
+    EscapeInField escape = EscapeInField::ignored;
+    bool escaped = false;
   };
   const Key cr{Key::Kind::ordinary, 13};
   const Key bs{Key::Kind::ordinary, 8};
+  const Key esc{Key::Kind::ordinary, 27};
+  const Key tab{Key::Kind::ordinary, 9};
   const Key left{Key::Kind::extended, scancode::left};
   const Key up{Key::Kind::extended, scancode::up};
   auto ch = [](char c) { return Key{Key::Kind::ordinary, c}; };
@@ -55,6 +60,9 @@ TEST(TextScreen, EditLineEndsOnReturnOnAFullFieldAndStepsBack) {
       {6, {ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('z')}, "923456", 1},  // full at 6
       {40, {bs, bs, ch('a'), cr}, "a  ", 0},             // never before position 1
       {40, {ch('1'), left, up, ch('2'), cr}, "92 ", 0},  // left steps back, up ignored
+      // No control character is stored; in a name Escape ends the field with what was typed.
+      {40, {ch('.'), esc, tab, ch('5'), cr}, "9.5 ", 0},
+      {40, {ch('.'), ch('S'), esc, ch('x')}, "9.S ", 1, EscapeInField::ends_field, true},
   };
   for (const Case& c : cases) {
     FakeDisplay d;
@@ -65,22 +73,28 @@ TEST(TextScreen, EditLineEndsOnReturnOnAFullFieldAndStepsBack) {
         d.press_scan(k.code);
       }
     }
-    const std::string field = edit_line(d, 5, 10, c.width, '9');
-    EXPECT_EQ(field.size(), 80U);
-    EXPECT_EQ(field.substr(0, c.field.size()), c.field) << c.width;
+    const EditedField field = edit_line(d, 5, 10, c.width, '9', c.escape);
+    EXPECT_EQ(field.text.size(), 80U);
+    EXPECT_EQ(field.text.substr(0, c.field.size()), c.field) << c.width;
     EXPECT_EQ(d.keys_left(), c.keys_left) << c.width;
+    EXPECT_EQ(field.escaped, c.escaped) << c.width;
+    const auto shown = std::min(c.field.size(), static_cast<std::size_t>(c.width));
+    EXPECT_EQ(d.text(5, 10, static_cast<int>(shown)), c.field.substr(0, shown));
   }
 }
 
-TEST(TextScreen, ReadLineEchoesAndHonoursTheLimitAndBackspace) {
-  FakeDisplay d;
-  d.set_cursor(7, 20);
-  d.type("abX");
-  d.press(8);
-  d.type("cdef\r");
-  EXPECT_EQ(read_line(d, 4, 15), "abcd");
-  EXPECT_EQ(d.text(7, 20, 6), "abcd  ");
-  EXPECT_EQ(d.cell(7, 20).fg, 15);
+TEST(TextScreen, TypedLinesAreReadByTheLinePrimitive) {
+  // The element list on the primitives themselves: up to 118 characters, control characters
+  // kept as typed, a click for a key beyond the limit.
+  platform::video::Adapter adapter;
+  screen::Primitives primitives(adapter);
+  PrimitivesDisplay display(primitives);
+  adapter.type_text("si\x1b" + std::string(115, 'o') + "xy\r");
+  const std::string typed = get_elements(display, 7);
+  EXPECT_EQ(typed.size(), 118U);
+  EXPECT_EQ(typed.substr(0, 4), "si\x1bo");
+  EXPECT_EQ(adapter.sounds(), 2U);  // "x" and "y"
+  EXPECT_EQ(adapter.bios().cell(0, 6, 19).character, 's');
 }
 
 TEST(TextScreen, ElementListIsCutToTheCountUpperCasedAndShown) {

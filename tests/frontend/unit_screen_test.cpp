@@ -64,6 +64,18 @@ TEST(UnitScreen, EditsNamesWrapsRowsAndKeepsTheRestartFilesApart) {
   const diagram::UnitScreenAnswer b = second.run(n, "", false);
   EXPECT_EQ(b.unitnm.names[2], "RESTART.LRS");
   EXPECT_EQ(b.unitnm.names[6], "RESTART.2RS");
+
+  // Escape inside a name takes the name as typed and goes on to the diagram grid.
+  FakeDisplay esc;
+  UnitScreen third(esc);
+  down(esc, 4);
+  esc.type("my.sum");
+  esc.press(keycode::escape);
+  esc.press(keycode::escape);
+  const diagram::UnitScreenAnswer c = third.run(configured(), "", false);
+  EXPECT_EQ(c.unitnm.names[4], "MY.SUM");
+  EXPECT_EQ(c.idiag, 0);
+  EXPECT_EQ(esc.keys_left(), 0U);
 }
 
 TEST(UnitScreen, DiagramGridMovesAndWraps) {
@@ -116,6 +128,30 @@ TEST(UnitScreen, RestartKeySkipsTheGridAndAMessageCallShowsNoGrid) {
   EXPECT_FALSE(b.idiag.has_value());
   EXPECT_EQ(b.unitnm.names[0], "X.MIN");
   EXPECT_EQ(m.text(14, 25, 30), std::string(30, ' '));
+
+  // A restart file that did not open, given back to the console: the grid is read after all.
+  m.press(keycode::ctrl_r);
+  EXPECT_FALSE(again.run(configured(), "", false).idiag.has_value());
+  down(m, 2);
+  m.type("con:\r");
+  m.press(keycode::escape);
+  m.press_scan(scancode::right);
+  m.press(keycode::escape);
+  const auto c = again.run(configured(), "Error opening unit # 5 : reassign all units", false);
+  EXPECT_EQ(c.unitnm.names[2], "CON:");
+  EXPECT_EQ(c.idiag, 1);
+  EXPECT_FALSE(again.restart_flag());
+}
+
+TEST(UnitScreen, InBatchTheScreenIsShownAndNoKeyIsRead) {
+  FakeDisplay d;
+  UnitScreen screen(d);
+  d.press(keycode::escape);
+  screen.show_batch(configured(), false);
+  EXPECT_EQ(d.keys_left(), 1U);
+  EXPECT_EQ(d.shows, 2);  // the names, then the grid
+  EXPECT_EQ(d.text(14, 25, 30), "SELECTION OF DIAGRAM VARIABLES");
+  EXPECT_EQ(d.text(4, 31, 18), "KOY (version 2.01)");
 }
 
 TEST(UnitScreen, ControlQStopsTheProgram) {

@@ -69,5 +69,16 @@ TEST(StreamConsole, EndOfInputAtAPromptIsARunTimeError) {
   }
 }
 
+// A closed pipe sets the stream's error state; the console then ends the program, whichever
+// of its calls meets the failure first.
+TEST(StreamConsole, AStreamThatCannotBeWrittenIsTheConsoleLost) {
+  std::istringstream in("answer\n");
+  std::ostringstream out;
+  StreamConsole console(in, out);
+  out.setstate(std::ios::badbit);
+  EXPECT_THROW(console.write_record(" lost"), ConsoleLost);
+  EXPECT_THROW(console.read_line(), ConsoleLost);
+}
+
 }  // namespace
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -202,6 +203,68 @@ TEST(OpenFiles, CopiesOfAnInputHoldTheClaimUntilTheLastGoes) {
   EXPECT_FALSE(TextOutput::open(tmp.file("ROCK.CMP"), 7, &files).has_value());
   copy = TextInput::from_text("", "none");
   EXPECT_TRUE(TextOutput::open(tmp.file("ROCK.CMP"), 7, &files).has_value());
+}
+
+TEST(TextOutput, RefusesAPipeThatWouldWaitForAReader) {
+  TempFolder tmp;
+  ASSERT_EQ(::mkfifo(tmp.file("kash.plt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(tmp.path() / "kash.plt", tmp.path() / "link.plt");
+  OpenFiles files;
+  for (const char* name : {"kash.plt", "KASH.PLT", "link.plt"}) {
+    EXPECT_FALSE(TextOutput::open(tmp.file(name), 8, &files).has_value()) << name;
+    EXPECT_NE(files.refusal().find("is no regular file"), std::string::npos) << name;
+  }
+  EXPECT_FALSE(TextInput::open(tmp.file("kash.plt"), 3, &files).has_value());
+  // A device that takes records without a reader is written as before.
+  auto null = TextOutput::open("/dev/null", 7, &files);
+  ASSERT_TRUE(null.has_value());
+  null->write("record");
+  null->close();
+}
+
+TEST(OpenFiles, ClaimsKeptForTheRunAndTheProgramAroundIt) {
+  TempFolder tmp;
+  tmp.write("SOLID.SLN", "models\n");
+  tmp.write("GM1.CMP", "rock\n");
+  tmp.write("batch.dat", ",x,,,\n");
+  std::filesystem::create_symlink(tmp.path() / "SOLID.SLN", tmp.path() / "kash.sum");
+  std::filesystem::create_hard_link(tmp.path() / "GM1.CMP", tmp.path() / "gm1.p1");
+  std::filesystem::create_symlink(tmp.path() / "batch.dat", tmp.path() / "batch.log");
+
+  OpenFiles program;
+  auto batch = TextInput::open(tmp.file("BATCH.DAT"), 21, &program);
+  ASSERT_TRUE(batch.has_value());
+  OpenFiles run(OpenFiles::Keep::all, &program);
+  EXPECT_FALSE(TextOutput::open(tmp.file("batch.log"), 11, &run).has_value());
+  EXPECT_EQ(run.refusal(), tmp.file("batch.log") + " is the same file as " + tmp.file("BATCH.DAT"));
+
+  // A file read is still claimed once it is read and closed; so is one held ahead of reading.
+  { EXPECT_TRUE(TextInput::open(tmp.file("solid.sln"), 15, &run).has_value()); }
+  run.hold_input(tmp.file("gm1.cmp"));
+  run.hold_input(tmp.file("missing.cmp"));  // nothing to hold
+  EXPECT_FALSE(TextOutput::open(tmp.file("kash.sum"), 7, &run).has_value());
+  EXPECT_FALSE(TextOutput::open(tmp.file("gm1.p1"), 8, &run).has_value());
+  EXPECT_TRUE(TextOutput::open(tmp.file("missing.cmp"), 8, &run).has_value());
+  EXPECT_TRUE(run.refusal().empty());
+
+  // An output closed is still claimed: a second one of that name is refused.
+  {
+    auto plot = TextOutput::open(tmp.file("gm2.p1"), 8, &run);
+    ASSERT_TRUE(plot.has_value());
+    plot->write("first rock");
+    plot->close();
+  }
+  EXPECT_FALSE(TextOutput::open(tmp.file("GM2.P1"), 8, &run).has_value());
+  EXPECT_EQ(tmp.read("SOLID.SLN"), "models\n");
+  EXPECT_EQ(tmp.read("GM1.CMP"), "rock\n");
+  EXPECT_EQ(tmp.read("gm2.p1"), "first rock\r\n");
+
+  // Keep::inputs: a file read stays claimed, an output gives its claim back.
+  OpenFiles averaging(OpenFiles::Keep::inputs);
+  { EXPECT_TRUE(TextInput::open(tmp.file("gm1.cmp"), 15, &averaging).has_value()); }
+  { EXPECT_TRUE(TextOutput::open(tmp.file("rocks.avg"), 7, &averaging).has_value()); }
+  EXPECT_FALSE(TextOutput::open(tmp.file("gm1.p1"), 7, &averaging).has_value());
+  EXPECT_TRUE(TextOutput::open(tmp.file("rocks.avg"), 7, &averaging).has_value());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/errors.hpp"
 #include "platform/video/terminal.hpp"
@@ -101,6 +102,31 @@ TEST(VideoTerminal, RawWhileItLivesAndRestoredAfter) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_EQ(adapter.host(), nullptr);
+}
+
+TEST(VideoTerminal, TheAttributesAnswerIsTakenBeforeTheTerminalIsGivenBack) {
+  // A program that ends before it reads a key: the terminal's answer to the question asked at
+  // the start comes late, and must not be left for the shell to read as typed input.
+  PseudoTerminal pty;
+  ASSERT_GE(pty.slave, 0);
+  Adapter adapter;
+  std::thread late;
+  {
+    TerminalScreen screen(adapter, pty.slave, pty.slave);
+    late = std::thread([&pty] {
+      ::usleep(100000);
+      pty.type("\x1b[?1;2c");
+    });
+  }
+  late.join();
+  termios now{};
+  ::tcgetattr(pty.slave, &now);
+  now.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // so that input without a line end shows
+  now.c_cc[VMIN] = 0;
+  now.c_cc[VTIME] = 0;
+  ::tcsetattr(pty.slave, TCSANOW, &now);
+  char pending[64];
+  EXPECT_EQ(::read(pty.slave, pending, sizeof pending), 0);
 }
 
 TEST(VideoTerminal, InterruptAndHangUpEndTheWait) {

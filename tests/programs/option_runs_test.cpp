@@ -608,6 +608,53 @@ TEST_F(KoyFolder, BatchPathsStarFieldsAndCompositionListsWithFixedActivities) {
   EXPECT_GT(pressure_at(*and_ky("data/gneiss.p2"), 350.0), pressure_at(*fixed, 350.0) + 200.0);
 }
 
+TEST_F(KoyFolder, AFixedActivityOfTheRockFileTakesEffectWithOrWithoutACompositionList) {
+  // The schist with its rock file named on the restart file, once plain, once with a block
+  // that fixes a(Qz) = 0.5, and once with a(Qz) = 0.5 typed on the phase record instead.
+  const auto example = [](const char* name) {
+    return lines_of(contents(fs::path(KOY_EXAMPLES_DIR) / name));
+  };
+  const std::vector<std::string> schist = example("schist.res");
+  write("schist.res", joined(schist));
+  write("gm1.cmp", joined(example("gm1.cmp")));
+  write("fixed.cmp", joined(example("gm1.cmp")) + "FIXE\r\nQUARTZ=0.5\r\nENDFIX\r\n");
+  write("fixed.lst", "fixed.cmp\r\n");
+  std::vector<std::string> single = schist;
+  std::vector<std::string> typed = schist;
+  for (std::size_t k = 0; k < schist.size(); ++k) {
+    if (schist[k].rfind("gm1.cmp ", 0) == 0) single[k].replace(0, 9, "fixed.cmp");
+    if (schist[k].size() > 18 && trimmed(schist[k].substr(18)) == "QUARTZ") {
+      typed[k].replace(0, 13, "0 0.50000D+00");
+    }
+  }
+  write("single.res", joined(single));
+  write("typed.res", joined(typed));
+  ASSERT_EQ(koy(",schist.res,,,\r\n,single.res,,,\r\n,single.res,,,fixed.lst\r\n,typed.res,,,\r\n"),
+            0)
+      << file("batch.log");
+
+  const std::set<std::string> grs_ky_qz_an = {"Grs + 2 Ky + Qz", "3 An"};
+  const auto curve = [&](const char* name) {
+    const Plot plot = plot_file(name);
+    const PlotCurve* c = plot.find(grs_ky_qz_an);
+    return c ? std::optional<PlotCurve>(*c) : std::nullopt;
+  };
+  const auto plain = curve("schist.plt");
+  const auto fixed_single = curve("single.plt");
+  const auto fixed_list = curve("fixed.p3");
+  const auto fixed_typed = curve("typed.plt");
+  ASSERT_TRUE(plain && fixed_single && fixed_list && fixed_typed);
+  // Quartz at half its activity moves the curve some 1080 bar down at 900 C; the label that
+  // says so is on every plot file with the block.
+  EXPECT_NEAR(pressure_at(*plain, 900.0), 10300.0, 1.0);
+  EXPECT_NEAR(pressure_at(*fixed_list, 900.0), 9219.0, 1.0);
+  EXPECT_TRUE(same_ends(*fixed_single, *fixed_list));
+  EXPECT_TRUE(same_ends(*fixed_typed, *fixed_list));
+  for (const char* name : {"single.plt", "fixed.p3"}) {
+    EXPECT_NE(file(name).find("QUARTZ=0.5"), std::string::npos) << name;
+  }
+}
+
 TEST_F(KoyFolder, SelectionOfEquilibriaTakesItsAnswersFromStandardInput) {
   struct Case {
     const char* answers;

@@ -1,4 +1,5 @@
-// koy /B in a copy of the samples: every run's curves against the reference ends.
+// koy /B in a copy of the samples, and on the traced random systems: every run's curves, or
+// every piece of them, against the reference ends.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -70,10 +71,17 @@ struct PlottedCurve {
   std::vector<Point> points;
 };
 
+/// One drawn piece of a curve: from a point with pen code 3 to the last before the next one.
+struct Piece {
+  Reaction reaction;
+  Point first, last;
+};
+
 struct PlotCurves {
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   std::map<Reaction, std::pair<Point, Point>> ends;  ///< first and last point of each curve
   std::vector<PlottedCurve> curves;                  ///< every curve, in the file's order
+  std::vector<Piece> pieces;                         ///< every piece of every curve
   int count = 0;
 };
 
@@ -96,23 +104,76 @@ PlotCurves read_plot(const fs::path& file) {
       continue;
     }
     std::vector<Point> points;
+    std::vector<std::size_t> piece_starts;
     while (static_cast<int>(points.size()) < npts && i < lines.size()) {
       const std::string& record = lines[i++];
       for (std::size_t k = 0; k + 22 <= record.size() + 0 && static_cast<int>(points.size()) < npts;
            k += 22) {
+        if (points.empty() || std::stoi(record.substr(k + 20, 2)) == 3) {
+          piece_starts.push_back(points.size());
+        }
         points.push_back({std::stod(record.substr(k, 10)), std::stod(record.substr(k + 10, 10))});
       }
     }
     if (nlab >= 2 && !points.empty()) {
       const std::string text =
           trimmed(lines[i].substr(45)) + " = " + trimmed(lines[i + 1].substr(45));
-      plot.ends[parse_reaction(text)] = {points.front(), points.back()};
-      plot.curves.push_back({parse_reaction(text), points});
+      const Reaction reaction = parse_reaction(text);
+      plot.ends[reaction] = {points.front(), points.back()};
+      plot.curves.push_back({reaction, points});
+      piece_starts.push_back(points.size());
+      for (std::size_t p = 0; p + 1 < piece_starts.size(); ++p) {
+        plot.pieces.push_back({reaction, points[piece_starts[p]], points[piece_starts[p + 1] - 1]});
+      }
       ++plot.count;
     }
     i += static_cast<std::size_t>(nlab);
   }
   return plot;
+}
+
+/// One row of a reference table: a reaction and the two ends of its curve or piece.
+struct Expected {
+  std::string text;
+  Reaction reaction;
+  Point p, q;
+};
+
+/// The rows of `table` for one run.
+std::vector<Expected> expected_rows(const fs::path& table, const std::string& run) {
+  std::ifstream reference(table);
+  std::vector<Expected> rows;
+  std::string line;
+  std::getline(reference, line);
+  while (std::getline(reference, line)) {
+    std::istringstream fields(line);
+    std::string name, text;
+    std::getline(fields, name, '\t');
+    if (name != run) continue;
+    std::getline(fields, text, '\t');
+    Expected row{text, parse_reaction(text), {}, {}};
+    fields >> row.p.x >> row.p.y >> row.q.x >> row.q.y;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+/// Whether two points lie within `fraction` of each axis range of the plot.
+bool near(const PlotCurves& plot, Point a, Point b, double fraction) {
+  return std::abs(a.x - b.x) <= fraction * std::abs(plot.xmax - plot.xmin) &&
+         std::abs(a.y - b.y) <= fraction * std::abs(plot.ymax - plot.ymin);
+}
+
+/// Whether the ends (a, b) agree with the reference ends (p, q), in either order: within 0.2 %.
+bool same_ends(const PlotCurves& plot, Point a, Point b, Point p, Point q) {
+  return (near(plot, a, p, 0.002) && near(plot, b, q, 0.002)) ||
+         (near(plot, a, q, 0.002) && near(plot, b, p, 0.002));
+}
+
+/// A piece whose ends lie within a thousandth of the frame: a dot where the curve touches the
+/// border, not a piece.
+bool is_dot(const PlotCurves& plot, Point a, Point b) {
+  return near(plot, a, b, 0.001);
 }
 
 class SampleRuns : public ::testing::Test {
@@ -134,35 +195,18 @@ class SampleRuns : public ::testing::Test {
   /// 0.2 % of the axis range of its reference end.
   static void expect_curves(const std::string& run, const fs::path& plot_file) {
     const PlotCurves plot = read_plot(plot_file);
-    std::ifstream reference(KOY_TEST_DATA_DIR "/expected-curves.tsv");
-    std::map<Reaction, std::string> wanted;
-    std::string line;
-    std::getline(reference, line);
-    while (std::getline(reference, line)) {
-      std::istringstream fields(line);
-      std::string name, text, x1, y1, x2, y2;
-      std::getline(fields, name, '\t');
-      if (name != run) continue;
-      std::getline(fields, text, '\t');
-      fields >> x1 >> y1 >> x2 >> y2;
-      const Reaction reaction = parse_reaction(text);
-      wanted[reaction] = text;
-      const auto found = plot.ends.find(reaction);
+    std::set<Reaction> wanted;
+    for (const Expected& row : expected_rows(KOY_TEST_DATA_DIR "/expected-curves.tsv", run)) {
+      wanted.insert(row.reaction);
+      const auto found = plot.ends.find(row.reaction);
       if (found == plot.ends.end()) {
-        ADD_FAILURE() << run << ": the curve " << text << " is missing";
+        ADD_FAILURE() << run << ": the curve " << row.text << " is missing";
         continue;
       }
-      const double tx = 0.002 * (plot.xmax - plot.xmin);
-      const double ty = 0.002 * (plot.ymax - plot.ymin);
-      const Point p{std::stod(x1), std::stod(y1)};
-      const Point q{std::stod(x2), std::stod(y2)};
-      const auto near = [&](Point a, Point b) {
-        return std::abs(a.x - b.x) <= tx && std::abs(a.y - b.y) <= ty;
-      };
       const auto [a, b] = found->second;
-      EXPECT_TRUE((near(a, p) && near(b, q)) || (near(a, q) && near(b, p)))
-          << run << ": the ends of " << text << " are (" << a.x << ", " << a.y << ") and (" << b.x
-          << ", " << b.y << ")";
+      EXPECT_TRUE(same_ends(plot, a, b, row.p, row.q))
+          << run << ": the ends of " << row.text << " are (" << a.x << ", " << a.y << ") and ("
+          << b.x << ", " << b.y << ")";
     }
     EXPECT_EQ(plot.count, static_cast<int>(wanted.size())) << run << ": curves written";
   }
@@ -296,6 +340,58 @@ TEST_F(SampleRuns, TheSameRunTwiceWritesTheSameBytes) {
   }
   // Listing, plot and restart file of the eight lines, the second plot file of the list.
   EXPECT_GE(compared, 8 * 3 + 1);
+}
+
+/// Random systems of the sample bank whose curves are hard to trace: near invariant points, on
+/// both sides of a start, through a border entry. Each reference row is one stable piece.
+class TracedSystems : public ::testing::Test {
+ protected:
+  static fs::path dir;
+  static int status;
+  static void SetUpTestSuite() {
+    dir = fs::temp_directory_path() / ("koy-traced-systems-" + std::to_string(::getpid()));
+    copy_examples(dir);
+    for (const auto& entry : fs::directory_iterator(KOY_TEST_DATA_DIR "/traces")) {
+      fs::copy_file(entry.path(), dir / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+    }
+    status = run_batch(dir);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir); }
+};
+
+fs::path TracedSystems::dir;
+int TracedSystems::status = -1;
+
+TEST_F(TracedSystems, EveryStablePieceIsDrawnOnceAndNoOther) {
+  EXPECT_EQ(status, 0);
+  for (const char* run :
+       {"random-1032", "random-2021", "random-2090", "random-2258", "random-2285", "random-2377"}) {
+    const PlotCurves plot = read_plot(dir / (std::string(run) + ".plt"));
+    const std::vector<Expected> rows =
+        expected_rows(KOY_TEST_DATA_DIR "/traces/expected-curves.tsv", run);
+    ASSERT_FALSE(rows.empty()) << run;
+    const auto matches = [&](const Piece& piece, const Expected& row) {
+      return piece.reaction == row.reaction &&
+             same_ends(plot, piece.first, piece.last, row.p, row.q);
+    };
+    for (const Expected& row : rows) {
+      if (is_dot(plot, row.p, row.q)) continue;
+      const auto drawn = std::count_if(plot.pieces.begin(), plot.pieces.end(),
+                                       [&](const Piece& piece) { return matches(piece, row); });
+      EXPECT_EQ(drawn, 1) << run << ": " << row.text << " from (" << row.p.x << ", " << row.p.y
+                          << ") to (" << row.q.x << ", " << row.q.y << ")";
+    }
+    for (const Piece& piece : plot.pieces) {
+      if (is_dot(plot, piece.first, piece.last)) continue;
+      const bool wanted = std::any_of(rows.begin(), rows.end(), [&](const Expected& row) {
+        return !is_dot(plot, row.p, row.q) && matches(piece, row);
+      });
+      EXPECT_TRUE(wanted) << run << ": a piece that the reference lacks, from (" << piece.first.x
+                          << ", " << piece.first.y << ") to (" << piece.last.x << ", "
+                          << piece.last.y << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -103,7 +103,13 @@ TEST(SolutionModelFile, AveragingDialectReadsTheSameModels) {
       (void)read_models(header("GARN", 1, 3, "Garnet") + "(3):MG\n\n", {}, averaging_model_file),
       platform::InputFault);
   EXPECT_EQ(read_models(models_text(18), {}, averaging_model_file).nss(), 18);
-  EXPECT_THROW((void)read_models(models_text(19), {}, averaging_model_file), platform::InputFault);
+  // A 19th model is left out, and the reader tells so; koy refuses the file instead.
+  EXPECT_EQ(read_models(models_text(19), {}, averaging_model_file).nss(), 18);
+  SolutionModels nineteen;
+  auto file = platform::TextInput::from_text(models_text(19), "test.sln", 15);
+  EXPECT_EQ(ssread(file, nineteen, averaging_model_file), ModelFileRead::cut_at_limit);
+  file.rewind();
+  EXPECT_THROW(ssread(file, nineteen, koy_model_file), platform::InputFault);
 }
 
 struct SitesCase {

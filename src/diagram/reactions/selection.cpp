@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -13,16 +16,38 @@ namespace {
 constexpr int lines_per_page = 20;
 constexpr std::size_t screen_text_width = 43;
 constexpr std::size_t file_text_width = 120;
+constexpr std::size_t number_width = 3;
 
 const char* const heading_layout =
     "(I2,' Independent Equilibria: Select which ones to compute',/,"
     "'  #     dH       dS      dV     dPdT    Equilibrium',/)";
-const char* const line_layout = "(I3,': ',F9.1,3F7.3,2X,A)";
 
 std::string text_piece(const std::string& text, std::size_t width) {
   std::string piece = text.substr(0, std::min(width, text.size()));
   piece.resize(width, ' ');
   return piece;
+}
+
+/// The digits of a reaction number, at least the three of the list's column.
+std::size_t digits_of(long long number) {
+  return std::max(number_width, std::to_string(number).size());
+}
+
+/// The layout of a listed reaction: its number in a field of `width` digits, then ": " and the
+/// properties.
+std::string line_layout(std::size_t width) {
+  return "(I" + std::to_string(width) + ",': ',F9.1,3F7.3,2X,A)";
+}
+
+/// An answer piece as a reaction number of any length: -1, which names no reaction, for a
+/// negative number or one too long for an int; nullopt for a piece that is not a number.
+std::optional<int> reaction_number(std::string_view piece) {
+  const auto value = platform::parse_integer_field(piece);
+  const bool digits =
+      std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!value) return digits ? std::optional<int>(-1) : std::nullopt;
+  if (*value > std::numeric_limits<int>::max() || *value < 0) return -1;
+  return static_cast<int>(*value);
 }
 
 }  // namespace
@@ -38,16 +63,12 @@ std::vector<int> SelectionDialog::parse_selection(std::string_view answer) {
     const std::string_view piece = answer.substr(start, stop - start);
     start = stop + 1;
     if (piece.empty()) continue;  // two blanks in a row
-    if (piece.size() > 3) {
-      numbers.push_back(-1);  // names no reaction; reported by the caller
-      continue;
-    }
-    const auto value = platform::parse_integer_field(piece);
-    if (!value) {
+    const std::optional<int> number = reaction_number(piece);
+    if (!number) {
       throw platform::RunTimeError("unreadable reaction number \"" + std::string(piece) + "\"",
                                    "SELRX");
     }
-    numbers.push_back(static_cast<int>(*value));
+    numbers.push_back(*number);
   }
   return numbers;
 }
@@ -64,7 +85,8 @@ void SelectionDialog::write_heading(bool to_listing) {
 std::string SelectionDialog::read_answer() {
   auto line = console_.read_line();
   if (!line) throw platform::RunTimeError("end of input while the selection was asked", "SELRX");
-  if (line->size() > 50) line->resize(50);  // (A50)
+  // Read whole: a list of thousands of reactions is answered with long numbers, and a line cut
+  // after 50 columns could cut the last one into a number that names another reaction.
   return *line;
 }
 
@@ -98,14 +120,18 @@ void SelectionDialog::show_list() {
       sums.delv = 2.0 * sums.delv / w;
     }
     const double dpdt = sums.dels / sums.delv;
-    const std::string screen_text = text_piece(prepared->rxtext, screen_text_width);
-    const std::string file_text = text_piece(prepared->rxtext, file_text_width);
     const auto number = static_cast<long long>(r + 1);
+    // A number of more than three digits widens its field; on the screen the text gives up as
+    // many characters, so that the line still fits the 80 columns.
+    const std::size_t width = digits_of(number);
+    const std::string layout = line_layout(width);
+    const std::string screen_text =
+        text_piece(prepared->rxtext, screen_text_width - (width - number_width));
+    const std::string file_text = text_piece(prepared->rxtext, file_text_width);
     console_.write_record(platform::write_record(
-        line_layout,
-        {number, sums.delh, sums.dels, sums.delv, dpdt, std::string_view(screen_text)})[0]);
+        layout, {number, sums.delh, sums.dels, sums.delv, dpdt, std::string_view(screen_text)})[0]);
     listing_.write(platform::write_record(
-        line_layout, {number, sums.delh, sums.dels, sums.delv, dpdt, std::string_view(file_text)}));
+        layout, {number, sums.delh, sums.dels, sums.delv, dpdt, std::string_view(file_text)}));
   }
 }
 

@@ -26,9 +26,9 @@ class SelectionDialog {
   /// `SELRX`. The answer "e" ends the program (a normal stop).
   void selrx(ReactionMode mode, ReactionCounters& counters);
 
-  /// The reaction numbers of an answer line, in its order, 1-based as typed; a piece of more
-  /// than three characters gives -1. `selrx` passes over numbers that name no listed reaction.
-  /// A piece that is not a number is a run-time error.
+  /// The reaction numbers of an answer line, in its order, 1-based as typed, of any number of
+  /// digits; a number that is negative or too large for an int gives -1. `selrx` passes over
+  /// numbers that name no listed reaction. A piece that is not a number is a run-time error.
   static std::vector<int> parse_selection(std::string_view answer);
 
  private:

@@ -62,6 +62,9 @@ class SetupQuestions {
   /// The title and unit screen: `configured` are the names to show, `message` the error line of
   /// a failed opening (blank on the first call of a run).
   virtual UnitScreenAnswer unit_screen(const UnitNames& configured, std::string_view message) = 0;
+  /// The unit screen of a batch run, drawn without reading a key: `configured` are the names
+  /// it shows, `assigned` those that the batch line gives the run.
+  virtual void batch_unit_screen(const UnitNames& /*configured*/, const UnitNames& /*assigned*/) {}
   /// The global options screen for a diagram type.
   virtual OptionAnswers option_screen(int idiag, const OptionAnswers& last) = 0;
   /// The phase-selection screen over the phases read from the data bank.

@@ -36,9 +36,12 @@ BatchNames batch_unit_names(const Batch& batch, const CfgNames& cfgnam,
 
   const bool blank_restart = blank_columns(restart.text, restart.text.size());
   if (!blank_restart && restart.text.substr(0, 11) != "restart.res") {
-    // The base ends at the first dot or blank; a blank there becomes the dot.
+    // The base ends at the first dot or blank behind the last folder separator (a dot in a
+    // folder's name ends nothing); a blank there becomes the dot.
     std::string modified = restart.text;
-    const auto end = modified.find_first_of(". ");
+    const auto folder_end = modified.find_last_of("/\\");
+    const auto end =
+        modified.find_first_of(". ", folder_end == std::string::npos ? 0 : folder_end + 1);
     if (end == std::string::npos) {
       modified += '.';
     } else {

@@ -8,6 +8,7 @@
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/solutions/reciprocal.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace diagram {
@@ -15,8 +16,11 @@ namespace diagram {
 using thermo::right_trimmed;
 namespace {
 
-/// Opens the seven units; returns the unit number that failed, if any.
-std::optional<int> open_units(const UnitNames& names, RunFiles& files) {
+/// Opens the seven units after claiming the inputs read later in the run; returns the unit
+/// number that failed, if any.
+std::optional<int> open_units(const UnitNames& names, const std::vector<std::string>& later_inputs,
+                              RunFiles& files) {
+  for (const std::string& input : later_inputs) files.claims.hold_input(input);
   const auto name = [&names](UnitNames::Index i) { return right_trimmed(names[i]); };
   files.mineral_bank = platform::TextInput::open(name(UnitNames::mineral_bank), 3, &files.claims);
   if (!files.mineral_bank) return 3;
@@ -62,11 +66,14 @@ std::string unit_error_message(int unit) {
   return message;
 }
 
-UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
+UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions,
+                 const RunInputs& inputs) {
   UnitSetup setup;
   setup.replay = replay;
   setup.config = load_koy_config();
   const KoyConfig& config = setup.config.config;
+  std::vector<std::string> later_inputs{config_file_name, config.solfil, thermo::reciprocal_file};
+  later_inputs.insert(later_inputs.end(), inputs.compositions.begin(), inputs.compositions.end());
   setup.brstrt = batch.brstrt;
   std::string message(43, ' ');
   UnitNames shown = config.unitnm;
@@ -75,25 +82,30 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions) {
       BatchNames names = batch_unit_names(batch, config.cfgnam, config.unitnm);
       setup.unitnm = names.unitnm;
       setup.brstrt = names.brstrt;
+      if (questions) questions->batch_unit_screen(config.unitnm, setup.unitnm);
     } else {
       UnitScreenAnswer answer = questions->unit_screen(shown, message);
       setup.unitnm = answer.unitnm;
       if (answer.idiag) setup.idiag = answer.idiag;
     }
+    // Decided anew on every pass: a restart file that did not open may be given back to the
+    // console on the screen, and that run is answered by keys.
     const std::string answers = right_trimmed(setup.unitnm[UnitNames::answers]);
-    if (answers != "CON:" && answers != "con:") setup.replay = true;
+    setup.replay = replay || (answers != "CON:" && answers != "con:");
 
-    setup.files = std::make_unique<RunFiles>();
-    const std::optional<int> failed = open_units(setup.unitnm, *setup.files);
+    setup.files = std::make_unique<RunFiles>(inputs.program);
+    const std::optional<int> failed = open_units(setup.unitnm, later_inputs, *setup.files);
     if (!failed) break;
     const std::size_t index = static_cast<std::size_t>(
         std::find(UnitNames::units.begin(), UnitNames::units.end(), *failed) -
         UnitNames::units.begin());
     if (batch.bflag) {
       std::string name = setup.unitnm.names[index];
-      throw platform::InputFault(
+      std::vector<std::string> why =
           platform::write_record(R"(("UNIT ",I2,": CANNOT OPEN FILE ",A))",
-                                 {static_cast<long long>(*failed), std::string_view(name)}));
+                                 {static_cast<long long>(*failed), std::string_view(name)});
+      if (!setup.files->claims.refusal().empty()) why.push_back(setup.files->claims.refusal());
+      throw platform::InputFault(why);
     }
     message = unit_error_message(*failed);
     shown = setup.unitnm;

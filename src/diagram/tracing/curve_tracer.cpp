@@ -14,10 +14,12 @@ constexpr int max_corner_moves = 5;
 /// Guards of loops that end on their own: moves of the search, steps of one trace call.
 constexpr int max_search_moves = 100000;
 constexpr int max_trace_steps = 200000;
-/// A closed curve: the branch has gone this far (frame units) and its chord passes the start
-/// within `loop_gap`, heading as it left it.
-constexpr double min_loop_path = 0.05;
+/// A closed curve: the branch has been farther from its start than `min_loop_reach` (frame
+/// units) before its last chord, and that chord passes the start within `loop_gap`, heading as
+/// the branch left it. On an open curve that does not turn back, each chord begins at the
+/// farthest point yet and heads away, so it never passes the start so closely.
 constexpr double loop_gap = 0.02;
+constexpr double min_loop_reach = 1.5 * loop_gap;
 constexpr double loop_alignment = 0.7;
 
 double with_sign(double magnitude, double sign) {
@@ -68,7 +70,7 @@ struct CurveTracer::Walk {
   int failures = 0;
   double xz = 1e9, yz = 1e9;
   std::optional<CurvePoint> pending;  ///< the last metastable point, not stored
-  double path = 0.0;                  ///< length travelled on this branch, in frame units
+  double reach = 0.0;  ///< the farthest the branch has been from its start, frame units
   std::optional<std::array<double, 2>> heading;  ///< the branch's first direction, frame units
 };
 
@@ -117,7 +119,6 @@ void advance(CurveTracer::Walk& w, const DiagramPoint& root, const Scale& scale)
   w.older = w.newer;
   w.newer = root;
   w.xz = w.yz = 1e9;
-  w.path += scale.distance(w.newer.x - w.older.x, w.newer.y - w.older.y);
   if (!w.heading) w.heading = direction(w.older, w.newer, scale);
 }
 
@@ -428,7 +429,7 @@ void CurveTracer::begin_second_branch(Walk& w, const Start& start, const FirstSt
   w.prev_margin = start.margin;
   w.pending.reset();
   if (!start.stable) w.pending = CurvePoint{start.point.x, start.point.y, pen::draw};
-  w.path = 0.0;
+  w.reach = 0.0;
   w.heading.reset();
 }
 
@@ -571,7 +572,8 @@ CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing
 
   if (on_border(w.newer, reaction.border)) return StepEnd::branch_over;
   // A closed curve comes back to its start: the loop is closed and the call ends.
-  if (w.path > min_loop_path && closes_on(w, start.point, scale)) {
+  w.reach = std::max(w.reach, scale.distance(w.older.x - start.point.x, w.older.y - start.point.y));
+  if (w.reach > min_loop_reach && closes_on(w, start.point, scale)) {
     if (start.stable) {
       points[start.index].icode = pen::move;
       if (w.newer_stable) points.push_back({start.point.x, start.point.y, pen::draw});

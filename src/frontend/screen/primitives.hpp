@@ -109,6 +109,8 @@ class Primitives {
   KeyPress wait_key();
   /// `BEEP`: sounds the speaker.
   void beep();
+  /// Shows the screen at once on whatever shows the adapter.
+  void show() { adapter_.show(); }
   /// `BITAND` and `BITSHR`: the bit operations of the screens on 16-bit words.
   [[nodiscard]] static int bitand_(int value, int mask) { return value & mask; }
   [[nodiscard]] static int bitshr(int value, int count) {

@@ -234,6 +234,8 @@ class AdapterHost {
   virtual void poll(Adapter& adapter) = 0;
   /// Shows the screen and blocks, using no processor time, until a key is queued.
   virtual void wait_for_key(Adapter& adapter) = 0;
+  /// Shows the screen now, whatever the pace, for a screen that no key will wait on.
+  virtual void show(Adapter& /*adapter*/) {}
 };
 
 /// The machine in memory.
@@ -271,6 +273,11 @@ class Adapter {
   /// Speaker: each tone or click is counted; the presenter rings the terminal's bell for each.
   void sound() { ++sounds_; }
   [[nodiscard]] std::uint64_t sounds() const { return sounds_; }
+
+  /// Shows the screen on the host now (see `AdapterHost::show`).
+  void show() {
+    if (host_ != nullptr) host_->show(*this);
+  }
 
   void attach(AdapterHost* host) { host_ = host; }
   [[nodiscard]] AdapterHost* host() const { return host_; }

@@ -253,7 +253,19 @@ TerminalScreen::~TerminalScreen() {
   adapter_.attach(nullptr);
   try {
     flush(adapter_);
+    await_attributes_answer();
   } catch (...) {  // NOLINT: a destructor must not throw; the terminal is restored next
+  }
+}
+
+void TerminalScreen::await_attributes_answer() {
+  const auto end = std::chrono::steady_clock::now() + kAnswerWait;
+  while (!parser_.sixel_reported()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return;
+    const std::string bytes =
+        terminal_.read(std::chrono::ceil<std::chrono::milliseconds>(end - now));
+    parser_.feed(bytes, elapsed(std::chrono::steady_clock::now()));
   }
 }
 

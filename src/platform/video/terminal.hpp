@@ -54,17 +54,23 @@ class TerminalScreen final : public AdapterHost {
   static constexpr std::chrono::milliseconds kInputPoll{5};
   /// A sixel page is large; it is sent at most this often.
   static constexpr std::chrono::milliseconds kSixelFrame{250};
+  /// How long a program that ends before the terminal has answered its device-attributes
+  /// question waits for the answer, which would otherwise reach the shell as typed input.
+  static constexpr std::chrono::milliseconds kAnswerWait{500};
 
   explicit TerminalScreen(Adapter& adapter, int in_fd = 0, int out_fd = 1);
   ~TerminalScreen() override;
 
   void poll(Adapter& adapter) override;
   void wait_for_key(Adapter& adapter) override;
+  void show(Adapter& adapter) override { flush(adapter); }
   /// Draws what changed now, whatever the pace.
   void flush(Adapter& adapter);
 
  private:
   void take_input(Adapter& adapter, std::chrono::milliseconds timeout);
+  /// Reads, and drops, what the terminal sends until its device-attributes answer is in.
+  void await_attributes_answer();
   void paint_if_due(Adapter& adapter, SteadyClockPoint now);
   [[nodiscard]] KeyParser::Elapsed elapsed(SteadyClockPoint now) const { return now - start_; }
 

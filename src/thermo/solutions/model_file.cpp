@@ -47,6 +47,10 @@ class ModelFileReader {
       auto header = file_.next();
       if (!header) return models;
       if (i >= dialect_.max_models) {
+        if (dialect_.keep_models_within_limit) {
+          cut_at_limit_ = true;
+          return models;
+        }
         fault({screen_line({"Maximum # of solution phases exceeded ",
                             static_cast<long long>(dialect_.max_models)})},
               header->place);
@@ -54,6 +58,9 @@ class ModelFileReader {
       models.push_back(read_model(*header, i));
     }
   }
+
+  /// Whether read_all stopped at a header beyond the limit.
+  [[nodiscard]] bool cut_at_limit() const { return cut_at_limit_; }
 
  private:
   SolutionModel read_model(const platform::Record& header, int index) {
@@ -371,22 +378,26 @@ class ModelFileReader {
   const SolutionModels& previous_;
   const ModelFileDialect& dialect_;
   int ncmp_ = 0;
+  bool cut_at_limit_ = false;
 };
 
 }  // namespace
 
-void ssread(platform::TextInput& file, SolutionModels& models, const ModelFileDialect& dialect) {
+ModelFileRead ssread(platform::TextInput& file, SolutionModels& models,
+                     const ModelFileDialect& dialect) {
   ModelFileReader reader(file, models, dialect);
   models.models = reader.read_all();
+  return reader.cut_at_limit() ? ModelFileRead::cut_at_limit : ModelFileRead::whole;
 }
 
-void ssread(SolutionModels& models, const ModelFileDialect& dialect, platform::OpenFiles* files) {
+ModelFileRead ssread(SolutionModels& models, const ModelFileDialect& dialect,
+                     platform::OpenFiles* files) {
   auto file = platform::TextInput::open(models.solfil, 15, files);
   if (!file) {
     throw platform::RunTimeError("the solution model file cannot be opened", "SSREAD",
                                  platform::RecordPlace{models.solfil, 0, 15, {}});
   }
-  ssread(*file, models, dialect);
+  return ssread(*file, models, dialect);
 }
 
 std::optional<int> last_model_with_code(const SolutionModels& models, std::string_view code) {

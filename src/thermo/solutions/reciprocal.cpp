@@ -18,7 +18,6 @@
 namespace thermo {
 namespace {
 
-constexpr std::string_view reciprocal_file = "RECIP.sln";
 constexpr double negligible = single(1e-4F);  ///< J; a reaction this small is skipped
 
 [[noreturn]] void fault(std::string line, const platform::RecordPlace& place) {

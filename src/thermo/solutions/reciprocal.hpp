@@ -11,6 +11,9 @@ class OpenFiles;
 
 namespace thermo {
 
+/// The reciprocal-solution file of the working folder.
+inline constexpr const char* reciprocal_file = "RECIP.sln";
+
 /// `RCREAD`: reads "RECIP.sln" of the working folder. A missing file gives no solutions and is
 /// not created. The site and cation numbers of a solution are checked against the models that
 /// bear its code; a malformed file is an input fault with the file's name and line.
