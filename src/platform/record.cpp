@@ -723,6 +723,11 @@ class RecordWriter {
 
 }  // namespace
 
+const Layout& LayoutCache::operator[](std::string_view text) {
+  if (const auto found = layouts_.find(text); found != layouts_.end()) return found->second;
+  return layouts_.emplace(std::string(text), Layout(text)).first->second;
+}
+
 std::vector<std::string> write_record(const Layout& layout, const std::vector<FieldValue>& values) {
   return RecordWriter(values).run(layout);
 }

@@ -9,9 +9,11 @@
 // and a blank field is zero.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -68,6 +70,22 @@ struct Layout::Item {
     return kind == Kind::text || kind == Kind::integer || kind == Kind::fixed ||
            kind == Kind::exponent || kind == Kind::exponent_d || kind == Kind::general;
   }
+};
+
+/// Layouts parsed the first time their text is asked for, for a writer that writes the same few
+/// layouts over and over.
+class LayoutCache {
+ public:
+  const Layout& operator[](std::string_view text);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, Layout, TextHash, std::equal_to<>> layouts_;
 };
 
 /// One value to write: an integer, a real or a text.

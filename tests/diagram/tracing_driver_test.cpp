@@ -121,6 +121,15 @@ TEST(ReactionDriver, TracedReactionIsCountedWrittenAndExcluded) {
   EXPECT_FALSE(f.folder.records("restart.txt").empty());
 }
 
+TEST(ReactionDriver, ReactionDrawnBeforeIsNotDrawnAgain) {
+  // As when a composition replays the reactions of a list: the same reaction and its reverse.
+  DriverFixture f([](double x, double) { return 100.0 * (x - 0.5); });
+  ReactionCounters counters;
+  f.ptcalc_all({{-1, 1, 0}, {1, -1, 0}, {-1, 1, 0}, {0, -1, 1}}, counters);
+  EXPECT_EQ(counters.ncalc, 2);
+  EXPECT_EQ(f.settings.limits.ncurve, 2);
+}
+
 TEST(ReactionDriver, PruneWithDelgExactlyZeroRepeatsTheLastPrunesConclusion) {
   // ΔG has one sign all over the frame: 50 J, or exactly 0 for the reactions with C.
   const std::string products = "Product assemblage pruned from remaining reactions ";

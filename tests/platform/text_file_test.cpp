@@ -97,6 +97,26 @@ TEST(TextOutput, AnExistingFileKeepsItsContentsUntilTheFirstRecord) {
   EXPECT_EQ(tmp.read("PLOT.DAT"), "first\r\nsecond\r\n\r\n");
 }
 
+TEST(TextOutput, RecordsByLayoutAreThoseOfWriteRecord) {
+  // Each layout is parsed once for the file; alike layouts must not be taken for one another.
+  TempFolder tmp;
+  auto out = TextOutput::open(tmp.file("list.dat"));
+  ASSERT_TRUE(out.has_value());
+  const std::vector<std::pair<std::string, std::vector<FieldValue>>> records = {
+      {"(I5,F8.1)", {12LL, 2.25}},       {"(I5,F8.2)", {12LL, 2.25}},
+      {"(I5,F8.1)", {-3LL, 1.0}},        {R"((/," THIS CURVE IS NUMBER ",I6))", {7LL}},
+      {"(3F6.1)", {1.0, 2.0, 3.0, 4.0}},  // used again from its start, on a new record
+  };
+  std::string expected;
+  for (const auto& [layout, values] : records) {
+    out->write_record(layout, values);
+    for (const std::string& r : write_record(layout, values)) expected += r + "\r\n";
+  }
+  out->close();
+  EXPECT_EQ(tmp.read("list.dat"), expected);
+  EXPECT_EQ(tmp.read("list.dat").substr(0, 13), "   12     2.2");
+}
+
 TEST(TextOutput, AnOutputNeverWrittenIsNeverCreated) {
   TempFolder tmp;
   {

@@ -26,10 +26,6 @@ double sign_of(double b) {
   return b < 0.0 ? -1.0 : 1.0;
 }
 
-void write(platform::TextOutput& out, std::string_view layout, const std::vector<FieldValue>& v) {
-  out.write(platform::write_record(layout, v));
-}
-
 std::string stars_line() {
   std::string line(126, '*');
   line.front() = ' ';
@@ -194,10 +190,9 @@ void CurveOutput::listing_head(const ReactionDescription& reaction) {
   platform::TextOutput& out = *listing_;
   std::string rxtext = reaction.rxtext;
   rxtext.resize(120, ' ');
-  write(out, "(\"1  REACTION: \",A120)", {std::string_view(rxtext)});
+  out.write_record("(\"1  REACTION: \",A120)", {std::string_view(rxtext)});
   const auto& s = reaction.sums;
-  write(
-      out,
+  out.write_record(
       R"((/,/,2X,"DELTA REACTION PROPERTIES",/,2X,"=========================",/,/,4X,"H  (J/M)         = ",G16.10,11X,"S  (J/M)         = ",G16.10,11X,"V  (J/BAR)       = ",G16.10,/,4X,"K0 (J/DEG/M)     = ",G16.10,11X,"K1 (J/DEG**2/M)  = ",G16.10,11X,"K2 (J DEG /M)    = ",G16.10,/,4X,"K3 (J/DEG**.5/M) = ",G16.10,11X,"K4 (J/DEG**3/M)  = ",G16.10,11X,"K5 (J/M)         = ",G16.10,/,4X,"K6 (J DEG**2/M)  = ",G16.10,/))",
       {s.delh, s.dels, s.delv, s.dcp[0], s.dcp[3], s.dcp[2], s.dcp[6], s.dcp[5], s.dcp[1],
        s.dcp[4]});
@@ -210,16 +205,16 @@ void CurveOutput::listing_head(const ReactionDescription& reaction) {
   if (idiag == diagram_type::at) headings = {"    T(C)    ", "Log Activity", "  P (bars)  "};
   if (idiag == diagram_type::ap) headings = {"   P(bars)  ", "Log Activity", "   T(C)     "};
   if (idiag == diagram_type::aa) headings = {"Log Activity", "Log Activity", "            "};
-  write(out, "(/,3A14)", {headings[0], headings[1], headings[2]});
+  out.write_record("(/,3A14)", {headings[0], headings[1], headings[2]});
   if (idiag >= diagram_type::at) {
     std::string xlab = axlab_.xlab;
     xlab.resize(100, ' ');
-    write(out, R"((/,/,5X," X axis = ",A))", {std::string_view(xlab)});
+    out.write_record(R"((/,/,5X," X axis = ",A))", {std::string_view(xlab)});
   }
   if (idiag == diagram_type::aa) {
     std::string ylab = axlab_.ylab;
     ylab.resize(100, ' ');
-    write(out, R"((/,5X," Y axis = ",A,/))", {std::string_view(ylab)});
+    out.write_record(R"((/,5X," Y axis = ",A,/))", {std::string_view(ylab)});
   }
 }
 
@@ -227,8 +222,7 @@ void CurveOutput::listing_piece(const Curve& curve, const Piece& piece, bool fir
                                 CurvePhysics& physics) {
   platform::TextOutput& out = *listing_;
   if (!first_piece) {
-    write(
-        out,
+    out.write_record(
         R"((/," ===== BETWEEN THE PRECEEDING POINTS AND THE"," FOLLOWING POINTS, ",/,50X,"CURVE IS EITHER META-STABLE OR IT EXITS"," AND RE-ENTERS THE DIAGRAM ===== ",/))",
         {});
   }
@@ -254,7 +248,7 @@ void CurveOutput::listing_piece(const Curve& curve, const Piece& piece, bool fir
       values.emplace_back(p.x);
       if (with_w) values.emplace_back(off_axis(p.y));
     }
-    write(out, layout, values);
+    out.write_record(layout, values);
   }
 }
 
@@ -263,14 +257,13 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
   out.write("");
   out.write(stars_line());
   if (mode == ReactionMode::stable_only) {
-    write(out, R"((/," META-STABLE PORTIONS OF CURVES ARE NOT PRINTED"))", {});
+    out.write_record(R"((/," META-STABLE PORTIONS OF CURVES ARE NOT PRINTED"))", {});
   } else {
-    write(
-        out,
+    out.write_record(
         R"((/,40X," *****************WARNING*****************",/,40X," META-STABLE PORTIONS OF CURVES ARE OUTPUT ",/,40X," *****************************************"))",
         {});
   }
-  write(out, R"((/," THIS CURVE IS NUMBER ",I6))", {static_cast<long long>(ncurve)});
+  out.write_record(R"((/," THIS CURVE IS NUMBER ",I6))", {static_cast<long long>(ncurve)});
 }
 
 void CurveOutput::write_activities(const Curve& curve, std::span<const double> coef) {

@@ -165,9 +165,8 @@ void write_activity_row(platform::TextOutput& scr, const SolutionModels& models,
   const std::string code = padded(m.modcod, 4);
   const std::string name = padded(m.endmembers[static_cast<std::size_t>(endmember)].cmpnam, 20);
   try {
-    scr.write(platform::write_record(
-        "(A4,1X,A20,2F7.1,F9.3,F9.5)",
-        {std::string_view{code}, std::string_view{name}, p, tk - kelvin_offset, act.gamma, act.a}));
+    scr.write_record("(A4,1X,A20,2F7.1,F9.3,F9.5)", {std::string_view{code}, std::string_view{name},
+                                                     p, tk - kelvin_offset, act.gamma, act.a});
   } catch (platform::RunTimeError& error) {
     error.add_caller("SSCALC");
     error.add_detail("P = " + std::to_string(p) +
