@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_points.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 #include "thermo/fluids/holland_powell.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr double kelvin_offset = 273.15;
+using thermo::kelvin_offset;
+
 constexpr std::size_t pass = 4096;  // points per pass, more than any cache in front of a kernel
 
 /// Haar water below 10 kbar, a new point each call.

@@ -311,7 +311,7 @@ class RunSteps {
 
   UnitSetup units_;
   std::optional<ReplayedAnswers> replayed_;  ///< the answers of unit 5 when they are replayed
-  SetupQuestions* questions_ = nullptr;       ///< the replay or the screens
+  SetupQuestions* questions_ = nullptr;      ///< the replay or the screens
   DiagramSettings settings_;
   QuestResult options_;
   /// Unit 6: the terminal, or the file that the unit screen named.

@@ -121,6 +121,12 @@ Fields read_record(std::string_view record, const Layout& layout,
 Fields read_record(std::string_view record, std::string_view layout,
                    const std::optional<RecordPlace>& place = {}, std::size_t count = 0);
 
+/// read_record for a caller to whom an unreadable field is an answer, not an error (a replayed
+/// answer that the questionnaire asks again, a record that the caller reports in its own words):
+/// nullopt where read_record would throw RunTimeError.
+std::optional<Fields> try_read_record(std::string_view record, std::string_view layout,
+                                      std::size_t count = 0);
+
 /// read_record on behalf of `routine`: the run-time error of an unreadable field names it as the
 /// caller of "read".
 Fields read_record_for(std::string_view routine, std::string_view record, const Layout& layout,

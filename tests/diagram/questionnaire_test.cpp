@@ -15,7 +15,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;

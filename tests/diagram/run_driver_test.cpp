@@ -18,7 +18,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 namespace fs = std::filesystem;
 
 /// A per-reaction driver that counts the reactions it is given.

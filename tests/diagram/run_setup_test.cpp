@@ -13,7 +13,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 /// Six phases over two components: A (1,0), B (0,1), C (1,1), D (2,1), E (1,2), F (3,1).
 thermo::PhaseTable six_phases() {

@@ -15,7 +15,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 /// A decoder over a small bank: every symbol followed by "(1)" gets the amount 1.
 struct FakeBank {

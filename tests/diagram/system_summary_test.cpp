@@ -11,7 +11,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 thermo::Phase phase(const char* name, const char* abbr, int itype) {
   thermo::Phase p;

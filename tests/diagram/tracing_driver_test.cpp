@@ -83,7 +83,7 @@ struct DriverFixture {
     return folder.records("listing.txt");
   }
 
-  testing::TempFolder folder;
+  koy_test::TempFolder folder;
   testing::FormulaPhysics physics;
   ZeroCurvePhysics curve_physics;
   thermo::PhaseTable table;

@@ -39,7 +39,7 @@ class SilentCompletion final : public CompletionScreen {
 
 /// Copies the samples into a fresh folder, with `extra` files written beside them.
 struct SampleFolder {
-  TempFolder folder;
+  koy_test::TempFolder folder;
   SampleFolder() {
     for (const auto& entry : std::filesystem::directory_iterator(KOY_EXAMPLES_DIR)) {
       std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());

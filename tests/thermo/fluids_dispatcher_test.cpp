@@ -10,6 +10,7 @@
 
 #include "platform/console.hpp"
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 #include "thermo/fluids/holland_powell.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
@@ -18,7 +19,7 @@
 namespace thermo {
 namespace {
 
-constexpr double tk_offset = static_cast<double>(273.15F);
+constexpr double tk_offset = single(273.15F);
 
 State at(double bar, double celsius, double x_co2) {
   State s;

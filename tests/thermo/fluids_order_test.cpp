@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 
 namespace thermo {
@@ -25,7 +26,7 @@ State at(double bar, double celsius, double x_co2) {
 /// The Gibbs energy terms a caller forms from the answers, J/mol: water, CO2 and oxygen, asked
 /// for as a reaction asks (water first, then the others with the mixture cache allowed).
 std::vector<double> terms(FluidDispatcher& fluids, const State& s) {
-  const double rt = 8.3143 * (s.t + static_cast<double>(273.15F));
+  const double rt = 8.3143 * (s.t + single(273.15F));
   std::vector<double> out;
   int computed = 0;
   for (int k : {1, 2, 3}) {

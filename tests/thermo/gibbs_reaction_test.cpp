@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gibbs_fixtures.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/constants.hpp"
 
 namespace {
 

@@ -6,18 +6,20 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/activity.hpp"
 
 namespace diagram {
 namespace {
 
 using platform::FieldValue;
+using thermo::single;
 
-constexpr double hmin_factor = static_cast<double>(0.0125F);     // of YLEN, plot units
-constexpr double hmax = static_cast<double>(0.35F);              // plot units
-constexpr double hoff_factor = static_cast<double>(0.015F);      // of YLEN, plot units
-constexpr double radian = static_cast<double>(0.017453294F);     // degrees to radians
-constexpr double char_width = static_cast<double>(0.85714287F);  // of a character, in heights
+constexpr double hmin_factor = single(0.0125F);     // of YLEN, plot units
+constexpr double hmax = single(0.35F);              // plot units
+constexpr double hoff_factor = single(0.015F);      // of YLEN, plot units
+constexpr double radian = single(0.017453294F);     // degrees to radians
+constexpr double char_width = single(0.85714287F);  // of a character, in heights
 
 /// SIGN(1, b): the sign of b, with 0 counted as positive.
 double sign_of(double b) {
@@ -287,7 +289,8 @@ void CurveOutput::write_activities(const Curve& curve, std::span<const double> c
         !phase.iss || !phase.iend) {
       continue;
     }
-    thermo::write_activity_row(*table.scr, *table.models, p, t + 273.15, *phase.iss, *phase.iend);
+    thermo::write_activity_row(*table.scr, *table.models, p, thermo::kelvin_double(t), *phase.iss,
+                               *phase.iend);
   }
 }
 
@@ -324,9 +327,8 @@ long CurveOutput::write_curve(const Curve& curve, const ReactionDescription& rea
 
   const Limits& l = limits;
   if (l.ncurve == 1 && settings_.diag.idiag == diagram_type::pt &&
-      settings_.state.xfl[0] >= static_cast<double>(1e-5F) &&
-      l.ymax <= static_cast<double>(9999.9F) && l.ymin <= 220.0 && l.xmin <= 370.0 &&
-      l.xmax >= 100.0) {
+      settings_.state.xfl[0] >= single(1e-5F) && l.ymax <= single(9999.9F) && l.ymin <= 220.0 &&
+      l.xmin <= 370.0 && l.xmax >= 100.0) {
     plot_.curve(boiling_curve(l, physics), PointLayout::activity, {});
   }
   return limits.ncurve;

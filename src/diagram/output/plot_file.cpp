@@ -5,11 +5,14 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double label_height = static_cast<double>(0.2F);  // plot units
+using thermo::single;
+
+constexpr double label_height = single(0.2F);  // plot units
 
 }  // namespace
 

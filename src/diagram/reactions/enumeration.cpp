@@ -7,15 +7,18 @@
 
 #include "diagram/reactions/linear.hpp"
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
+
+using thermo::single;
 
 namespace {
 
 constexpr double tolp = 1e-6;   // pivots, and a coefficient that counts as zero
 constexpr double tolr = 1e-5;   // integer ratios, duplicates, coefficient clean-up
 constexpr double same = 0.001;  // equal composition; a phase takes part in a reaction
-constexpr double coef_limit = static_cast<double>(99999.0F);
+constexpr double coef_limit = single(99999.0F);
 constexpr std::int64_t binom_cap = 2000000000;
 // Eliminations kept for the component choices of one set of first phases (some 3.7 kB each).
 constexpr std::size_t max_kept_minors = 512;
@@ -101,7 +104,7 @@ std::int64_t possible_reactions(int nph, int ncomp, int nproj) {
     cc = cc * (ncomp - k + 2) / (k - 1);
     total += cn * cc;
   }
-  if (total > static_cast<double>(200000000.0F)) return nrxpos_cap;
+  if (total > single(200000000.0F)) return nrxpos_cap;
   return static_cast<std::int64_t>(total);
 }
 

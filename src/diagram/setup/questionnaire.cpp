@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
@@ -13,9 +14,10 @@ namespace {
 using platform::FieldValue;
 using platform::InputFault;
 
-constexpr double kelvin_offset = 273.15;  // degrees C of absolute zero, negated
-constexpr double fluid_threshold =
-    static_cast<double>(0.0009F);  // fraction that asks for a routine
+using thermo::kelvin_offset;
+using thermo::single;
+
+constexpr double fluid_threshold = single(0.0009F);  // fraction that asks for a routine
 
 bool has_fixed_pressure(int idiag) {
   return idiag == diagram_type::tx || idiag == diagram_type::at || idiag == diagram_type::aa;

@@ -10,6 +10,7 @@
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/model_file.hpp"
 #include "thermo/solutions/reciprocal.hpp"
 #include "thermo/solutions/rock_file.hpp"
@@ -21,10 +22,11 @@ namespace {
 using platform::InputFault;
 using thermo::max_components;
 using thermo::right_trimmed;
+using thermo::single;
 
 constexpr std::size_t title_width = 100;
 constexpr std::size_t title_record = 80;  // columns of a title kept in the restart file
-const double fluid_floor = static_cast<double>(0.0001F);
+const double fluid_floor = single(0.0001F);
 
 std::size_t at(int index) {
   return static_cast<std::size_t>(index);

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/water.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double kelvin_offset = 273.15;
+using thermo::kelvin_offset;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "thermo/bank/formula.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace thermo::bank {
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, 5> gas_names{"WATER", "CARBON DIOXIDE", "
 
 /// The aqueous file is read when the system holds the data bank's 39th element.
 constexpr std::size_t aqueous_element = 38;
-constexpr double aqueous_element_amount = static_cast<double>(0.01F);
+constexpr double aqueous_element_amount = single(0.01F);
 
 /// A second ST value above this marks a phase to be left out.
 constexpr double removal_mark = 999999.0;

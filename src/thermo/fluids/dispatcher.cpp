@@ -14,7 +14,7 @@
 namespace thermo {
 namespace {
 
-constexpr double min_mixture_x = static_cast<double>(1e-15F);
+constexpr double min_mixture_x = single(1e-15F);
 
 [[noreturn, gnu::cold]] void species_out_of_range(int k) {
   platform::RunTimeError error("fluid species out of range", "CHEWS");

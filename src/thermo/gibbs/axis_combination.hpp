@@ -5,15 +5,11 @@
 #include <cstddef>
 #include <span>
 
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/records/axes.hpp"
 #include "thermo/records/phases.hpp"
 
 namespace thermo::gibbs {
-
-/// ln 10 to the digits that the axis combinations write, J/(mol K) once times the gas constant.
-inline constexpr double ln10_digits = 2.302585093;
-inline constexpr double ln10_gas_constant = ln10_digits * gas_constant;  // 19.144383238729898
 
 /// What differs between the routines that combine an axis: the ΔG routines (`DEHYD1`,
 /// `GCALC6`) and the stability test.
@@ -40,8 +36,8 @@ double axis_combination(const AxisSpecies& axis, std::span<const Phase> phases, 
     const double act = phases[static_cast<std::size_t>(s)].act;
     double g = gibbs(j, s);
     if (j >= 1 || form.lead_activity) {
-      const double term = form.activity_first ? act * ln10_digits * gas_constant * tk
-                                              : ln10_gas_constant * tk * act;
+      const double term =
+          form.activity_first ? act * ln10_digits * gas_constant * tk : ln10_r * tk * act;
       g = j == 0 ? g + term : g - term;
     }
     sum += axis.factor[uj] * g;

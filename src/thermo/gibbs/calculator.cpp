@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/composition_dependent.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
 
