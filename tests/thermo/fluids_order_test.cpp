@@ -34,7 +34,7 @@ std::vector<double> terms(FluidDispatcher& fluids, const State& s) {
     out.push_back(k == 1 && fluids.eos().kh2o == WaterEos::haar ? rt * std::log(f.a) + f.gw
                                                                 : rt * std::log(f.phi * f.p * f.a));
   }
-  out.push_back(fluids.water().get(s.p, s.t + static_cast<double>(273.15F)).v_capped);  // solutes
+  out.push_back(fluids.water().get(s.p, s.t + thermo::kelvin_offset_single).v_capped);  // solutes
   return out;
 }
 
