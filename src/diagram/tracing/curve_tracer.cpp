@@ -21,6 +21,11 @@ constexpr int max_trace_steps = 200000;
 constexpr double loop_gap = 0.02;
 constexpr double min_loop_reach = 1.5 * loop_gap;
 constexpr double loop_alignment = 0.7;
+/// A branch joins a stretch already stored where its newest point comes within `join_gap` (frame
+/// units) of a stored chord, beside it rather than beyond its ends, heading along it; it stays on
+/// the stretch while it is within `stay_gap` of it.
+constexpr double join_gap = 0.001;
+constexpr double stay_gap = 0.002;
 
 double with_sign(double magnitude, double sign) {
   return std::copysign(std::abs(magnitude), sign);
@@ -72,6 +77,10 @@ struct CurveTracer::Walk {
   std::optional<CurvePoint> pending;  ///< the last metastable point, not stored
   double reach = 0.0;  ///< the farthest the branch has been from its start, frame units
   std::optional<std::array<double, 2>> heading;  ///< the branch's first direction, frame units
+  std::size_t earlier = 0;  ///< the points stored by earlier branches, which this one may run along
+  bool hidden = false;      ///< on such a stretch: its points are not stored a second time
+  std::pair<std::size_t, std::size_t> along;  ///< the stored piece that the branch runs along
+  bool second = false;  ///< the second branch of the call, after the first was reversed
 };
 
 namespace {
@@ -100,6 +109,83 @@ bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scal
   const double along = chord[0] * (*w.heading)[0] + chord[1] * (*w.heading)[1];
   return gap < loop_gap && along > loop_alignment;
 }
+
+/// The piece of the stored points that holds point `j`: its first and last index.
+std::pair<std::size_t, std::size_t> piece_of(std::span<const CurvePoint> points, std::size_t j) {
+  std::size_t first = j, last = j;
+  while (first > 0 && points[first].icode != pen::move) --first;
+  while (last + 1 < points.size() && points[last + 1].icode != pen::move) ++last;
+  return {first, last};
+}
+
+/// The distance of `p` from the chord from `a` to `b` in frame units, and where along it `p` lies
+/// (0 at `a`, 1 at `b`).
+std::pair<double, double> from_chord(const DiagramPoint& p, const CurvePoint& a,
+                                     const CurvePoint& b, const Scale& scale) {
+  const double ax = a.x / scale.x, ay = a.y / scale.y;
+  const double dx = b.x / scale.x - ax, dy = b.y / scale.y - ay;
+  const double px = p.x / scale.x, py = p.y / scale.y;
+  const double len2 = dx * dx + dy * dy;
+  const double t = len2 == 0.0 ? 0.0 : ((px - ax) * dx + (py - ay) * dy) / len2;
+  const double tc = std::clamp(t, 0.0, 1.0);
+  return {std::hypot(ax + tc * dx - px, ay + tc * dy - py), t};
+}
+
+/// The stored point of `points[piece.first..piece.second]` closest to `p`.
+CurvePoint closest_in(std::span<const CurvePoint> points, std::pair<std::size_t, std::size_t> piece,
+                      const DiagramPoint& p, const Scale& scale) {
+  std::size_t best = piece.first;
+  for (std::size_t j = piece.first; j <= piece.second; ++j) {
+    if (scale.distance(points[j].x - p.x, points[j].y - p.y) <
+        scale.distance(points[best].x - p.x, points[best].y - p.y)) {
+      best = j;
+    }
+  }
+  return points[best];
+}
+
+}  // namespace
+
+std::optional<std::pair<std::size_t, std::size_t>> CurveTracer::runs_along(
+    const Walk& w, std::span<const CurvePoint> earlier) const {
+  const Scale scale = scale_of(limits_);
+  const auto chord_gap = [&](std::size_t j) {
+    return from_chord(w.newer, earlier[j - 1], earlier[j], scale);
+  };
+  if (w.hidden) {
+    // On the stretch the branch stays until it is farther from the piece than a bracket reaches.
+    const auto [first, last] = w.along;
+    if (scale.distance(w.newer.x - earlier[first].x, w.newer.y - earlier[first].y) < stay_gap) {
+      return w.along;
+    }
+    for (std::size_t j = first + 1; j <= last; ++j) {
+      if (chord_gap(j).first < stay_gap) return w.along;
+    }
+    return std::nullopt;
+  }
+  // It joins the stretch beside one of its chords, heading along it, closer to the chord than its
+  // bow and the tolerances put a root of the same curve.
+  const auto chord = direction(w.older, w.newer, scale);
+  if (chord[0] == 0.0 && chord[1] == 0.0) return std::nullopt;
+  const double tol = std::hypot(trace_.tolx / scale.x, trace_.toly / scale.y);
+  for (std::size_t j = 1; j < earlier.size(); ++j) {
+    if (earlier[j].icode == pen::move) continue;
+    const auto stored = direction({earlier[j - 1].x, earlier[j - 1].y, 0.0},
+                                  {earlier[j].x, earlier[j].y, 0.0}, scale);
+    const double len =
+        scale.distance(earlier[j].x - earlier[j - 1].x, earlier[j].y - earlier[j - 1].y);
+    const auto [gap, t] = chord_gap(j);
+    if (t <= 0.0 || t >= 1.0 || gap >= std::min(join_gap, std::max(2.0 * tol, len / 8.0))) {
+      continue;
+    }
+    if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > loop_alignment) {
+      return piece_of(earlier, j);
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
 
 /// Reverses the points of a branch so that a second branch can be appended after its start;
 /// every piece keeps its points: a point is drawn to when its old successor was.
@@ -420,6 +506,9 @@ void CurveTracer::begin_second_branch(Walk& w, const Start& start, const FirstSt
                                       std::vector<CurvePoint>& points) const {
   // The first branch is reversed in front of the start, each piece keeping its points.
   reverse_pieces(points);
+  w.earlier = points.size();
+  w.hidden = false;
+  w.second = true;
   w.failures = 0;
   w.dxs = -first.dxs;
   w.dys = -first.dys;
@@ -449,6 +538,30 @@ bool CurveTracer::failed_step(Walk& w) const {
 void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points) {
   const DiagramPoint& p = w.newer;
   if (r.outcome == Stability::stable) {
+    // A branch that runs along a stretch that an earlier branch stored goes on without storing
+    // it again: its piece ends where the stretch is joined and a new one begins where it is left.
+    const Scale scale = scale_of(limits_);
+    const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+    if (const auto piece = runs_along(w, earlier)) {
+      if (w.newer_stable) {
+        extrapolate(w, r.margin);
+        w.prev_margin = r.margin;
+        if (!w.hidden) {
+          const CurvePoint q = closest_in(earlier, *piece, w.older, scale);
+          points.push_back({q.x, q.y, pen::draw});
+        }
+      }
+      w.along = *piece;
+      w.pending.reset();
+      w.hidden = true;
+      w.newer_stable = true;
+      return;
+    }
+    if (w.hidden && w.newer_stable) {
+      const CurvePoint q = closest_in(earlier, w.along, w.newer, scale);
+      points.push_back({q.x, q.y, pen::move});
+    }
+    w.hidden = false;
     if (w.newer_stable) {
       extrapolate(w, r.margin);
       w.prev_margin = r.margin;
@@ -470,7 +583,7 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
     return;
   }
   if (r.margin != 0.0) extrapolate(w, r.margin);
-  if (w.newer_stable) {
+  if (w.newer_stable && !w.hidden) {
     // Into a metastable stretch: the switch point closes the stable piece.
     const CurvePoint last = points.back();  // a copy: the push below may move the list
     const DiagramPoint s = ahalf(p, DiagramPoint{last.x, last.y, 0.0});
@@ -481,6 +594,7 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
   w.prev_margin = r.margin;
   display_.metastable_point(p.x, p.y);
   w.newer_stable = false;
+  w.hidden = false;
 }
 
 bool CurveTracer::next_step(Walk& w) const {
@@ -534,6 +648,7 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
   w.dxs = first.dxs;
   w.dys = first.dys;
   w.line = first.line;
+  w.earlier = start.index;
   bool branch_over = !first_line;
   if (branch_over) ++reaction.border_ends;
 
@@ -574,9 +689,11 @@ CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing
   // A closed curve comes back to its start: the loop is closed and the call ends.
   w.reach = std::max(w.reach, scale.distance(w.older.x - start.point.x, w.older.y - start.point.y));
   if (w.reach > min_loop_reach && closes_on(w, start.point, scale)) {
+    // The loop ends on the start. On the first branch the start still begins the list; on the
+    // second it lies inside the reversed first branch, whose far end begins the list.
     if (start.stable) {
-      points[start.index].icode = pen::move;
-      if (w.newer_stable) points.push_back({start.point.x, start.point.y, pen::draw});
+      if (!w.second) points[start.index].icode = pen::move;
+      if (w.newer_stable && !w.hidden) points.push_back({start.point.x, start.point.y, pen::draw});
     }
     return StepEnd::loop_closed;
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "diagram/records/reactions.hpp"
@@ -116,6 +117,9 @@ class CurveTracer {
   std::optional<DiagramPoint> correct(const Walk& w);
   /// Shorter steps after a failed correction; true when the branch ends there.
   bool failed_step(Walk& w) const;
+  /// The stored piece, of the first points of the list, whose stretch the newer point runs along.
+  std::optional<std::pair<std::size_t, std::size_t>> runs_along(
+      const Walk& w, std::span<const CurvePoint> earlier) const;
   /// Stores the newer point by its stability, with the switch point where stability changed.
   void store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
   /// The line and steps from the last chord; false when the chord is too short for a line.
