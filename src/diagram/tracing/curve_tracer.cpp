@@ -22,10 +22,11 @@ constexpr double loop_gap = 0.02;
 constexpr double min_loop_reach = 1.5 * loop_gap;
 constexpr double loop_alignment = 0.7;
 /// A branch joins a stretch already stored where its newest point comes within `join_gap` (frame
-/// units) of a stored chord, beside it rather than beyond its ends, heading along it; it stays on
-/// the stretch while it is within `stay_gap` of it.
+/// units) of a stored chord, beside it rather than beyond its ends, heading along it to within
+/// 18 degrees; it stays on the stretch while it is within `stay_gap` of it.
 constexpr double join_gap = 0.001;
 constexpr double stay_gap = 0.002;
+constexpr double join_alignment = 0.95;
 
 double with_sign(double magnitude, double sign) {
   return std::copysign(std::abs(magnitude), sign);
@@ -79,8 +80,8 @@ struct CurveTracer::Walk {
   std::optional<std::array<double, 2>> heading;  ///< the branch's first direction, frame units
   std::size_t earlier = 0;  ///< the points stored by earlier branches, which this one may run along
   bool hidden = false;      ///< on such a stretch: its points are not stored a second time
-  std::pair<std::size_t, std::size_t> along;  ///< the stored piece that the branch runs along
-  bool second = false;  ///< the second branch of the call, after the first was reversed
+  StoredPiece along;        ///< the stored piece that the branch runs along
+  bool second = false;      ///< the second branch of the call, after the first was reversed
 };
 
 namespace {
@@ -110,12 +111,12 @@ bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scal
   return gap < loop_gap && along > loop_alignment;
 }
 
-/// The piece of the stored points that holds point `j`: its first and last index.
-std::pair<std::size_t, std::size_t> piece_of(std::span<const CurvePoint> points, std::size_t j) {
-  std::size_t first = j, last = j;
-  while (first > 0 && points[first].icode != pen::move) --first;
-  while (last + 1 < points.size() && points[last + 1].icode != pen::move) ++last;
-  return {first, last};
+/// The piece of the stored points that holds the chord ending at point `j`.
+CurveTracer::StoredPiece piece_of(std::span<const CurvePoint> points, std::size_t j) {
+  CurveTracer::StoredPiece piece{j, j, j};
+  while (piece.first > 0 && points[piece.first].icode != pen::move) --piece.first;
+  while (piece.last + 1 < points.size() && points[piece.last + 1].icode != pen::move) ++piece.last;
+  return piece;
 }
 
 /// The distance of `p` from the chord from `a` to `b` in frame units, and where along it `p` lies
@@ -131,36 +132,71 @@ std::pair<double, double> from_chord(const DiagramPoint& p, const CurvePoint& a,
   return {std::hypot(ax + tc * dx - px, ay + tc * dy - py), t};
 }
 
-/// The stored point of `points[piece.first..piece.second]` closest to `p`.
-CurvePoint closest_in(std::span<const CurvePoint> points, std::pair<std::size_t, std::size_t> piece,
-                      const DiagramPoint& p, const Scale& scale) {
-  std::size_t best = piece.first;
-  for (std::size_t j = piece.first; j <= piece.second; ++j) {
-    if (scale.distance(points[j].x - p.x, points[j].y - p.y) <
-        scale.distance(points[best].x - p.x, points[best].y - p.y)) {
-      best = j;
+/// Whether `p` lies within `stay_gap` of the piece.
+bool near_piece(const DiagramPoint& p, std::span<const CurvePoint> points,
+                const CurveTracer::StoredPiece& piece, const Scale& scale) {
+  const auto [first, last, chord] = piece;
+  if (scale.distance(p.x - points[first].x, p.y - points[first].y) < stay_gap) return true;
+  for (std::size_t j = first + 1; j <= last; ++j) {
+    if (from_chord(p, points[j - 1], points[j], scale).first < stay_gap) return true;
+  }
+  return false;
+}
+
+/// Where a branch that came from `older` to `newer` leaves a stored piece: the point of the
+/// piece beside that chord closest to `newer`, or `older` when none is.
+CurvePoint leave_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
+                       const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
+  const CurvePoint o{older.x, older.y, pen::draw};
+  const CurvePoint n{newer.x, newer.y, pen::draw};
+  CurvePoint best = o;
+  double best_distance = scale.distance(older.x - newer.x, older.y - newer.y);
+  for (std::size_t j = piece.first; j <= piece.last; ++j) {
+    const DiagramPoint q{points[j].x, points[j].y, 0.0};
+    if (from_chord(q, o, n, scale).first >= stay_gap) continue;
+    const double d = scale.distance(q.x - newer.x, q.y - newer.y);
+    if (d < best_distance) {
+      best = points[j];
+      best_distance = d;
     }
   }
-  return points[best];
+  return best;
+}
+
+/// Where a branch that came from `older` to `newer` beside a stored chord joins its piece: from
+/// the end of that chord nearer to `older`, on along the piece towards `older` while its points
+/// come nearer to it and stay beside the branch's own last chord.
+CurvePoint join_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
+                      const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
+  const auto to_older = [&](std::size_t j) {
+    return scale.distance(points[j].x - older.x, points[j].y - older.y);
+  };
+  const CurvePoint o{older.x, older.y, pen::draw};
+  const CurvePoint n{newer.x, newer.y, pen::draw};
+  const auto beside = [&](std::size_t j) {
+    return from_chord({points[j].x, points[j].y, 0.0}, o, n, scale).first < stay_gap;
+  };
+  std::size_t k = to_older(piece.chord - 1) < to_older(piece.chord) ? piece.chord - 1 : piece.chord;
+  const int way = k < piece.chord ? -1 : 1;
+  for (;;) {
+    const std::size_t next = k + static_cast<std::size_t>(way);
+    if ((way < 0 && k == piece.first) || (way > 0 && k == piece.last)) break;
+    if (to_older(next) >= to_older(k) || !beside(next)) break;
+    k = next;
+  }
+  return points[k];
 }
 
 }  // namespace
 
-std::optional<std::pair<std::size_t, std::size_t>> CurveTracer::runs_along(
+std::optional<CurveTracer::StoredPiece> CurveTracer::runs_along(
     const Walk& w, std::span<const CurvePoint> earlier) const {
   const Scale scale = scale_of(limits_);
   const auto chord_gap = [&](std::size_t j) {
     return from_chord(w.newer, earlier[j - 1], earlier[j], scale);
   };
   if (w.hidden) {
-    // On the stretch the branch stays until it is farther from the piece than a bracket reaches.
-    const auto [first, last] = w.along;
-    if (scale.distance(w.newer.x - earlier[first].x, w.newer.y - earlier[first].y) < stay_gap) {
-      return w.along;
-    }
-    for (std::size_t j = first + 1; j <= last; ++j) {
-      if (chord_gap(j).first < stay_gap) return w.along;
-    }
+    if (near_piece(w.newer, earlier, w.along, scale)) return w.along;
     return std::nullopt;
   }
   // It joins the stretch beside one of its chords, heading along it, closer to the chord than its
@@ -178,7 +214,7 @@ std::optional<std::pair<std::size_t, std::size_t>> CurveTracer::runs_along(
     if (t <= 0.0 || t >= 1.0 || gap >= std::min(join_gap, std::max(2.0 * tol, len / 8.0))) {
       continue;
     }
-    if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > loop_alignment) {
+    if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > join_alignment) {
       return piece_of(earlier, j);
     }
   }
@@ -547,8 +583,18 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
         extrapolate(w, r.margin);
         w.prev_margin = r.margin;
         if (!w.hidden) {
-          const CurvePoint q = closest_in(earlier, *piece, w.older, scale);
+          const CurvePoint q = join_point(earlier, *piece, w.older, w.newer, scale);
           points.push_back({q.x, q.y, pen::draw});
+        }
+      } else {
+        // Back from a metastable stretch onto a stored one: the switch point begins a piece
+        // when it lies off the stored stretch.
+        const DiagramPoint s = ahalf({w.pending->x, w.pending->y, 0.0}, p);
+        if (!near_piece(s, earlier, *piece, scale)) {
+          const CurvePoint q = join_point(earlier, *piece, s, p, scale);
+          points.push_back({s.x, s.y, pen::move});
+          points.push_back({q.x, q.y, pen::draw});
+          display_.stable_segment(s.x, s.y, q.x, q.y);
         }
       }
       w.along = *piece;
@@ -558,7 +604,7 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
       return;
     }
     if (w.hidden && w.newer_stable) {
-      const CurvePoint q = closest_in(earlier, w.along, w.newer, scale);
+      const CurvePoint q = leave_point(earlier, w.along, w.older, w.newer, scale);
       points.push_back({q.x, q.y, pen::move});
     }
     w.hidden = false;
@@ -589,6 +635,17 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
     const DiagramPoint s = ahalf(p, DiagramPoint{last.x, last.y, 0.0});
     points.push_back({s.x, s.y, pen::draw});
     display_.stable_segment(last.x, last.y, s.x, s.y);
+  } else if (w.newer_stable) {
+    // From a stretch already stored: what lies between its end and the switch is a piece.
+    const DiagramPoint s = ahalf(p, w.older);
+    const Scale scale = scale_of(limits_);
+    const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+    if (!near_piece(s, earlier, w.along, scale)) {
+      const CurvePoint q = leave_point(earlier, w.along, w.older, s, scale);
+      points.push_back({q.x, q.y, pen::move});
+      points.push_back({s.x, s.y, pen::draw});
+      display_.stable_segment(q.x, q.y, s.x, s.y);
+    }
   }
   w.pending = CurvePoint{p.x, p.y, pen::draw};
   w.prev_margin = r.margin;
