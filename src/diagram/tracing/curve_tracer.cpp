@@ -23,10 +23,19 @@ constexpr double min_loop_reach = 1.5 * loop_gap;
 constexpr double loop_alignment = 0.7;
 /// A branch joins a stretch already stored where its newest point comes within `join_gap` (frame
 /// units) of a stored chord, beside it rather than beyond its ends, heading along it to within
-/// 18 degrees; it stays on the stretch while it is within `stay_gap` of it.
+/// 18 degrees; it stays on the stretch while it is within `stay_gap` of it. A long chord lies off
+/// its curve by up to an eighth of its length: that much is allowed too, up to `join_gap` and
+/// `stay_reach` (one bracket half-width).
 constexpr double join_gap = 0.001;
 constexpr double stay_gap = 0.002;
+constexpr double stay_reach = 0.005;
 constexpr double join_alignment = 0.95;
+
+/// How far off a chord of length `len` a point of the same curve may lie, at least `floor`, at
+/// most `cap` (frame units).
+double bow_allowance(double len, double floor, double cap) {
+  return std::min(cap, std::max(floor, len / 8.0));
+}
 
 double with_sign(double magnitude, double sign) {
   return std::copysign(std::abs(magnitude), sign);
@@ -132,13 +141,17 @@ std::pair<double, double> from_chord(const DiagramPoint& p, const CurvePoint& a,
   return {std::hypot(ax + tc * dx - px, ay + tc * dy - py), t};
 }
 
-/// Whether `p` lies within `stay_gap` of the piece.
+/// Whether `p` lies on the piece: within `stay_gap` of it, or of a long chord by its bow.
 bool near_piece(const DiagramPoint& p, std::span<const CurvePoint> points,
                 const CurveTracer::StoredPiece& piece, const Scale& scale) {
   const auto [first, last, chord] = piece;
   if (scale.distance(p.x - points[first].x, p.y - points[first].y) < stay_gap) return true;
   for (std::size_t j = first + 1; j <= last; ++j) {
-    if (from_chord(p, points[j - 1], points[j], scale).first < stay_gap) return true;
+    const double len = scale.distance(points[j].x - points[j - 1].x, points[j].y - points[j - 1].y);
+    if (from_chord(p, points[j - 1], points[j], scale).first <
+        bow_allowance(len, stay_gap, stay_reach)) {
+      return true;
+    }
   }
   return false;
 }
@@ -165,7 +178,8 @@ CurvePoint leave_point(std::span<const CurvePoint> points, const CurveTracer::St
 
 /// Where a branch that came from `older` to `newer` beside a stored chord joins its piece: from
 /// the end of that chord nearer to `older`, on along the piece towards `older` while its points
-/// come nearer to it and stay beside the branch's own last chord.
+/// come nearer to it and stay beside the branch's own last chord; `newer` itself when that end
+/// does not lie beside it.
 CurvePoint join_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
                       const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
   const auto to_older = [&](std::size_t j) {
@@ -177,6 +191,7 @@ CurvePoint join_point(std::span<const CurvePoint> points, const CurveTracer::Sto
     return from_chord({points[j].x, points[j].y, 0.0}, o, n, scale).first < stay_gap;
   };
   std::size_t k = to_older(piece.chord - 1) < to_older(piece.chord) ? piece.chord - 1 : piece.chord;
+  if (!beside(k)) return n;  // a long stored chord: the piece ends on the newer point
   const int way = k < piece.chord ? -1 : 1;
   for (;;) {
     const std::size_t next = k + static_cast<std::size_t>(way);
@@ -211,7 +226,7 @@ std::optional<CurveTracer::StoredPiece> CurveTracer::runs_along(
     const double len =
         scale.distance(earlier[j].x - earlier[j - 1].x, earlier[j].y - earlier[j - 1].y);
     const auto [gap, t] = chord_gap(j);
-    if (t <= 0.0 || t >= 1.0 || gap >= std::min(join_gap, std::max(2.0 * tol, len / 8.0))) {
+    if (t <= 0.0 || t >= 1.0 || gap >= bow_allowance(len, 2.0 * tol, join_gap)) {
       continue;
     }
     if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > join_alignment) {
