@@ -243,6 +243,48 @@ TEST(CurveTracer, OpenCurveThatTurnsMetastableNearItsStartIsTracedBothWays) {
   }
 }
 
+/// The extent of the curve's pieces along Y, and whether any two pieces share a stretch of it.
+struct Coverage {
+  double length = 0.0;
+  bool overlap = false;
+};
+Coverage coverage_in_y(const std::vector<CurvePoint>& pts) {
+  std::vector<std::pair<double, double>> spans;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (pts[i].icode == pen::move || i == 0) spans.emplace_back(pts[i].y, pts[i].y);
+    spans.back().first = std::min(spans.back().first, pts[i].y);
+    spans.back().second = std::max(spans.back().second, pts[i].y);
+  }
+  Coverage c;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    c.length += spans[i].second - spans[i].first;
+    for (std::size_t j = 0; j < i; ++j) {
+      const double shared =
+          std::min(spans[i].second, spans[j].second) - std::max(spans[i].first, spans[j].first);
+      c.overlap = c.overlap || shared > 1e-3;
+    }
+  }
+  return c;
+}
+
+TEST(CurveTracer, BranchRunningAlongAStoredStretchDoesNotDrawItAgain) {
+  // A band where ΔG has one sign breaks the curve just above the start, so that the first branch
+  // ends there after failed steps and the second goes down to the bottom edge. The entry from the
+  // top edge steps over the band with long steps and meets the stretch that the first call
+  // stored: the curve is drawn once from edge to edge, the band bridged by one chord.
+  const auto band = [](double y) { return y > 0.505 && y < 0.56; };
+  const auto g = [&](double x, double y) {
+    return band(y) ? 100.0 : 1000.0 * (x - 0.5 - 0.1 * (y - 0.5));
+  };
+  Tracing t(g);
+  ASSERT_TRUE(t.run(ReactionMode::metastable_too));
+  const Coverage cov = coverage_in_y(t.curve.points);
+  EXPECT_FALSE(cov.overlap);
+  EXPECT_NEAR(cov.length, 1.0, 1e-9);
+  EXPECT_EQ(t.pieces(), 2);
+  for (const CurvePoint& p : t.curve.points) EXPECT_FALSE(band(p.y)) << p.y;
+}
+
 TEST(CurveTracer, SearchLooksAtTheCornersBeforeGivingUp) {
   // ΔG is flat around the centre and changes sign only near the corner (1, 1): the descent
   // finds no improvement, the corners show the curve x + y = 1.825.

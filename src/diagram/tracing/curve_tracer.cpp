@@ -21,6 +21,21 @@ constexpr int max_trace_steps = 200000;
 constexpr double loop_gap = 0.02;
 constexpr double min_loop_reach = 1.5 * loop_gap;
 constexpr double loop_alignment = 0.7;
+/// A branch joins a stretch already stored where its newest point comes within `join_gap` (frame
+/// units) of a stored chord, beside it rather than beyond its ends, heading along it to within
+/// 18 degrees; it stays on the stretch while it is within `stay_gap` of it. A long chord lies off
+/// its curve by up to an eighth of its length: that much is allowed too, up to `join_gap` and
+/// `stay_reach` (one bracket half-width).
+constexpr double join_gap = 0.001;
+constexpr double stay_gap = 0.002;
+constexpr double stay_reach = 0.005;
+constexpr double join_alignment = 0.95;
+
+/// How far off a chord of length `len` a point of the same curve may lie, at least `floor`, at
+/// most `cap` (frame units).
+double bow_allowance(double len, double floor, double cap) {
+  return std::min(cap, std::max(floor, len / 8.0));
+}
 
 double with_sign(double magnitude, double sign) {
   return std::copysign(std::abs(magnitude), sign);
@@ -72,6 +87,10 @@ struct CurveTracer::Walk {
   std::optional<CurvePoint> pending;  ///< the last metastable point, not stored
   double reach = 0.0;  ///< the farthest the branch has been from its start, frame units
   std::optional<std::array<double, 2>> heading;  ///< the branch's first direction, frame units
+  std::size_t earlier = 0;  ///< the points stored by earlier branches, which this one may run along
+  bool hidden = false;      ///< on such a stretch: its points are not stored a second time
+  StoredPiece along;        ///< the stored piece that the branch runs along
+  bool second = false;      ///< the second branch of the call, after the first was reversed
 };
 
 namespace {
@@ -100,6 +119,124 @@ bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scal
   const double along = chord[0] * (*w.heading)[0] + chord[1] * (*w.heading)[1];
   return gap < loop_gap && along > loop_alignment;
 }
+
+/// The piece of the stored points that holds the chord ending at point `j`.
+CurveTracer::StoredPiece piece_of(std::span<const CurvePoint> points, std::size_t j) {
+  CurveTracer::StoredPiece piece{j, j, j};
+  while (piece.first > 0 && points[piece.first].icode != pen::move) --piece.first;
+  while (piece.last + 1 < points.size() && points[piece.last + 1].icode != pen::move) ++piece.last;
+  return piece;
+}
+
+/// The distance of `p` from the chord from `a` to `b` in frame units, and where along it `p` lies
+/// (0 at `a`, 1 at `b`).
+std::pair<double, double> from_chord(const DiagramPoint& p, const CurvePoint& a,
+                                     const CurvePoint& b, const Scale& scale) {
+  const double ax = a.x / scale.x, ay = a.y / scale.y;
+  const double dx = b.x / scale.x - ax, dy = b.y / scale.y - ay;
+  const double px = p.x / scale.x, py = p.y / scale.y;
+  const double len2 = dx * dx + dy * dy;
+  const double t = len2 == 0.0 ? 0.0 : ((px - ax) * dx + (py - ay) * dy) / len2;
+  const double tc = std::clamp(t, 0.0, 1.0);
+  return {std::hypot(ax + tc * dx - px, ay + tc * dy - py), t};
+}
+
+/// Whether `p` lies on the piece: within `stay_gap` of it, or of a long chord by its bow.
+bool near_piece(const DiagramPoint& p, std::span<const CurvePoint> points,
+                const CurveTracer::StoredPiece& piece, const Scale& scale) {
+  const auto [first, last, chord] = piece;
+  if (scale.distance(p.x - points[first].x, p.y - points[first].y) < stay_gap) return true;
+  for (std::size_t j = first + 1; j <= last; ++j) {
+    const double len = scale.distance(points[j].x - points[j - 1].x, points[j].y - points[j - 1].y);
+    if (from_chord(p, points[j - 1], points[j], scale).first <
+        bow_allowance(len, stay_gap, stay_reach)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Where a branch that came from `older` to `newer` leaves a stored piece: the point of the
+/// piece beside that chord closest to `newer`, or `older` when none is.
+CurvePoint leave_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
+                       const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
+  const CurvePoint o{older.x, older.y, pen::draw};
+  const CurvePoint n{newer.x, newer.y, pen::draw};
+  CurvePoint best = o;
+  double best_distance = scale.distance(older.x - newer.x, older.y - newer.y);
+  for (std::size_t j = piece.first; j <= piece.last; ++j) {
+    const DiagramPoint q{points[j].x, points[j].y, 0.0};
+    if (from_chord(q, o, n, scale).first >= stay_gap) continue;
+    const double d = scale.distance(q.x - newer.x, q.y - newer.y);
+    if (d < best_distance) {
+      best = points[j];
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+/// Where a branch that came from `older` to `newer` beside a stored chord joins its piece: from
+/// the end of that chord nearer to `older`, on along the piece towards `older` while its points
+/// come nearer to it and stay beside the branch's own last chord; `newer` itself when that end
+/// does not lie beside it.
+CurvePoint join_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
+                      const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
+  const auto to_older = [&](std::size_t j) {
+    return scale.distance(points[j].x - older.x, points[j].y - older.y);
+  };
+  const CurvePoint o{older.x, older.y, pen::draw};
+  const CurvePoint n{newer.x, newer.y, pen::draw};
+  const auto beside = [&](std::size_t j) {
+    return from_chord({points[j].x, points[j].y, 0.0}, o, n, scale).first < stay_gap;
+  };
+  std::size_t k = to_older(piece.chord - 1) < to_older(piece.chord) ? piece.chord - 1 : piece.chord;
+  if (!beside(k)) return n;  // a long stored chord: the piece ends on the newer point
+  const int way = k < piece.chord ? -1 : 1;
+  for (;;) {
+    const std::size_t next = k + static_cast<std::size_t>(way);
+    if ((way < 0 && k == piece.first) || (way > 0 && k == piece.last)) break;
+    if (to_older(next) >= to_older(k) || !beside(next)) break;
+    k = next;
+  }
+  return points[k];
+}
+
+}  // namespace
+
+std::optional<CurveTracer::StoredPiece> CurveTracer::runs_along(
+    const Walk& w, std::span<const CurvePoint> earlier) const {
+  const Scale scale = scale_of(limits_);
+  const auto chord_gap = [&](std::size_t j) {
+    return from_chord(w.newer, earlier[j - 1], earlier[j], scale);
+  };
+  if (w.hidden) {
+    if (near_piece(w.newer, earlier, w.along, scale)) return w.along;
+    return std::nullopt;
+  }
+  // It joins the stretch beside one of its chords, heading along it, closer to the chord than its
+  // bow and the tolerances put a root of the same curve.
+  const auto chord = direction(w.older, w.newer, scale);
+  if (chord[0] == 0.0 && chord[1] == 0.0) return std::nullopt;
+  const double tol = std::hypot(trace_.tolx / scale.x, trace_.toly / scale.y);
+  for (std::size_t j = 1; j < earlier.size(); ++j) {
+    if (earlier[j].icode == pen::move) continue;
+    const auto stored = direction({earlier[j - 1].x, earlier[j - 1].y, 0.0},
+                                  {earlier[j].x, earlier[j].y, 0.0}, scale);
+    const double len =
+        scale.distance(earlier[j].x - earlier[j - 1].x, earlier[j].y - earlier[j - 1].y);
+    const auto [gap, t] = chord_gap(j);
+    if (t <= 0.0 || t >= 1.0 || gap >= bow_allowance(len, 2.0 * tol, join_gap)) {
+      continue;
+    }
+    if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > join_alignment) {
+      return piece_of(earlier, j);
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
 
 /// Reverses the points of a branch so that a second branch can be appended after its start;
 /// every piece keeps its points: a point is drawn to when its old successor was.
@@ -420,6 +557,9 @@ void CurveTracer::begin_second_branch(Walk& w, const Start& start, const FirstSt
                                       std::vector<CurvePoint>& points) const {
   // The first branch is reversed in front of the start, each piece keeping its points.
   reverse_pieces(points);
+  w.earlier = points.size();
+  w.hidden = false;
+  w.second = true;
   w.failures = 0;
   w.dxs = -first.dxs;
   w.dys = -first.dys;
@@ -449,6 +589,40 @@ bool CurveTracer::failed_step(Walk& w) const {
 void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points) {
   const DiagramPoint& p = w.newer;
   if (r.outcome == Stability::stable) {
+    // A branch that runs along a stretch that an earlier branch stored goes on without storing
+    // it again: its piece ends where the stretch is joined and a new one begins where it is left.
+    const Scale scale = scale_of(limits_);
+    const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+    if (const auto piece = runs_along(w, earlier)) {
+      if (w.newer_stable) {
+        extrapolate(w, r.margin);
+        w.prev_margin = r.margin;
+        if (!w.hidden) {
+          const CurvePoint q = join_point(earlier, *piece, w.older, w.newer, scale);
+          points.push_back({q.x, q.y, pen::draw});
+        }
+      } else {
+        // Back from a metastable stretch onto a stored one: the switch point begins a piece
+        // when it lies off the stored stretch.
+        const DiagramPoint s = ahalf({w.pending->x, w.pending->y, 0.0}, p);
+        if (!near_piece(s, earlier, *piece, scale)) {
+          const CurvePoint q = join_point(earlier, *piece, s, p, scale);
+          points.push_back({s.x, s.y, pen::move});
+          points.push_back({q.x, q.y, pen::draw});
+          display_.stable_segment(s.x, s.y, q.x, q.y);
+        }
+      }
+      w.along = *piece;
+      w.pending.reset();
+      w.hidden = true;
+      w.newer_stable = true;
+      return;
+    }
+    if (w.hidden && w.newer_stable) {
+      const CurvePoint q = leave_point(earlier, w.along, w.older, w.newer, scale);
+      points.push_back({q.x, q.y, pen::move});
+    }
+    w.hidden = false;
     if (w.newer_stable) {
       extrapolate(w, r.margin);
       w.prev_margin = r.margin;
@@ -470,17 +644,29 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
     return;
   }
   if (r.margin != 0.0) extrapolate(w, r.margin);
-  if (w.newer_stable) {
+  if (w.newer_stable && !w.hidden) {
     // Into a metastable stretch: the switch point closes the stable piece.
     const CurvePoint last = points.back();  // a copy: the push below may move the list
     const DiagramPoint s = ahalf(p, DiagramPoint{last.x, last.y, 0.0});
     points.push_back({s.x, s.y, pen::draw});
     display_.stable_segment(last.x, last.y, s.x, s.y);
+  } else if (w.newer_stable) {
+    // From a stretch already stored: what lies between its end and the switch is a piece.
+    const DiagramPoint s = ahalf(p, w.older);
+    const Scale scale = scale_of(limits_);
+    const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+    if (!near_piece(s, earlier, w.along, scale)) {
+      const CurvePoint q = leave_point(earlier, w.along, w.older, s, scale);
+      points.push_back({q.x, q.y, pen::move});
+      points.push_back({s.x, s.y, pen::draw});
+      display_.stable_segment(q.x, q.y, s.x, s.y);
+    }
   }
   w.pending = CurvePoint{p.x, p.y, pen::draw};
   w.prev_margin = r.margin;
   display_.metastable_point(p.x, p.y);
   w.newer_stable = false;
+  w.hidden = false;
 }
 
 bool CurveTracer::next_step(Walk& w) const {
@@ -534,6 +720,7 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
   w.dxs = first.dxs;
   w.dys = first.dys;
   w.line = first.line;
+  w.earlier = start.index;
   bool branch_over = !first_line;
   if (branch_over) ++reaction.border_ends;
 
@@ -574,9 +761,11 @@ CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing
   // A closed curve comes back to its start: the loop is closed and the call ends.
   w.reach = std::max(w.reach, scale.distance(w.older.x - start.point.x, w.older.y - start.point.y));
   if (w.reach > min_loop_reach && closes_on(w, start.point, scale)) {
+    // The loop ends on the start. On the first branch the start still begins the list; on the
+    // second it lies inside the reversed first branch, whose far end begins the list.
     if (start.stable) {
-      points[start.index].icode = pen::move;
-      if (w.newer_stable) points.push_back({start.point.x, start.point.y, pen::draw});
+      if (!w.second) points[start.index].icode = pen::move;
+      if (w.newer_stable && !w.hidden) points.push_back({start.point.x, start.point.y, pen::draw});
     }
     return StepEnd::loop_closed;
   }

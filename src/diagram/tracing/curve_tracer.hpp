@@ -76,6 +76,11 @@ class CurveTracer {
  public:
   /// The tracer's state along one branch.
   struct Walk;
+  /// A piece of the stored points, first to last, and the chord of it (ending at `chord`) that a
+  /// branch came beside.
+  struct StoredPiece {
+    std::size_t first = 0, last = 0, chord = 0;
+  };
 
  private:
   struct Line {
@@ -116,6 +121,8 @@ class CurveTracer {
   std::optional<DiagramPoint> correct(const Walk& w);
   /// Shorter steps after a failed correction; true when the branch ends there.
   bool failed_step(Walk& w) const;
+  /// The stored piece, of the first points of the list, whose stretch the newer point runs along.
+  std::optional<StoredPiece> runs_along(const Walk& w, std::span<const CurvePoint> earlier) const;
   /// Stores the newer point by its stability, with the switch point where stability changed.
   void store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
   /// The line and steps from the last chord; false when the chord is too short for a line.
