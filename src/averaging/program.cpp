@@ -147,18 +147,13 @@ class Quorvex {
     files_.hold_input("BATCH.DAT");
     auto file = platform::TextInput::open("BATCH.DAT", 21);
     if (!file) return;
-    int run = 0;
-    while (auto record = file->next()) {
-      ++run;
-      if (blank(padded(record->text, 10))) continue;
-      const auto line = parse_batch_line(record->text, record->place);
-      if (!line) continue;
-      const std::string list_file = list_name(*line);
+    for_each_batch_line(*file, [this](const BatchLine& line, int run) {
+      const std::string list_file = list_name(line);
       files_.hold_input(list_file);
       if (auto list = platform::TextInput::open(list_file, 12)) {
-        hold_listed_files(*line, std::move(*list), run);
+        hold_listed_files(line, std::move(*list), run);
       }
-    }
+    });
   }
 
   void batch() {
@@ -166,15 +161,20 @@ class Quorvex {
     if (!file) {
       throw platform::InputFault(" Cannot open file BATCH.DAT - must be in correct path");
     }
-    // Every line has its number, as in koy, so that the plot files koy wrote are found: a
-    // blank line, or one without a composition list, is a run of koy alone.
+    for_each_batch_line(*file, [this](const BatchLine& line, int run) { batch_line(line, run); });
+  }
+
+  /// Calls `each` with every line of BATCH.DAT that names a list, and its number. Every line has
+  /// its number, as in koy, so that the plot files koy wrote are found: a blank line, or one
+  /// without a composition list, is a run of koy alone.
+  template <class EachLine>
+  static void for_each_batch_line(platform::TextInput& file, EachLine&& each) {
     int run = 0;
-    while (auto record = file->next()) {
+    while (auto record = file.next()) {
       ++run;
       if (blank(padded(record->text, 10))) continue;
       const auto line = parse_batch_line(record->text, record->place);
-      if (!line) continue;
-      batch_line(*line, run);
+      if (line) each(*line, run);
     }
   }
 
