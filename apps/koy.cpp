@@ -10,7 +10,6 @@
 #include "diagram/tracing/run_calculator.hpp"
 #include "frontend/front_end.hpp"
 #include "frontend/primitives_display.hpp"
-#include "frontend/trace_screens.hpp"
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/dos_path.hpp"
@@ -39,14 +38,13 @@ void run_on_screens(const std::string& tail) {
   platform::video::ScreenConsole console(adapter);
   frontend::ScreenFrontEnd screens(display, [] { return platform::time_of_day(); });
   screens.keep_warnings_in(&warnings.lines);
-  frontend::TraceScreens trace(screens);
   diagram::KoyRunHooks hooks;
   hooks.console = &console;
   hooks.questions = &screens;
   hooks.host = &screens;
-  hooks.calculator = [&trace, &screens, traced = diagram::tracing_calculator(trace)](
+  hooks.display = &screens.run_screens();
+  hooks.calculator = [&screens, traced = diagram::tracing_calculator(screens.run_screens())](
                          diagram::CompositionContext& context) {
-    trace.set_limits(&context.settings.limits);
     screens.set_axis_titles(context.settings.diag.idiag, context.axlab);
     return traced(context);
   };
@@ -73,7 +71,8 @@ int main(int argc, char** argv) {
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
-    diagram::PlainTraceDisplay display;
+    diagram::PlainProgressDisplay display;
+    hooks.display = &display;
     hooks.calculator = diagram::tracing_calculator(display);
     hooks.gibbs = diagram::fixed_point_gibbs();
     diagram::KoyRun run(hooks);

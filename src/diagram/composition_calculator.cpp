@@ -6,7 +6,7 @@ namespace diagram {
 
 CompositionCalculator::CompositionCalculator(CompositionContext& context,
                                              platform::Console* /*console*/,
-                                             TraceDisplay* display) {
+                                             ProgressDisplay* display) {
   if (context.settings.diag.idiag == diagram_type::aa) {
     store_fixed_gibbs(context.table, fixed_point_gibbs()(context));
   }

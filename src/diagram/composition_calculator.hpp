@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/run_driver.hpp"
-#include "diagram/tracing/trace_display.hpp"
 #include "platform/console.hpp"
 
 namespace diagram {
@@ -18,7 +18,7 @@ class CompositionCalculator final : public ReactionCalculator {
   /// the search and the curves; without one nothing is shown. `console` is where the caller
   /// shows messages; the driver itself writes none there.
   CompositionCalculator(CompositionContext& context, platform::Console* console,
-                        TraceDisplay* display = nullptr);
+                        ProgressDisplay* display = nullptr);
 
   void ptcalc(std::span<const double> coef, ReactionMode mode,
               ReactionCounters& counters) override {
@@ -26,7 +26,7 @@ class CompositionCalculator final : public ReactionCalculator {
   }
 
  private:
-  PlainTraceDisplay plain_;
+  PlainProgressDisplay plain_;
   std::unique_ptr<ReactionCalculator> driver_;
 };
 

@@ -33,11 +33,6 @@ class PlainHost final : public ReactionLoopHost {
  public:
   PlainHost(platform::Console* console, platform::TextOutput* listing, BatchLog* log)
       : console_(console), listing_(listing), log_(log) {}
-  void start(const LoopStart&) override {}
-  void clear_step_mode() override {}
-  void update(std::int64_t, const ReactionCounters&, std::optional<std::int64_t>) override {}
-  // No keys to read, but a stop signal ends the run here, as ^C does on the screens.
-  void poll_keys(const ReactionCounters&) override { platform::check_stop_request(); }
   void warn(std::string_view message) override {
     std::string text(1, ' ');
     text += message;
@@ -53,19 +48,12 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
-/// A batch run shown on the screens: the status screen and the keys are the screens', and
-/// every warning also goes where a batch run without them writes it (the listing, batch.log).
+/// A batch run shown on the screens: every warning also goes where a batch run without them
+/// writes it (the listing, batch.log).
 class ScreenedBatchHost final : public ReactionLoopHost {
  public:
   ScreenedBatchHost(ReactionLoopHost& screens, ReactionLoopHost& records)
       : screens_(screens), records_(records) {}
-  void start(const LoopStart& start) override { screens_.start(start); }
-  void clear_step_mode() override { screens_.clear_step_mode(); }
-  void update(std::int64_t ipcrem, const ReactionCounters& counters,
-              std::optional<std::int64_t> npass) override {
-    screens_.update(ipcrem, counters, npass);
-  }
-  void poll_keys(const ReactionCounters& counters) override { screens_.poll_keys(counters); }
   void warn(std::string_view message) override {
     screens_.warn(message);
     records_.warn(message);
@@ -416,10 +404,16 @@ std::string KoyRun::calculate_reactions(CompositionContext& context, const React
   if (selection.iseleq) {
     dialog.emplace(selection, dialog_reactions, *calculator, console, selection_list());
   }
-  ReactionLoopContext loop{
-      system, context.exclusions, *calculator, host, selection, dialog ? &*dialog : nullptr, [] {
-        return platform::time_of_day();
-      }};
+  PlainProgressDisplay plain_display;
+  ProgressDisplay& display = hooks_.display ? *hooks_.display : plain_display;
+  ReactionLoopContext loop{system,
+                           context.exclusions,
+                           *calculator,
+                           host,
+                           display,
+                           selection,
+                           dialog ? &*dialog : nullptr,
+                           [] { return platform::time_of_day(); }};
   return inreac(loop, request, counters);
 }
 

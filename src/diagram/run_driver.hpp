@@ -11,6 +11,7 @@
 #include "diagram/main_program.hpp"
 #include "diagram/output/plot_file.hpp"
 #include "diagram/reactions/exclusions.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/records/reactions.hpp"
@@ -60,7 +61,8 @@ void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs);
 /// What a run needs besides its answers.
 struct KoyRunHooks {
   SetupQuestions* questions = nullptr;  ///< the screens; null in batch runs without a terminal
-  ReactionLoopHost* host = nullptr;     ///< status screen and warnings; a plain one when null
+  ReactionLoopHost* host = nullptr;     ///< where warnings go; a plain one when null
+  ProgressDisplay* display = nullptr;   ///< status screen and keys; a plain one when null
   CalculatorFactory calculator;
   /// The Gibbs energies of the composition's phases at the fixed point of a log a-log a diagram,
   /// asked once per composition before its reactions.

@@ -67,9 +67,35 @@ std::string integer_field(long long value, int width) {
 
 RunScreens::RunScreens(Display& display, Disply disply, GraphTitles titles, TimeOfDay time_of_day)
     : display_(display),
+      configured_(disply),
       disply_(std::move(disply)),
       titles_(std::move(titles)),
       time_of_day_(std::move(time_of_day)) {}
+
+void RunScreens::start(const diagram::LoopStart& start) {
+  if (on_graph() && configured_.hercules()) display_.hercules_off();
+  disply_ = configured_;
+  grbuf_ = GrBuf{};
+  geometry_ = Geometry{};
+  status_word_shown_ = status_word_wanted_ = {};
+  last_draw_.reset();
+  last_poll_.reset();
+  pending_.reset();
+  reaction_pending_ = conclusion_pending_ = false;
+  pending_context_.reset();
+  circles_drawn_ = pixels_drawn_ = 0;
+  circles_erased_ = false;
+  diagram::Progrs progress;
+  progress.nrxpos = start.nrxpos;
+  progress.nph = start.nph;
+  progress.ncomp = start.ncomp;
+  progress.runttl = start.runttl;
+  progress.ipcrem = 100;
+  set_progress(progress);
+  draw_status();
+  // Seen at least once, however fast the run (a batch run waits for no key).
+  display_.show();
+}
 
 // ---- status screen ----
 
@@ -103,18 +129,15 @@ bool RunScreens::draw_due() {
   return draw_pace_.count() == 0 || take_pace(last_draw_, draw_pace_);
 }
 
-void RunScreens::update(long long ipcrem, const Counters& counters) {
-  progrs_.ipcrem = ipcrem;
-  // The enumeration does not know how many curves have been written: the screen shows the last
-  // count the tracer gave, even when that report itself was not drawn.
-  if (counters.nplot >= 0) plotted_ = counters.nplot;
+void RunScreens::update(const diagram::ReactionCounters& counters) {
+  progrs_.ipcrem = counters.ipcrem;
   if (!draw_due()) {
-    pending_ = {ipcrem, counters};
+    pending_ = counters;
     return;
   }
   draw_pending_texts();
   pending_.reset();
-  draw_counters(ipcrem, counters);
+  draw_counters(counters.ipcrem, counters);
 }
 
 void RunScreens::draw_pending_texts() {
@@ -141,18 +164,17 @@ void RunScreens::flush_if_due() {
 void RunScreens::draw_pending() {
   draw_pending_texts();
   if (!pending_) return;
-  const auto [ipcrem, counters] = *pending_;
+  const diagram::ReactionCounters counters = *pending_;
   pending_.reset();
-  draw_counters(ipcrem, counters);
+  draw_counters(counters.ipcrem, counters);
 }
 
-void RunScreens::draw_counters(long long ipcrem, const Counters& counters) {
+void RunScreens::draw_counters(long long ipcrem, const diagram::ReactionCounters& counters) {
   Display& screen = drawing();
-  if (counters.nplot >= 0) plotted_ = counters.nplot;
   if (!on_graph()) {
     put_string(screen, 19, 54, integer_field(counters.nexam, 6), colour::grey, colour::black);
     put_string(screen, 20, 54, integer_field(counters.ncalc, 6), colour::grey, colour::black);
-    put_string(screen, 21, 54, integer_field(plotted_, 6), colour::grey, colour::black);
+    put_string(screen, 21, 54, integer_field(counters.nplot, 6), colour::grey, colour::black);
     put_string(screen, 22, 54, integer_field(ipcrem, 6), colour::grey, colour::black);
     return;
   }
@@ -191,7 +213,7 @@ void RunScreens::marker(std::string_view letter) {
   igraf1(on_graph(), marker_row, marker_column, letter, 1, grbuf_.igcol, marker_row, marker_column);
 }
 
-void RunScreens::key(const Counters& counters) {
+void RunScreens::poll_keys(const diagram::ReactionCounters& counters) {
   if (key_pace_.count() > 0 && !take_pace(last_poll_, key_pace_)) return;
   // A long trace calls no update: what is kept is drawn here once it is due.
   flush_if_due();
@@ -199,7 +221,7 @@ void RunScreens::key(const Counters& counters) {
   if (pressed && pressed->ordinary()) waitup(counters, pressed->code);
 }
 
-void RunScreens::waitup(const Counters& counters, int key) {
+void RunScreens::waitup(const diagram::ReactionCounters& counters, int key) {
   draw_pending();
   if (take_control_key(counters, key)) return;
   switch (key) {
@@ -222,7 +244,7 @@ void RunScreens::waitup(const Counters& counters, int key) {
   }
 }
 
-bool RunScreens::take_control_key(const Counters& counters, int key) {
+bool RunScreens::take_control_key(const diagram::ReactionCounters& counters, int key) {
   switch (key) {
     case keycode::ctrl_q: {
       igraf1(on_graph(), 24, 67, "QUIT Y/N ?", 10, grbuf_.igcol, 20, 67);
@@ -248,7 +270,7 @@ bool RunScreens::take_control_key(const Counters& counters, int key) {
   }
 }
 
-void RunScreens::quit(const Counters& counters) {
+void RunScreens::quit(const diagram::ReactionCounters& counters) {
   disply_.istep = 0;
   marker("Q");
   if (disply_.hercules()) leave_hercules_graphics(drawing());
@@ -266,7 +288,7 @@ void RunScreens::quit(const Counters& counters) {
 
 // ---- between curves ----
 
-void RunScreens::pause(const Counters& counters) {
+void RunScreens::pause(const diagram::ReactionCounters& counters) {
   flush_if_due();
   if (key_pace_.count() > 0) {
     // Between curves that come faster than the pace, with nothing pending, the keys wait in
@@ -391,7 +413,9 @@ void RunScreens::pause2(std::string_view reaction) {
   draw_reaction(reaction);
 }
 
-void RunScreens::pause2(std::span<const double> coef, const diagram::ReactionContext& context) {
+void RunScreens::show_reaction(std::span<const double> coef,
+                               const diagram::ReactionContext& context) {
+  reaction_started();
   if (!draw_due()) {
     pending_coef_.assign(coef.begin(), coef.end());  // keeps its capacity
     pending_context_ = context;
@@ -422,7 +446,7 @@ void RunScreens::draw_reaction(std::string_view reaction) {
 
 // ---- live graph ----
 
-void RunScreens::graph(const diagram::Limits& limits) {
+void RunScreens::begin_search(const diagram::Limits& limits) {
   geometry_.top = grbuf_.ighgt / 20;
   geometry_.bottom = grbuf_.ighgt / 10;
   const double xrange = limits.xmax - limits.xmin;
@@ -510,7 +534,7 @@ void RunScreens::graph5(double x, double y) {
   }
 }
 
-void RunScreens::graph3() {
+void RunScreens::flush_search() {
   if (!on_graph()) return;
   draw_kept_pixels();  // drawn before the circles are erased, some may lie on them
   // Erased again with nothing but erasing drawn since, the circles would change no pixel.
@@ -572,17 +596,17 @@ void RunScreens::forget_circles() {
   circles_drawn_ = 0;
 }
 
-void RunScreens::graph4() {
+void RunScreens::flush_metastable() {
   if (!on_graph()) return;
   for_each_new_place(grbuf_.xmeta, grbuf_.ymeta, 0, grbuf_.nmeta,
                      [&](int x, int y) { display_.plot_pixel(x, y, 0); });
   pixels_drawn_ = grbuf_.nmeta;  // those kept back are erased before any frame showed them
-  graph3();
+  flush_search();
 }
 
 void RunScreens::metastable_point(double x, double y) {
   if (grbuf_.nmeta >= GrBuf::capacity) {
-    graph4();
+    flush_metastable();
     grbuf_.nmeta = 0;
     pixels_drawn_ = 0;
   }
@@ -591,7 +615,7 @@ void RunScreens::metastable_point(double x, double y) {
 
 void RunScreens::search_point(double x, double y) {
   if (grbuf_.nsrch >= GrBuf::capacity) {
-    graph3();
+    flush_search();
     forget_circles();
   }
   graph5(x, y);
@@ -600,8 +624,8 @@ void RunScreens::search_point(double x, double y) {
 // ---- completion ----
 
 void completion_screen(Display& display, const Disply& disply, const diagram::UnitNames& unitnm,
-                       const Counters& counters, std::string_view runttl, bool batch,
-                       const std::string& time_of_day) {
+                       const diagram::ReactionCounters& counters, std::string_view runttl,
+                       bool batch, const std::string& time_of_day) {
   if (disply.hercules()) leave_hercules_graphics(display);
   for (int k = 0; k < 3; ++k) display.beep();
   display.clear_screen();

@@ -44,7 +44,7 @@ Outcome enumerate(const ReactionSystem& system, ReactionMode mode, bool exclude)
   RecordingHost host;
   RxSel selection;
   const auto nrxpos = possible_reactions(system.nph(), system.ncomp, system.work.nproj());
-  EnumerationContext context{exclusions, calculator, host, selection, mode, nrxpos};
+  EnumerationContext context{exclusions, calculator, host, host, selection, mode, nrxpos};
   Outcome run;
   ReactionEnumerator(system, context).react(run.counters);
   run.reactions = calculator.reactions;
@@ -224,6 +224,7 @@ TEST(Enumeration, ExcludedPrefixSkipsItsSubsets) {
   EnumerationContext context{exclusions,
                              calculator,
                              host,
+                             host,
                              selection,
                              ReactionMode::stable_only,
                              possible_reactions(9, 3, 0)};
@@ -257,6 +258,7 @@ TEST(Enumeration, SelectionCollectsInsteadOfComputing) {
   selection.iseleq = true;
   EnumerationContext context{exclusions,
                              calculator,
+                             host,
                              host,
                              selection,
                              ReactionMode::metastable_too,
@@ -330,6 +332,7 @@ TEST(Enumeration, MinorGivesTheReactionsOfTheWholeSystem) {
       RxSel selection;
       EnumerationContext context{exclusions,
                                  calculator,
+                                 host,
                                  host,
                                  selection,
                                  ReactionMode::stable_only,

@@ -22,9 +22,9 @@ namespace diagram::testing {
 /// The counters of every batch line.
 class RecordingRun final : public Run {
  public:
-  RecordingRun(PlainTraceDisplay& display)
-      : run_(KoyRunHooks{nullptr, nullptr, tracing_calculator(display), fixed_point_gibbs(),
-                         nullptr}) {}
+  RecordingRun(PlainProgressDisplay& display)
+      : run_(KoyRunHooks{nullptr, nullptr, &display, tracing_calculator(display),
+                         fixed_point_gibbs(), nullptr}) {}
   RunSummary run(const RunRequest& request) override {
     summaries.push_back(run_.run(request));
     return summaries.back();
@@ -55,7 +55,7 @@ struct SampleFolder {
   std::vector<RunSummary> koy_batch() const {
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
-    PlainTraceDisplay display;
+    PlainProgressDisplay display;
     RecordingRun run(display);
     SilentCompletion completion;
     std::istringstream in;

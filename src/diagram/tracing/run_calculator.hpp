@@ -4,15 +4,15 @@
 
 #include <memory>
 
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/run_driver.hpp"
-#include "diagram/tracing/trace_display.hpp"
 
 namespace diagram {
 
 /// The factory the run driver asks for each composition's per-reaction driver. `display`
 /// outlives the run.
-CalculatorFactory tracing_calculator(TraceDisplay& display);
+CalculatorFactory tracing_calculator(ProgressDisplay& display);
 
 /// The Gibbs energies at the fixed point of a log a-log a diagram.
 std::function<PhaseGibbs(CompositionContext& context)> fixed_point_gibbs();
