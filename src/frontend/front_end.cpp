@@ -7,11 +7,12 @@
 
 namespace frontend {
 
-ScreenFrontEnd::ScreenFrontEnd(Display& display, TimeOfDay time_of_day)
+ScreenFrontEnd::ScreenFrontEnd(Display& display, TimeOfDay time_of_day,
+                               RunScreens::PaceTime pace_time)
     : display_(display),
       time_of_day_(std::move(time_of_day)),
       units_(display),
-      run_(display, Disply{}, GraphTitles{}, time_of_day_) {
+      run_(display, Disply{}, GraphTitles{}, time_of_day_, std::move(pace_time)) {
   // The tracer asks at every step; a hundred polls a second answer a key at once.
   run_.set_key_pace(std::chrono::milliseconds(10));
   // Counters change faster than anyone reads them; the screen is shown some 30 times a second.

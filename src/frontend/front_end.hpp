@@ -23,7 +23,8 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
  public:
   using TimeOfDay = std::function<std::string()>;
 
-  ScreenFrontEnd(Display& display, TimeOfDay time_of_day);
+  ScreenFrontEnd(Display& display, TimeOfDay time_of_day,
+                 RunScreens::PaceTime pace_time = platform::video::PaceClock::now);
 
   // SetupQuestions
   diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "frontend/fake_display.hpp"
 #include "frontend/front_end.hpp"
 #include "thermo/records/phases.hpp"
@@ -11,14 +9,13 @@ namespace {
 
 using testing::FakeDisplay;
 
-// The front end draws the status texts some 30 times a second.
-void past_the_drawing_pace() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-}
-
 TEST(ProgressDisplay, TheLoopAndTheTracerReachTheStatusScreenAndTheGraph) {
   FakeDisplay d;
-  ScreenFrontEnd screens(d, [] { return std::string("10:00:00.00"); });
+  platform::video::PaceClock::time_point now{};
+  // The front end draws the status texts some 30 times a second.
+  const auto past_the_drawing_pace = [&now] { now += std::chrono::milliseconds(40); };
+  ScreenFrontEnd screens(
+      d, [] { return std::string("10:00:00.00"); }, [&now] { return now; });
   diagram::ProgressDisplay& display = screens.run_screens();
   EXPECT_TRUE(display.shows_reactions());  // the status screen and the graph show each reaction
   const diagram::Limits limits{100, 1300, 500, 10000};

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "frontend/fake_display.hpp"
 #include "platform/errors.hpp"
 
@@ -27,9 +25,14 @@ using testing::EllipseCall;
 using testing::FakeDisplay;
 using testing::LineCall;
 
-RunScreens make_screens(FakeDisplay& d, Disply disply = {}, int idiag = 0) {
+using PaceTime = RunScreens::PaceTime;
+
+RunScreens make_screens(FakeDisplay& d, Disply disply = {}, int idiag = 0,
+                        PaceTime pace_time = platform::video::PaceClock::now) {
   GraphTitles titles{idiag, "H+ NA+", "K+", "PLOT.DAT"};
-  RunScreens screens(d, std::move(disply), titles, [] { return std::string("12:34:56.78"); });
+  RunScreens screens(
+      d, std::move(disply), titles, [] { return std::string("12:34:56.78"); },
+      std::move(pace_time));
   diagram::Progrs p;
   p.nrxpos = 200000000;
   p.nph = 12;
@@ -74,14 +77,16 @@ TEST(StatusScreen, PacedCountersAreDrawnBeforeTheNextWait) {
 
 TEST(StatusScreen, PacedTextsAreDrawnOnceThePaceHasPassed) {
   FakeDisplay d;
-  RunScreens s = make_screens(d);
+  platform::video::PaceClock::time_point now{};
+  RunScreens s = make_screens(d, {}, 0, [&now] { return now; });
   s.draw_status();
   s.set_draw_pace(std::chrono::milliseconds(500));
   s.pause2("KY = SIL");
+  now += std::chrono::milliseconds(499);
   s.conclusion("Has a portion plotted on the diagram");  // too soon: kept
   s.poll_keys(Counters{});
   EXPECT_EQ(d.text(15, 20, 4), "    ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  now += std::chrono::milliseconds(1);
   s.poll_keys(Counters{});  // a long trace polls the keys and calls nothing else
   EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
 }
@@ -144,15 +149,21 @@ TEST(RunKeys, StepToggleQuitRefusalAndPause) {
 
 TEST(RunKeys, PacedPollsLeaveKeysWaitingInTheQueue) {
   FakeDisplay d;
-  RunScreens s = make_screens(d);
-  s.set_key_pace(std::chrono::hours(1));
+  platform::video::PaceClock::time_point now{};
+  RunScreens s = make_screens(d, {}, 0, [&now] { return now; });
+  s.set_key_pace(std::chrono::milliseconds(10));
   d.press(keycode::ctrl_s);
   d.press(keycode::ctrl_t);
   s.poll_keys(Counters{});
+  now += std::chrono::microseconds(9999);
   s.poll_keys(Counters{});  // too soon: not polled
   EXPECT_EQ(d.polls, 1);
   EXPECT_EQ(s.disply().istep, 1);
   EXPECT_EQ(d.keys_left(), 1U);
+  now += std::chrono::microseconds(1);
+  s.poll_keys(Counters{});  // the pace has passed
+  EXPECT_EQ(d.polls, 2);
+  EXPECT_EQ(s.disply().itxreq, 1);
 }
 
 TEST(RunKeys, PacedPausesPollOnlyWhenDueOrARequestIsPending) {
