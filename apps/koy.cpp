@@ -7,7 +7,6 @@
 #include "diagram/batch.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
-#include "diagram/tracing/run_calculator.hpp"
 #include "frontend/front_end.hpp"
 #include "frontend/primitives_display.hpp"
 #include "platform/clock.hpp"
@@ -43,12 +42,6 @@ void run_on_screens(const std::string& tail) {
   hooks.questions = &screens;
   hooks.host = &screens;
   hooks.display = &screens.run_screens();
-  hooks.calculator = [&screens, traced = diagram::tracing_calculator(screens.run_screens())](
-                         diagram::CompositionContext& context) {
-    screens.set_axis_titles(context.settings.diag.idiag, context.axlab);
-    return traced(context);
-  };
-  hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun run(hooks);
   diagram::kelmsystem(tail, run, screens, console);
 }
@@ -71,10 +64,6 @@ int main(int argc, char** argv) {
     platform::StreamConsole console(std::cin, std::cout);
     diagram::KoyRunHooks hooks;
     hooks.console = &console;
-    diagram::PlainProgressDisplay display;
-    hooks.display = &display;
-    hooks.calculator = diagram::tracing_calculator(display);
-    hooks.gibbs = diagram::fixed_point_gibbs();
     diagram::KoyRun run(hooks);
     diagram::PlainCompletion completion(console);
     diagram::kelmsystem(tail, run, completion, console);

@@ -77,7 +77,8 @@ inline thermo::PhaseTable sample_phases(std::initializer_list<std::string_view> 
       ++table.ncomp;
     }
   }
-  thermo::bank::pread2(*minerals, &*aqueous, thermo::bank::BodyChoices{0, 1, true}, console,
+  thermo::bank::pread2(*minerals, &*aqueous,
+                       thermo::bank::BodyChoices{0, thermo::WaterEos::haar, true}, console,
                        table_elements, table);
   return table;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_points.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 #include "thermo/fluids/holland_powell.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr double kelvin_offset = 273.15;
+using thermo::kelvin_offset;
+
 constexpr std::size_t pass = 4096;  // points per pass, more than any cache in front of a kernel
 
 /// Haar water below 10 kbar, a new point each call.
@@ -98,8 +100,10 @@ BENCHMARK(BM_mixhp);
 /// energy asks for them (the second call may reuse the mixture). Arguments: the codes of
 /// `EOSOPT` (water, CO2, mixture).
 void BM_chews_fluid_pair(benchmark::State& st) {
-  const thermo::EosOpt eos{static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
-                           static_cast<int>(st.range(2))};
+  const thermo::EosOpt eos{
+      thermo::eos_from_file_code<thermo::WaterEos>(static_cast<int>(st.range(0))),
+      thermo::eos_from_file_code<thermo::Co2Eos>(static_cast<int>(st.range(1))),
+      thermo::eos_from_file_code<thermo::Mixing>(static_cast<int>(st.range(2)))};
   thermo::FluidDispatcher dispatcher(eos);
   const auto points = bench::spread_points(pass);
   std::vector<thermo::State> states;
@@ -127,7 +131,8 @@ BENCHMARK(BM_chews_fluid_pair)
 /// `CHEWS` for pure water at a point asked for a second time (by the stability test after the
 /// reaction, or by a solute): the cost of the answer that is kept.
 void BM_chews_water_again(benchmark::State& st) {
-  thermo::FluidDispatcher dispatcher(thermo::EosOpt{1, 1, 1});
+  thermo::FluidDispatcher dispatcher(thermo::EosOpt{
+      thermo::WaterEos::haar, thermo::Co2Eos::mader_halvik, thermo::Mixing::kerrick_jacobs});
   const auto points = bench::spread_points(pass);
   std::size_t i = 0;
   for (auto _ : st) {

@@ -27,8 +27,7 @@
 //      bytes follow that arrive together and, in its high four bits, the pause after them in
 //      steps of 4 ms (so that a pause may outlast the wait after an Escape or not)
 //
-// A reader whose sources are not in the tree yet is left out, by `__has_include`. With
-// KOY_FUZZ_READER set to one of these letters, every input goes to that reader whatever its
+// With KOY_FUZZ_READER set to one of these letters, every input goes to that reader whatever its
 // first byte, so that a run spends all its time on one reader.
 
 #include <unistd.h>
@@ -50,6 +49,16 @@
 #include <string_view>
 #include <vector>
 
+#include "averaging/plot_file.hpp"
+#include "averaging/program.hpp"
+#include "averaging/report.hpp"
+#include "diagram/batch.hpp"
+#include "diagram/main_program.hpp"
+#include "diagram/reactions/progress_display.hpp"
+#include "diagram/run_driver.hpp"
+#include "diagram/setup/batch_names.hpp"
+#include "diagram/setup/config_file.hpp"
+#include "diagram/tracing/run_calculator.hpp"
 #include "dxf/converter.hpp"
 #include "dxf/dxf_writer.hpp"
 #include "dxf/plot_file.hpp"
@@ -57,6 +66,7 @@
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
+#include "platform/video/keys.hpp"
 #include "thermo/bank/data_bank.hpp"
 #include "thermo/labels.hpp"
 #include "thermo/records/phases.hpp"
@@ -65,41 +75,6 @@
 #include "thermo/solutions/model_file.hpp"
 #include "thermo/solutions/reciprocal.hpp"
 #include "thermo/solutions/rock_file.hpp"
-
-#if __has_include("diagram/setup/config_file.hpp")
-#if __has_include("diagram/batch.hpp")
-#if __has_include("diagram/setup/batch_names.hpp")
-#include "diagram/batch.hpp"
-#include "diagram/setup/batch_names.hpp"
-#include "diagram/setup/config_file.hpp"
-#define KOY_FUZZ_KOY_SETUP 1
-#endif
-#endif
-#endif
-
-#if __has_include("averaging/plot_file.hpp")
-#if __has_include("averaging/program.hpp")
-#include "averaging/plot_file.hpp"
-#include "averaging/program.hpp"
-#include "averaging/report.hpp"
-#define KOY_FUZZ_QUORVEX 1
-#endif
-#endif
-
-#if __has_include("diagram/run_driver.hpp")
-#if __has_include("diagram/tracing/run_calculator.hpp")
-#include "diagram/main_program.hpp"
-#include "diagram/reactions/progress_display.hpp"
-#include "diagram/run_driver.hpp"
-#include "diagram/tracing/run_calculator.hpp"
-#define KOY_FUZZ_RESTART 1
-#endif
-#endif
-
-#if __has_include("platform/video/keys.hpp")
-#include "platform/video/keys.hpp"
-#define KOY_FUZZ_KEYS 1
-#endif
 
 namespace {
 
@@ -177,8 +152,8 @@ struct Fixture {
     minerals->rewind();
     const auto averaging = thermo::bank::BankOptions::averaging();
     thermo::ElementTable all_elements = thermo::bank::pread1(*minerals, averaging);
-    thermo::bank::pread2(*minerals, nullptr, {0, 1, false}, console, all_elements, averaging_phases,
-                         averaging);
+    thermo::bank::pread2(*minerals, nullptr, {0, thermo::WaterEos::haar, false}, console,
+                         all_elements, averaging_phases, averaging);
 
     models.solfil = example("solid.sln");
     thermo::ssread(models);
@@ -231,7 +206,8 @@ void data_bank(std::string text, bool averaging) {
   thermo::PhaseTable table;
   Fixture::select_first_elements(elements, table);
   SilentConsole console;
-  thermo::bank::pread2(minerals, nullptr, {0, 1, !averaging}, console, elements, table, options);
+  thermo::bank::pread2(minerals, nullptr, {0, thermo::WaterEos::haar, !averaging}, console,
+                       elements, table, options);
   require_finite(table);
   require_finite(elements.elwt, "an atomic weight that is not finite");
 }
@@ -252,7 +228,8 @@ void aqueous_file(std::string text) {
   }
   auto aqueous = platform::TextInput::from_text(std::move(text), "fuzz.aqu", 12);
   SilentConsole console;
-  thermo::bank::pread2(*minerals, &aqueous, {5, 1, true}, console, elements, table);
+  thermo::bank::pread2(*minerals, &aqueous, {5, thermo::WaterEos::haar, true}, console, elements,
+                       table);
   require_finite(table);
 }
 
@@ -354,7 +331,6 @@ void plot_file(std::string text, bool one_file) {
   dxf::convert(plot, settings, sinks, console);
 }
 
-#if defined(KOY_FUZZ_KOY_SETUP) || defined(KOY_FUZZ_QUORVEX)
 /// The records of a file, one line each.
 std::vector<platform::Record> records_of(std::string text, std::string name) {
   auto input = platform::TextInput::from_text(std::move(text), std::move(name), 5);
@@ -362,9 +338,7 @@ std::vector<platform::Record> records_of(std::string text, std::string name) {
   while (auto record = input.next()) records.push_back(*std::move(record));
   return records;
 }
-#endif
 
-#ifdef KOY_FUZZ_KOY_SETUP
 void koy_configuration(const std::string& text) {
   auto koy = diagram::read_koy_config(platform::TextInput::from_text(text, "KELMCON.FIG", 2));
   if (koy.rest) (void)diagram::read_print_option(*koy.rest);
@@ -380,9 +354,7 @@ void koy_batch(std::string text) {
     (void)diagram::composition_list_name(line.batch, line.cmplst);
   }
 }
-#endif
 
-#ifdef KOY_FUZZ_QUORVEX
 void quorvex_plot_file(std::string text) {
   const Fixture& shared = fixture();
   auto input = platform::TextInput::from_text(std::move(text), "fuzz.plt", 3);
@@ -396,9 +368,7 @@ void quorvex_batch(std::string text) {
     (void)averaging::parse_batch_line(record.text, record.place);
   }
 }
-#endif
 
-#ifdef KOY_FUZZ_KEYS
 void key_parser(std::string_view bytes) {
   using platform::video::KeyParser;
   KeyParser parser;
@@ -424,7 +394,6 @@ void key_parser(std::string_view bytes) {
   if (parser.deadline()) fault("a key sequence still pending after every wait ran out");
   if (keys > fed) fault("more keys than bytes");
 }
-#endif
 
 /// A console that answers from a list.
 class AnsweringConsole final : public platform::Console {
@@ -493,7 +462,6 @@ void whole_plotdxf(std::string_view text) {
   check_outputs();
 }
 
-#ifdef KOY_FUZZ_RESTART
 /// The end of a run that the harness cut short: a normal end for the fuzzer.
 struct WorkBound {};
 
@@ -593,7 +561,6 @@ void restart_file(std::string_view text) {
           diagram::CompositionContext& context) -> std::unique_ptr<diagram::ReactionCalculator> {
     return std::make_unique<BoundedCalculator>(inner(context), traced);
   };
-  hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun koy(hooks);
   diagram::PlainCompletion completion(console);
   // The files the run wrote; the inputs may hold any text.
@@ -634,7 +601,6 @@ void restart_file(std::string_view text) {
     std::fprintf(stderr, "R: %d reactions traced\n", traced);
   }
 }
-#endif
 
 void run_reader(char reader, std::string text) {
   switch (reader) {
@@ -671,32 +637,24 @@ void run_reader(char reader, std::string text) {
     case 'D':
       whole_plotdxf(text);
       break;
-#ifdef KOY_FUZZ_KOY_SETUP
     case 'f':
       koy_configuration(text);
       break;
     case 'x':
       koy_batch(std::move(text));
       break;
-#endif
-#ifdef KOY_FUZZ_QUORVEX
     case 'Q':
       quorvex_plot_file(std::move(text));
       break;
     case 'y':
       quorvex_batch(std::move(text));
       break;
-#endif
-#ifdef KOY_FUZZ_RESTART
     case 'R':
       restart_file(text);
       break;
-#endif
-#ifdef KOY_FUZZ_KEYS
     case 'k':
       key_parser(text);
       break;
-#endif
     default:
       break;  // not a reader: nothing to do
   }

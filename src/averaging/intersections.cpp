@@ -8,7 +8,7 @@
 
 #include "averaging/geometry.hpp"
 #include "averaging/properties.hpp"
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 
 namespace averaging {
 namespace {
@@ -107,7 +107,7 @@ class Intersector {
 
   /// A crossing beyond the diagram moved just inside it, by a hundredth of the limit's value.
   static std::pair<double, double> pulled_inside(double y, double x, const Box& box) {
-    const double pull = thermo::gibbs::single(0.01F);
+    const double pull = thermo::single(0.01F);
     if (y > box.ymax) y = box.ymax - pull * box.ymax;
     if (y < box.ymin) y = box.ymin + pull * box.ymin;
     if (x < box.xmin) x = box.xmin + pull * box.xmin;

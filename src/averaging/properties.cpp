@@ -5,9 +5,9 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
 #include "thermo/fluids/redlich_kwong.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/heat_capacity.hpp"
 #include "thermo/gibbs/lambda.hpp"
@@ -16,7 +16,7 @@
 namespace averaging {
 namespace {
 
-using thermo::gibbs::single;
+using thermo::single;
 
 /// The reference temperature held in single precision, 298.1499938964844 K.
 thermo::gibbs::ReferenceTemperature reference() {
@@ -43,7 +43,7 @@ FluidPart fluid(int itype, double bar, double tk) {
   }
   FluidPart part;
   part.v = v_cm3 / 10.0;
-  if (bar > single(0.01F)) part.s = -thermo::gibbs::gas_constant * std::log(phi * bar);
+  if (bar > single(0.01F)) part.s = -thermo::gas_constant * std::log(phi * bar);
   return part;
 }
 
@@ -61,7 +61,7 @@ double lambda_entropy(const thermo::PhaseTable& table, const thermo::Phase& phas
 
 EntropyVolume gcalc(const thermo::PhaseTable& table, int index, double bar, double celsius) {
   const thermo::Phase& phase = table.phases.at(static_cast<std::size_t>(index));
-  const double tk = thermo::gibbs::kelvin_single(celsius);
+  const double tk = thermo::kelvin_single(celsius);
   FluidPart fl;
   if (thermo::is_fluid(phase.itype)) fl = fluid(phase.itype, bar, tk);
   double sd = 0.0;

@@ -9,14 +9,14 @@
 #include "averaging/texts.hpp"
 #include "diagram/output/plot_file.hpp"
 #include "platform/record.hpp"
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/model_file.hpp"
 #include "thermo/solutions/rock_file.hpp"
 
 namespace averaging {
 namespace {
 
-using thermo::gibbs::single;
+using thermo::single;
 
 constexpr double zero_activity = 1e-30;  ///< an activity of zero counts as this, as in koy
 
@@ -243,7 +243,7 @@ double rlnk(const Equilibrium& eq, const EndMemberMap& endmember_of,
       }
     }
     if (!(activity > 0.0)) activity = zero_activity;
-    sum += thermo::gibbs::gas_constant * std::abs(p.coef) * std::log(activity);
+    sum += thermo::gas_constant * std::abs(p.coef) * std::log(activity);
   }
   return std::abs(sum) < single(1e-4F) ? 1.0 : sum;
 }

@@ -7,13 +7,13 @@
 #include "averaging/geometry.hpp"
 #include "averaging/properties.hpp"
 #include "averaging/texts.hpp"
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 
 namespace averaging {
 namespace {
 
 using platform::FieldValue;
-using thermo::gibbs::single;
+using thermo::single;
 
 constexpr int max_passes = 100;  ///< a bound on the refinement; it normally ends in a few
 constexpr std::string_view table_header =

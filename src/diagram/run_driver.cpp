@@ -5,13 +5,16 @@
 #include <span>
 
 #include "diagram/batch.hpp"
-#include "diagram/output/restart_records.hpp"
 #include "diagram/output/system_summary.hpp"
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/reactions/selection.hpp"
+#include "diagram/records/reactions.hpp"
+#include "diagram/records/run.hpp"
 #include "diagram/run_names.hpp"
 #include "diagram/setup/element_list.hpp"
+#include "diagram/setup/replayed_answers.hpp"
+#include "diagram/setup/run_setup.hpp"
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
@@ -172,9 +175,9 @@ struct SystemData {
   thermo::PhaseTable table;
 };
 
-/// The data bank's header, the element list of the run (answered or replayed), then the phases.
-SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput* replay,
-                       const DiagramSettings& settings, platform::Console& console) {
+/// The data bank's header, the element list of the run, then the phases.
+SystemData read_system(RunFiles& files, SetupQuestions& questions, const DiagramSettings& settings,
+                       platform::Console& console) {
   SystemData out;
   thermo::ElementTable& elements = out.elements;
   elements = thermo::bank::pread1(*files.mineral_bank);
@@ -183,8 +186,7 @@ SystemData read_system(RunFiles& files, const QuestResult& options, ReplayInput*
                                 thermo::bank::HeaderFields::name_formula, console)
         .elcmp;
   };
-  elread(options.element_list, replay, settings.diag.idiag, *files.restart, decoder, elements,
-         out.table.ncomp);
+  elread(questions, settings.diag.idiag, *files.restart, decoder, elements, out.table.ncomp);
   thermo::bank::pread2(*files.mineral_bank, &*files.aqueous_bank,
                        {settings.diag.idiag, settings.eos.kh2o, true}, console, elements,
                        out.table);
@@ -229,198 +231,284 @@ void close_outputs(RunFiles& files) {
   if (files.screen) files.screen->close();
 }
 
-}  // namespace
-
-void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs) {
-  for (int i = 0; i < table.nph(); ++i) {
-    table.phases[static_cast<std::size_t>(i)].data[thermo::slot::gibbs] = gcalcs(i).value_or(0.0);
-  }
+/// "rxtn.lst" of "/S", opened at its first use.
+platform::TextOutput& selection_list(std::optional<platform::TextOutput>& rxtn_list) {
+  if (!rxtn_list) rxtn_list = platform::TextOutput::open("rxtn.lst", 66);
+  if (!rxtn_list) throw platform::RunTimeError("cannot write rxtn.lst", "SELRX");
+  return *rxtn_list;
 }
 
-RunSummary KoyRun::run(const RunRequest& request) {
-  RunSummary summary;
-  const bool batch = request.batch.bflag;
-  if (!batch && !hooks_.questions) {
-    throw platform::InputFault("This build has no screens: run koy /B with batch.dat");
+/// The steps of one run, in their order, over the records they share.
+class RunSteps {
+ public:
+  RunSteps(const KoyRunHooks& hooks, const RunRequest& request,
+           std::optional<platform::TextOutput>& rxtn_list)
+      : hooks_(hooks),
+        request_(request),
+        batch_(request.batch.bflag),
+        rxtn_list_(rxtn_list),
+        display_(hooks.display ? *hooks.display : plain_display_) {}
+
+  RunSummary run() {
+    open_units();
+    ask_options();
+    send_screen_records();
+    read_data_bank();
+    choose_loop_host();
+    set_up_system();
+    write_listing_head();
+    choose_label_style();
+    keep_reaction_records();
+    prepare_compositions();
+    for_each_composition(
+        request_, files(), units_.unitnm[UnitNames::plot],
+        [this](platform::TextOutput& plot, const std::string& pltfil,
+               const std::string& composition_file) { calculate(plot, pltfil, composition_file); });
+    close_outputs(files());
+    return summary_;
   }
+
+ private:
+  void open_units();
+  void ask_options();
+  void send_screen_records();
+  void read_data_bank();
+  void choose_loop_host();
+  void set_up_system();
+  void write_listing_head();
+  void choose_label_style();
+  void keep_reaction_records();
+  void prepare_compositions();
+  void calculate(platform::TextOutput& plot_out, const std::string& pltfil,
+                 const std::string& composition_file);
+  [[nodiscard]] CompositionContext composition_context(PlotFileWriter& plot);
+  std::string calculate_reactions(CompositionContext& context, ReactionCounters& counters);
+
+  RunFiles& files() { return *units_.files; }
+  platform::TextOutput& listing() { return *files().listing; }
+  platform::TextOutput& restart() { return *files().restart; }
+  [[nodiscard]] const KoyConfig& config() const { return units_.config.config; }
+
+  const KoyRunHooks& hooks_;
+  const RunRequest& request_;
+  const bool batch_;
+  std::optional<platform::TextOutput>& rxtn_list_;
+  PlainProgressDisplay plain_display_;
+  ProgressDisplay& display_;
+  RunSummary summary_;
+
+  UnitSetup units_;
+  std::optional<ReplayedAnswers> replayed_;  ///< the answers of unit 5 when they are replayed
+  SetupQuestions* questions_ = nullptr;      ///< the replay or the screens
+  DiagramSettings settings_;
+  QuestResult options_;
+  /// Unit 6: the terminal, or the file that the unit screen named.
+  platform::StreamConsole plain_console_{std::cin, std::cout};
+  std::optional<ScreenFile> screen_file_;
+  platform::Console* console_ = nullptr;
+  thermo::ElementTable elements_;
+  thermo::PhaseTable table_;
+  thermo::SolutionModels models_;
+  thermo::ReciprocalSolutions recip_;
+  AxLab axlab_;
+  std::optional<PlotLabelWriter> labels_;
+  std::optional<PlainHost> plain_host_;
+  std::optional<PlainHost> batch_records_;
+  std::optional<ScreenedBatchHost> screened_host_;
+  ReactionLoopHost* host_ = nullptr;
+  RunSetup setup_;
+  /// The reaction records of a replay, read again from the start by every composition.
+  std::optional<platform::TextInput> reaction_records_;
+  Trace trace_;
+  ReactionSystem system_;
+  std::optional<ExclusionList> exclusions_;
+  RxSel selection_;
+  std::optional<PlotHead> plot_head_;
+};
+
+/// `UNITSS`: the names of the units, the files opened on them and the configuration.
+void RunSteps::open_units() {
   RunInputs inputs;
-  inputs.program = request.program_files;
-  if (request.composition_list) {
+  inputs.program = request_.program_files;
+  if (request_.composition_list) {
     inputs.compositions =
-        listed_composition_files(*request.composition_list, request.batch, request.cmplst);
+        listed_composition_files(*request_.composition_list, request_.batch, request_.cmplst);
   }
-  UnitSetup units = unitss(request.replay, request.batch, hooks_.questions, inputs);
-  summary.unitnm = units.unitnm;
-  RunFiles& files = *units.files;
-  const KoyConfig& config = units.config.config;
-  platform::TextOutput& listing = *files.listing;
-  platform::TextOutput& restart = *files.restart;
-  ReplayInput* replay = units.replay && files.answers ? &*files.answers : nullptr;
-  if (units.replay && !replay) {
-    throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+  units_ = unitss(request_.replay, request_.batch, hooks_.questions, inputs);
+  summary_.unitnm = units_.unitnm;
+  // The answers: the restart file of unit 5, or the screens.
+  if (units_.replay) {
+    if (!files().answers) {
+      throw platform::InputFault("The answers are to be replayed, but unit 5 is the console");
+    }
+    replayed_.emplace(*files().answers, config().runmod, !request_.cmplst.empty());
   }
-
-  DiagramSettings settings;
-  settings.diag.idiag = units.idiag.value_or(diagram_type::pt);
-  const AnswerChannel channel{replay, hooks_.questions, &screen_values_, &restart};
-  const QuestResult options = quest(settings, channel, config.runmod, listing);
-
-  // Screen records go to unit 6: the terminal, or the file that the unit screen named.
-  platform::StreamConsole plain_console(std::cin, std::cout);
-  platform::Console& terminal = hooks_.console ? *hooks_.console : plain_console;
-  std::optional<ScreenFile> screen_file;
-  if (files.screen) screen_file.emplace(*files.screen, terminal);
-  platform::Console& console =
-      screen_file ? static_cast<platform::Console&>(*screen_file) : terminal;
-
-  SystemData data = read_system(files, options, replay, settings, console);
-  thermo::ElementTable& elements = data.elements;
-  thermo::PhaseTable& table = data.table;
-
-  // The set-up, the head of the listing and the label style.
-  thermo::SolutionModels models;
-  models.solfil = config.solfil;
-  thermo::ReciprocalSolutions recip;
-  AxLab axlab;
-  PlotLabelWriter labels(settings.limits, &*files.plot);
-  RunSetupContext setup_context;
-  setup_context.replay = replay;
-  setup_context.questions = hooks_.questions;
-  setup_context.label_style = options.label_style;
-  setup_context.composition_list = !request.cmplst.empty();
-  setup_context.restart = &restart;
-  setup_context.listing = &listing;
-  setup_context.config_rest = units.config.rest ? &*units.config.rest : nullptr;
-  setup_context.labels = &labels;
-  setup_context.files = &files.claims;
-  PlainHost plain(&console, &listing, request.log);
-  PlainHost batch_records(nullptr, &listing, request.log);
-  std::optional<ScreenedBatchHost> screened;
-  if (hooks_.host && batch) screened.emplace(*hooks_.host, batch_records);
-  ReactionLoopHost& host = screened      ? static_cast<ReactionLoopHost&>(*screened)
-                           : hooks_.host ? *hooks_.host
-                                         : plain;
-  setup_context.warn = [&host](const std::string& w) { host.warn(w); };
-  RunSetup setup = dmod1(setup_context, table, settings.diag, settings.state, axlab, models, recip);
-  units.config.rest.reset();  // the configuration file is closed after the set-up
-
-  if (batch) write_batch_head(units.brstrt, request.batch.bpath, listing);
-  echo_system(table, table.nph() - setup.naxis_extra, elements, setup.work.cmpsav, settings.eos,
-              listing);
-  write_solution_table(
-      std::span(table.phases).first(static_cast<std::size_t>(setup.reacting(table))), models,
-      listing);
-  dmod2(replay, options.label_style, restart, table, settings.diag, axlab);
-
-  // The reaction records of a replay, read again from the start by every composition.
-  std::optional<platform::TextInput> reaction_records;
-  const bool replay_reactions = options.irxrpl != 0;
-  if (replay && replay_reactions) {
-    reaction_records = copy_reaction_records(*replay, setup.reacting(table));
-  }
-  const Trace trace = trace_for(settings.limits);
-
-  // One calculation, or one per composition of the list.
-  const ReactionSystem system = reacting_system(table, setup);
-  ExclusionList exclusions(setup.work, table.ncomp);
-  RxSel selection;
-  selection.iseleq = request.iseleq;
-  const PlotHead head{settings,        axlab,
-                      elements.dbtitl, units.unitnm[UnitNames::mineral_bank],
-                      models.solfil,   setup.reacting(table) - table.ncomp};
-  const auto calculate = [&](platform::TextOutput& plot_out, const std::string& pltfil,
-                             const std::string& composition_file) {
-    PlotFileWriter plot(plot_out);
-    labels.set_plot(&plot_out);
-    selection.nir = head.nir;
-    write_plot_head(head, plot, labels, listing);
-    // A composition of the list brings its own rock file; a single calculation keeps the one
-    // the set-up read, with its fixed activities.
-    if (!composition_file.empty() && !read_composition(composition_file, models, table, labels,
-                                                       listing, files.claims, request.log)) {
-      return;
-    }
-    if (setup.isln) labels.copy_scratch(plot);
-    exclusions.clear();
-    settings.limits.ncurve = 0;
-    if (!composition_file.empty()) {
-      listing.write(platform::write_record(R"((/,"**** Current plotfile = ",A,/))", {pltfil}));
-    }
-    CompositionContext context{table,
-                               setup,
-                               settings,
-                               axlab,
-                               trace,
-                               models,
-                               recip,
-                               exclusions,
-                               plot,
-                               config.lstopt.suppressed() ? nullptr : &listing,
-                               restart,
-                               options.mode,
-                               setup.activity_table ? &*setup.activity_table : nullptr,
-                               &console};
-    ReactionLoopRequest loop_request;
-    loop_request.irestr = replay != nullptr;
-    loop_request.irxrpl = replay_reactions;
-    loop_request.mode = options.mode;
-    if (reaction_records) {
-      reaction_records->rewind();
-      loop_request.records = &*reaction_records;
-    }
-    ReactionCounters counters;
-    summary.runttl =
-        calculate_reactions(context, system, host, selection, console, loop_request, counters);
-    summary.nexam = counters.nexam;
-    summary.ncalc = static_cast<long>(counters.ncalc);
-    summary.ncurve = settings.limits.ncurve;
-    if (!composition_file.empty() && request.log) {
-      request.log->write("Calculation completed. Plot output written to " + pltfil);
-    }
-  };
-
-  for_each_composition(request, files, units.unitnm[UnitNames::plot], calculate);
-  close_outputs(files);
-  return summary;
+  questions_ = replayed_ ? static_cast<SetupQuestions*>(&*replayed_) : hooks_.questions;
 }
 
-std::string KoyRun::calculate_reactions(CompositionContext& context, const ReactionSystem& system,
-                                        ReactionLoopHost& host, RxSel& selection,
-                                        platform::Console& console, ReactionLoopRequest& request,
-                                        ReactionCounters& counters) {
-  if (!hooks_.calculator) {
-    throw platform::RunTimeError("the curve tracer is not part of this build", "main1");
+/// `QUEST`: the options, on the diagram type that the unit screen chose.
+void RunSteps::ask_options() {
+  settings_.diag.idiag = units_.idiag.value_or(diagram_type::pt);
+  options_ = quest(settings_, *questions_, restart(), listing());
+}
+
+/// Screen records go to unit 6: the terminal, or the file that the unit screen named.
+void RunSteps::send_screen_records() {
+  platform::Console& terminal = hooks_.console ? *hooks_.console : plain_console_;
+  if (files().screen) screen_file_.emplace(*files().screen, terminal);
+  console_ = screen_file_ ? static_cast<platform::Console*>(&*screen_file_) : &terminal;
+}
+
+/// `PREAD1`, `ELREAD`, `PREAD2`.
+void RunSteps::read_data_bank() {
+  SystemData data = read_system(files(), *questions_, settings_, *console_);
+  elements_ = std::move(data.elements);
+  table_ = std::move(data.table);
+}
+
+/// Warnings of the set-up and the reaction loop: on the screens when they are shown, in batch
+/// also in the listing and batch.log; plain lines otherwise.
+void RunSteps::choose_loop_host() {
+  plain_host_.emplace(console_, &listing(), request_.log);
+  batch_records_.emplace(nullptr, &listing(), request_.log);
+  if (hooks_.host && batch_) screened_host_.emplace(*hooks_.host, *batch_records_);
+  host_ = screened_host_ ? static_cast<ReactionLoopHost*>(&*screened_host_)
+          : hooks_.host  ? hooks_.host
+                         : &*plain_host_;
+}
+
+/// `DMOD1`, after which the configuration file is closed.
+void RunSteps::set_up_system() {
+  models_.solfil = config().solfil;
+  labels_.emplace(settings_.limits, &*files().plot);
+  RunSetupContext context;
+  context.questions = questions_;
+  context.label_style = options_.label_style;
+  context.restart = &restart();
+  context.listing = &listing();
+  context.config_rest = units_.config.rest ? &*units_.config.rest : nullptr;
+  context.labels = &*labels_;
+  context.files = &files().claims;
+  context.warn = [this](const std::string& w) { host_->warn(w); };
+  setup_ = dmod1(context, table_, settings_.diag, settings_.state, axlab_, models_, recip_);
+  units_.config.rest.reset();
+}
+
+/// The batch head, `ECHO` and the table of solid-solution parameters.
+void RunSteps::write_listing_head() {
+  if (batch_) write_batch_head(units_.brstrt, request_.batch.bpath, listing());
+  echo_system(table_, table_.nph() - setup_.naxis_extra, elements_, setup_.work.cmpsav,
+              settings_.eos, listing());
+  write_solution_table(
+      std::span(table_.phases).first(static_cast<std::size_t>(setup_.reacting(table_))), models_,
+      listing());
+}
+
+/// `DMOD2`.
+void RunSteps::choose_label_style() {
+  dmod2(*questions_, restart(), table_, settings_.diag, axlab_);
+}
+
+/// The reaction records of a replay, copied for every composition to read again.
+void RunSteps::keep_reaction_records() {
+  if (replayed_ && options_.irxrpl != 0) {
+    reaction_records_ = replayed_->reaction_records(setup_.reacting(table_));
   }
-  thermo::PhaseTable& table = context.table;
-  if (context.settings.diag.idiag == diagram_type::aa && hooks_.gibbs) {
-    store_fixed_gibbs(table, hooks_.gibbs(context));
+}
+
+/// What every composition shares: the tolerances, the reacting system, the exclusion list and
+/// the plot head.
+void RunSteps::prepare_compositions() {
+  trace_ = trace_for(settings_.limits);
+  system_ = reacting_system(table_, setup_);
+  exclusions_.emplace(setup_.work, table_.ncomp);
+  selection_.iseleq = request_.iseleq;
+  plot_head_.emplace(PlotHead{settings_, axlab_, elements_.dbtitl,
+                              units_.unitnm[UnitNames::mineral_bank], models_.solfil,
+                              setup_.reacting(table_) - table_.ncomp});
+}
+
+/// One composition: the head of its plot file, its rock file when it is one of a list, its
+/// labels and the reaction loop.
+void RunSteps::calculate(platform::TextOutput& plot_out, const std::string& pltfil,
+                         const std::string& composition_file) {
+  const bool listed = !composition_file.empty();
+  PlotFileWriter plot(plot_out);
+  labels_->set_plot(&plot_out);
+  selection_.nir = plot_head_->nir;
+  write_plot_head(*plot_head_, plot, *labels_, listing());
+  // A composition of the list brings its own rock file; a single calculation keeps the one
+  // the set-up read, with its fixed activities.
+  if (listed && !read_composition(composition_file, models_, table_, *labels_, listing(),
+                                  files().claims, request_.log)) {
+    return;
   }
-  const std::unique_ptr<ReactionCalculator> calculator = hooks_.calculator(context);
+  if (setup_.isln) labels_->copy_scratch(plot);
+  exclusions_->clear();
+  settings_.limits.ncurve = 0;
+  if (listed) {
+    listing().write(platform::write_record(R"((/,"**** Current plotfile = ",A,/))", {pltfil}));
+  }
+  CompositionContext context = composition_context(plot);
+  ReactionCounters counters;
+  summary_.runttl = calculate_reactions(context, counters);
+  summary_.nexam = counters.nexam;
+  summary_.ncalc = static_cast<long>(counters.ncalc);
+  summary_.ncurve = settings_.limits.ncurve;
+  if (listed && request_.log) {
+    request_.log->write("Calculation completed. Plot output written to " + pltfil);
+  }
+}
+
+CompositionContext RunSteps::composition_context(PlotFileWriter& plot) {
+  return CompositionContext{table_,    setup_,
+                            settings_, axlab_,
+                            trace_,    models_,
+                            recip_,    *exclusions_,
+                            plot,      config().lstopt.suppressed() ? nullptr : &listing(),
+                            restart(), setup_.activity_table ? &*setup_.activity_table : nullptr,
+                            console_};
+}
+
+/// The fixed-point energies of a log a-log a diagram, the per-reaction driver, the dialog of
+/// "/S" when it is asked for, and `INREAC`. Returns the run title, the time the loop started.
+std::string RunSteps::calculate_reactions(CompositionContext& context, ReactionCounters& counters) {
+  if (settings_.diag.idiag == diagram_type::aa) store_fixed_gibbs(table_, phase_gibbs(context));
+  display_.frame_diagram(settings_.diag.idiag, axlab_);
+  const std::unique_ptr<ReactionCalculator> calculator =
+      hooks_.calculator ? hooks_.calculator(context) : tracing_calculator(display_)(context);
   // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
   // answers come from the console (standard input in batch mode).
   std::optional<SelectionDialog> dialog;
-  const ReactionContext dialog_reactions{table.phases, context.setup.reacting(table), table.ncomp,
-                                         context.setup.work.iproj, context.settings.diag.axes};
-  if (selection.iseleq) {
-    dialog.emplace(selection, dialog_reactions, *calculator, console, selection_list());
+  const ReactionContext dialog_reactions{table_.phases, setup_.reacting(table_), table_.ncomp,
+                                         setup_.work.iproj, settings_.diag.axes};
+  if (selection_.iseleq) {
+    dialog.emplace(selection_, dialog_reactions, *calculator, *console_,
+                   selection_list(rxtn_list_));
   }
-  PlainProgressDisplay plain_display;
-  ProgressDisplay& display = hooks_.display ? *hooks_.display : plain_display;
-  ReactionLoopContext loop{system,
-                           context.exclusions,
-                           *calculator,
-                           host,
-                           display,
-                           selection,
-                           dialog ? &*dialog : nullptr,
-                           [] { return platform::time_of_day(); }};
+  ReactionLoopRequest request;
+  request.irestr = replayed_.has_value();
+  request.irxrpl = options_.irxrpl != 0;
+  request.mode = options_.mode;
+  if (reaction_records_) {
+    reaction_records_->rewind();
+    request.records = &*reaction_records_;
+  }
+  const ReactionLoopContext loop{system_,
+                                 *exclusions_,
+                                 *calculator,
+                                 *host_,
+                                 display_,
+                                 selection_,
+                                 dialog ? &*dialog : nullptr,
+                                 [] { return platform::time_of_day(); }};
   return inreac(loop, request, counters);
 }
 
-platform::TextOutput& KoyRun::selection_list() {
-  if (!rxtn_list_) rxtn_list_ = platform::TextOutput::open("rxtn.lst", 66);
-  if (!rxtn_list_) throw platform::RunTimeError("cannot write rxtn.lst", "SELRX");
-  return *rxtn_list_;
+}  // namespace
+
+RunSummary KoyRun::run(const RunRequest& request) {
+  return RunSteps(hooks_, request, rxtn_list_).run();
 }
 
 }  // namespace diagram

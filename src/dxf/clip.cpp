@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "platform/single_precision.hpp"
+
 namespace dxf {
+
+using platform::single;
 
 namespace {
 
@@ -15,8 +19,7 @@ bool inside(double x, double y, const ClipBox& box) {
 void axout(std::span<double> x, std::span<double> y, const ClipBox& box, std::size_t k,
            std::size_t n) {
   // A nearly vertical segment gets a small run so that its slope stays finite.
-  const double dx =
-      std::abs(x[n] - x[k]) < static_cast<double>(1e-5F) ? static_cast<double>(1e-4F) : 0.0;
+  const double dx = std::abs(x[n] - x[k]) < single(1e-5F) ? single(1e-4F) : 0.0;
   const double m = (y[n] - y[k]) / (x[n] - x[k] + dx);
   const double b = y[n] - m * x[n];
   if (x[k] < box.xmin) {
@@ -33,7 +36,7 @@ void axout(std::span<double> x, std::span<double> y, const ClipBox& box, std::si
     y[k] = box.ymax;
   }
   // Along the line to the clamped y; a flat line keeps its x.
-  if (std::abs(m) >= static_cast<double>(1e-4F)) x[k] = (y[k] - b) / m;
+  if (std::abs(m) >= single(1e-4F)) x[k] = (y[k] - b) / m;
 }
 
 std::size_t clip_curve(CurvePoints& points, const ClipBox& box) {

@@ -13,9 +13,12 @@
 #include "platform/console.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "platform/single_precision.hpp"
 #include "platform/text_file.hpp"
 
 namespace dxf {
+
+using platform::single;
 
 namespace {
 
@@ -89,12 +92,12 @@ void draw_titles(const Geometry& g, const PlotFile& plot, DxfStream& out) {
   ldblak(text);
   int pairs = tralbl(text) / 2;  // whole pairs of characters
   out.text(g.xmin + 0.5 * g.xrange - pairs * 3.5 * g.xunit,
-           g.scaled_ymin - static_cast<double>(0.12F) * g.scaled_yrange, g.title_height, 0.0, text);
+           g.scaled_ymin - single(0.12F) * g.scaled_yrange, g.title_height, 0.0, text);
 
   text = plot.title2;
   ldblak(text);
   pairs = tralbl(text) / 2;
-  out.text(g.xmin - static_cast<double>(0.1F) * g.xrange,
+  out.text(g.xmin - single(0.1F) * g.xrange,
            g.scaled_ymin + 0.5 * g.scaled_yrange - pairs * 3.0 * g.xunit, g.title_height,
            scaled_angle(90.0, g.scale()), text);
 }
@@ -139,7 +142,7 @@ void draw_markers(const CurveBlock& block, const CurvePoints& points, const Geom
 /// drawing stretches x by the multiplier and shrinks y by the scale, and the label turns with
 /// both so that it keeps running along its curve.
 void draw_labels(const CurveBlock& block, const Geometry& g, DxfStream& out) {
-  const double height_unit = g.title_height * static_cast<double>(1.2F);
+  const double height_unit = g.title_height * single(1.2F);
   const double slope_divisor = g.scale() * g.xmult;
   for (const PlotLabel& label : block.labels) {
     out.text(label.x * g.xmult, label.y / g.scale(), label.height_factor * height_unit,
@@ -222,7 +225,7 @@ double x_multiplier(std::string_view reply) {
     value = *read;
   }
   const auto xmult = static_cast<double>(value);
-  return std::abs(xmult) < static_cast<double>(1e-4F) ? 1.0 : xmult;
+  return std::abs(xmult) < single(1e-4F) ? 1.0 : xmult;
 }
 
 std::string plot_base_name(std::string_view name) {
@@ -261,9 +264,8 @@ void convert(const PlotFile& plot, const RunSettings& settings, const DrawingSin
   Origin origin{g.xmin, g.scaled_ymin};
   const double extmin_x = -0.25 * g.xrange;
   const double extmin_y = -0.25 * g.scaled_yrange;
-  const double extmax_x = static_cast<double>(0.1F) * g.xrange + g.xmax - origin.x0;
-  const double extmax_y =
-      static_cast<double>(0.1F) * g.scaled_yrange + g.scaled_ymax - g.scaled_ymin;
+  const double extmax_x = single(0.1F) * g.xrange + g.xmax - origin.x0;
+  const double extmax_y = single(0.1F) * g.scaled_yrange + g.scaled_ymax - g.scaled_ymin;
   origin.y0 -= (settings.ishift - 1) * g.scaled_yrange;
   console.write_record(platform::free_format({g.scaled_ymin, g.scaled_ymax, origin.y0}));
 

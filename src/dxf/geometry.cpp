@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "platform/single_precision.hpp"
+
 namespace dxf {
 
+using platform::single;
+
 double aspect_factor(int isl) {
-  if (isl <= 0) return static_cast<double>(0.9F);
+  if (isl <= 0) return single(0.9F);
   // 11 / 7.33 for the slide format
   if (isl == 1) return 11.0 * 0.1364256480218281;
   return isl + 0.2;
@@ -20,7 +24,7 @@ Geometry make_geometry(const PlotLimits& limits, double xmult, int isl) {
   g.xmult = xmult;
   g.xrange = g.xmax - g.xmin;
   g.xunit = g.xrange / 70.0;
-  g.plot_scale.symsz = static_cast<double>(1.5F) * g.xunit;
+  g.plot_scale.symsz = single(1.5F) * g.xunit;
   g.plot_scale.hsym = g.plot_scale.symsz / 2.0;
   // The drawn plot is xrange wide and xrange / f high.
   g.plot_scale.scale = (limits.ymax - limits.ymin) / g.xrange * aspect_factor(isl);

@@ -5,11 +5,13 @@
 
 #include <vector>
 
+#include "platform/single_precision.hpp"
+
 namespace dxf {
 
 /// 3.14159 held in single precision (3.141590118408203); every conversion between degrees and
 /// radians of the drawing uses it.
-inline constexpr double kDrawingPi = static_cast<double>(3.14159F);
+inline constexpr double kDrawingPi = platform::single(3.14159F);
 
 /// The axis limits as the plot file gives them (plot-file units).
 struct PlotLimits {

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "platform/single_precision.hpp"
+
 namespace dxf {
+
+using platform::single;
 
 namespace {
 
-constexpr double kTwoPi = static_cast<double>(6.283185F);  // 6.283185005187988
-constexpr double kPi = static_cast<double>(3.1415925F);    // 3.141592502593994
+constexpr double kTwoPi = single(6.283185F);  // 6.283185005187988
+constexpr double kPi = single(3.1415925F);    // 3.141592502593994
 
 /// Calls `outline(half_size)` once for a code of 10 or less, ten times (full size down to a
 /// tenth) for a code above 10.

@@ -7,12 +7,15 @@
 
 #include "platform/console.hpp"
 #include "platform/record.hpp"
+#include "platform/single_precision.hpp"
 
 namespace dxf {
 
+using platform::single;
+
 namespace {
 
-constexpr double kRoundUp = static_cast<double>(0.9999F);
+constexpr double kRoundUp = single(0.9999F);
 
 /// Bounds the decade search of a step, far beyond any axis a plot file can hold.
 constexpr int kMaxDecades = 400;
@@ -114,8 +117,7 @@ void draw_ticks(const Geometry& g, TickStreams out, platform::Console& console) 
     const auto pairs = static_cast<int>(text.size()) / 2;  // whole pairs of characters
     console.write_record(
         platform::free_format({std::string_view("hgt: "), g.title_height, tick_height}));
-    out.values.text(x - pairs * 0.5 * u, g.scaled_ymin - static_cast<double>(2.5F) * u, tick_height,
-                    0.0, text);
+    out.values.text(x - pairs * 0.5 * u, g.scaled_ymin - single(2.5F) * u, tick_height, 0.0, text);
   }
 
   // y axis: marks of one x unit out of both sides, values to the left; the value texts are
@@ -131,8 +133,7 @@ void draw_ticks(const Geometry& g, TickStreams out, platform::Console& console) 
     out.marks.line(g.xmin, y, g.xmin - t, y);
     const std::string text = strng(y * scale, ydecimals);
     const auto length = static_cast<int>(text.size());
-    out.values.text(g.xmin - length * u - static_cast<double>(1.5F) * t, y - 0.5 * t, tick_height,
-                    0.0, text);
+    out.values.text(g.xmin - length * u - single(1.5F) * t, y - 0.5 * t, tick_height, 0.0, text);
   }
 }
 

@@ -75,13 +75,6 @@ bool ScreenFrontEnd::solution_models(thermo::SolutionModels& models, thermo::Pha
   return screen.run(restart);
 }
 
-void ScreenFrontEnd::set_axis_titles(int idiag, const diagram::AxLab& axlab) {
-  GraphTitles& titles = run_.titles();
-  titles.idiag = idiag;
-  titles.xlab = axlab.xlab;
-  titles.ylab = axlab.ylab;
-}
-
 void ScreenFrontEnd::warn(std::string_view message) {
   if (warnings_) warnings_->emplace_back(message);
 }

@@ -17,7 +17,7 @@
 
 namespace frontend {
 
-class ScreenFrontEnd final : public diagram::SetupQuestions,
+class ScreenFrontEnd final : public diagram::SetupScreens,
                              public diagram::ReactionLoopHost,
                              public diagram::CompletionScreen {
  public:
@@ -26,7 +26,7 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   ScreenFrontEnd(Display& display, TimeOfDay time_of_day,
                  RunScreens::PaceTime pace_time = platform::video::PaceClock::now);
 
-  // SetupQuestions
+  // SetupScreens
   diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,
                                         std::string_view message) override;
   void batch_unit_screen(const diagram::UnitNames& configured,
@@ -44,9 +44,6 @@ class ScreenFrontEnd final : public diagram::SetupQuestions,
   // CompletionScreen
   void show(const diagram::RunSummary& last, bool batch) override;
 
-  /// The axis titles of the live graph: the run's diagram type and `AXLAB`, however the
-  /// answers came (typed or replayed). Set before the reaction loop starts.
-  void set_axis_titles(int idiag, const diagram::AxLab& axlab);
   /// The screens of the running calculation: the display of the reaction loop and the tracer.
   [[nodiscard]] RunScreens& run_screens() { return run_; }
   /// Where the warnings of the run are kept, to be shown again once the terminal is back.

@@ -5,6 +5,7 @@
 
 #include "frontend/text_screen.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/water.hpp"
 #include "thermo/text_helpers.hpp"
 
@@ -573,7 +574,7 @@ diagram::OptionAnswers OptionsScreen::answers() const {
       a.pt[0][0] =
           static_cast<float>(1.0 + geoth_.a * (t - 25.0) + geoth_.b * (t - 25.0) * (t - 25.0));
     } else if (iptc_ == diagram::coupling::boiling_curve) {
-      a.pt[0][0] = static_cast<float>(thermo::psat2(t + static_cast<double>(273.15F)));
+      a.pt[0][0] = static_cast<float>(thermo::psat2(thermo::kelvin_single(t)));
     }
     a.iptc = diagram::coupling::fixed;
   }

@@ -44,6 +44,12 @@ RunScreens::RunScreens(Display& display, Disply disply, GraphTitles titles, Time
       time_of_day_(std::move(time_of_day)),
       pace_time_(std::move(pace_time)) {}
 
+void RunScreens::frame_diagram(int idiag, const diagram::AxLab& axlab) {
+  titles_.idiag = idiag;
+  titles_.xlab = axlab.xlab;
+  titles_.ylab = axlab.ylab;
+}
+
 void RunScreens::start(const diagram::LoopStart& start) {
   if (on_graph() && configured_.hercules()) display_.hercules_off();
   disply_ = configured_;

@@ -58,6 +58,9 @@ class RunScreens final : public diagram::ProgressDisplay {
   [[nodiscard]] const Disply& configured() const { return configured_; }
   /// What the graph shows besides the curves, for the loops to come.
   [[nodiscard]] GraphTitles& titles() { return titles_; }
+  /// The axis titles of the graph: the diagram type and `AXLAB` of the composition, however the
+  /// answers came (typed or replayed).
+  void frame_diagram(int idiag, const diagram::AxLab& axlab) override;
 
   /// A reaction loop begins: the screens start afresh from the configuration, with the run
   /// figures, and the status screen is drawn and shown.

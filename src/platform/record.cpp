@@ -723,6 +723,11 @@ class RecordWriter {
 
 }  // namespace
 
+const Layout& LayoutCache::operator[](std::string_view text) {
+  if (const auto found = layouts_.find(text); found != layouts_.end()) return found->second;
+  return layouts_.emplace(std::string(text), Layout(text)).first->second;
+}
+
 std::vector<std::string> write_record(const Layout& layout, const std::vector<FieldValue>& values) {
   return RecordWriter(values).run(layout);
 }
@@ -764,6 +769,7 @@ class RecordReader {
     }
   }
 
+  /// The fields read; where a field cannot be read, the read stops there and `error` tells why.
   Fields run(const Layout& layout) {
     const auto& items = layout.items();
     if (count_ > 0 && !holds_data(items)) {
@@ -777,8 +783,10 @@ class RecordReader {
     return std::move(fields_);
   }
 
+  [[nodiscard]] const std::optional<RunTimeError>& error() const { return error_; }
+
  private:
-  bool done() const { return count_ > 0 && fields_.size() >= count_; }
+  bool done() const { return error_.has_value() || (count_ > 0 && fields_.size() >= count_); }
 
   // True when the fields asked for are read, at a field or a colon: the read ends there.
   bool process(const std::vector<Item>& items, std::size_t from) {
@@ -842,14 +850,14 @@ class RecordReader {
     unreadable(item, text, start);
   }
 
-  [[noreturn]] void unreadable(const Item& item, const std::string& text, std::size_t start) {
+  void unreadable(const Item& item, const std::string& text, std::size_t start) {
     std::string what = "unreadable " + std::string(descriptor_name(item)) + " field \"" + text +
                        "\" in columns " + std::to_string(start + 1) + "-" +
                        std::to_string(start + text.size());
     RecordPlace place = place_.value_or(RecordPlace{});
     if (place.record.empty()) place.record = std::string(record());
     if (place_ && place.line > 0) place.line += static_cast<long>(line_);
-    throw RunTimeError(std::move(what), "read", std::move(place));
+    error_.emplace(std::move(what), "read", std::move(place));
   }
 
   void next_record() {
@@ -863,18 +871,31 @@ class RecordReader {
   std::size_t line_ = 0;
   std::size_t column_ = 0;
   Fields fields_;
+  std::optional<RunTimeError> error_;
 };
 
 }  // namespace
 
 Fields read_record(std::string_view record, const Layout& layout,
                    const std::optional<RecordPlace>& place, std::size_t count) {
-  return RecordReader(record, place, count).run(layout);
+  RecordReader reader(record, place, count);
+  Fields fields = reader.run(layout);
+  if (reader.error()) throw *reader.error();
+  return fields;
 }
 
 Fields read_record(std::string_view record, std::string_view layout,
                    const std::optional<RecordPlace>& place, std::size_t count) {
   return read_record(record, Layout(layout), place, count);
+}
+
+std::optional<Fields> try_read_record(std::string_view record, std::string_view layout,
+                                      std::size_t count) {
+  const std::optional<RecordPlace> no_place;
+  RecordReader reader(record, no_place, count);
+  Fields fields = reader.run(Layout(layout));
+  if (reader.error()) return std::nullopt;
+  return fields;
 }
 
 Fields read_record_for(std::string_view routine, std::string_view record, const Layout& layout,

@@ -9,9 +9,11 @@
 // and a blank field is zero.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -70,6 +72,22 @@ struct Layout::Item {
   }
 };
 
+/// Layouts parsed the first time their text is asked for, for a writer that writes the same few
+/// layouts over and over.
+class LayoutCache {
+ public:
+  const Layout& operator[](std::string_view text);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, Layout, TextHash, std::equal_to<>> layouts_;
+};
+
 /// One value to write: an integer, a real or a text.
 using FieldValue = std::variant<long long, double, std::string_view>;
 
@@ -102,6 +120,12 @@ Fields read_record(std::string_view record, const Layout& layout,
                    const std::optional<RecordPlace>& place = {}, std::size_t count = 0);
 Fields read_record(std::string_view record, std::string_view layout,
                    const std::optional<RecordPlace>& place = {}, std::size_t count = 0);
+
+/// read_record for a caller to whom an unreadable field is an answer, not an error (a replayed
+/// answer that the questionnaire asks again, a record that the caller reports in its own words):
+/// nullopt where read_record would throw RunTimeError.
+std::optional<Fields> try_read_record(std::string_view record, std::string_view layout,
+                                      std::size_t count = 0);
 
 /// read_record on behalf of `routine`: the run-time error of an unreadable field names it as the
 /// caller of "read".

@@ -298,6 +298,10 @@ void TextOutput::write(const std::vector<std::string>& records) {
   for (const auto& r : records) write(r);
 }
 
+void TextOutput::write_record(std::string_view layout, const std::vector<FieldValue>& values) {
+  write(platform::write_record(layouts_[layout], values));
+}
+
 void TextOutput::flush() {
   if (file_ && std::fflush(file_) != 0) {
     throw RunTimeError("cannot write the file: " + system_reason(), "flush", where());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.hpp"
+#include "platform/record.hpp"
 
 namespace platform {
 
@@ -125,6 +126,8 @@ class TextOutput {
 
   void write(std::string_view record);
   void write(const std::vector<std::string>& records);
+  /// Writes the records of write_record(layout, values), each layout parsed once for the file.
+  void write_record(std::string_view layout, const std::vector<FieldValue>& values);
   /// Flushes what is written so far, so that another program can read it whole.
   void flush();
   /// Closes the file and gives its claim back; writing after it is a programming error
@@ -149,6 +152,7 @@ class TextOutput {
   long records_ = 0;
   bool console_ = false;
   bool closed_ = false;
+  LayoutCache layouts_;
 };
 
 /// Reads a whole file by DOS name; nullopt when it does not exist. Never creates it.

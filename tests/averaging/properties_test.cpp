@@ -9,9 +9,9 @@
 #include "averaging_fixtures.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/bank/data_bank.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
 #include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/lambda.hpp"
 #include "thermo/gibbs_fixtures.hpp"
 
@@ -74,7 +74,7 @@ TEST(EntropyVolume, AgreeWithTheDerivativesOfTheGibbsEnergyForEveryMineral) {
         double gl = 0.0;
         if (thermo::gibbs::has_lambda(phase)) {
           gl = thermo::gibbs::lambda_gibbs(phase, table.lamtab, bar,
-                                           thermo::gibbs::kelvin_single(at.celsius));
+                                           thermo::kelvin_single(at.celsius));
         }
         return g(i, bar, at.celsius) - gl;
       };
@@ -112,7 +112,7 @@ TEST(EntropyVolume, ReactionSumsAndFluids) {
   // CO2 by Kerrick and Jacobs: S = -R ln(phi P), V = v / 10; no entropy term at
   // 0.01 bar (held in single precision) or less.
   const auto fluid = averaging::gcalc(table, 2, 5000, 600);
-  const auto kj = thermo::wckj(thermo::gibbs::kelvin_single(600), 5000, thermo::Species::co2,
+  const auto kj = thermo::wckj(thermo::kelvin_single(600), 5000, thermo::Species::co2,
                                thermo::LnPhiLimit::unlimited);
   EXPECT_NEAR(fluid.s, -8.3143 * std::log(kj.phi * 5000), 1e-9);
   EXPECT_NEAR(fluid.v, kj.v / 10, 1e-12);

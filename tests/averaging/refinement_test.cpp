@@ -10,6 +10,7 @@
 #include "averaging/intersections.hpp"
 #include "averaging/refinement.hpp"
 #include "averaging_fixtures.hpp"
+#include "thermo/constants.hpp"
 
 namespace {
 
@@ -18,6 +19,7 @@ using averaging::RxPhase;
 using averaging_test::equilibrium;
 using averaging_test::line;
 using averaging_test::simple_mineral;
+using thermo::single;
 
 /// Phases whose entropies and volumes differ by whole numbers: a reaction "I = J" has
 /// ΔS = S(I) − S(J) and ΔV = V(I) − V(J).
@@ -346,7 +348,7 @@ TEST(Verdicts, AGivenValueDecidesNothingInItsCoordinate) {
   const auto result = run.average();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->retained.yd, 0.0);
-  EXPECT_EQ(result->retained.ym, static_cast<double>(6001.7F));
+  EXPECT_EQ(result->retained.ym, single(6001.7F));
   // Leaving out a curve moves the mean temperature well within 2 sigma; the pressure of the
   // given value moves by nothing but rounding, and that is no verdict.
   const std::string text = run.screen.text();

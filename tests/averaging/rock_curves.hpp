@@ -13,8 +13,8 @@
 #include "averaging_fixtures.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/bank/data_bank.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs_fixtures.hpp"
 #include "thermo/labels.hpp"
 #include "thermo/solutions/activity.hpp"
@@ -114,7 +114,7 @@ inline std::string schist_plot(const std::string& cmp) {
       for (const auto& [i, coef] : phases) {
         double g = calc.gcalc(i, s);
         const auto [m, e] = member[static_cast<std::size_t>(i)];
-        if (m >= 0) g += thermo::sscalc(models, bar, thermo::gibbs::kelvin_single(celsius), m, e);
+        if (m >= 0) g += thermo::sscalc(models, bar, thermo::kelvin_single(celsius), m, e);
         sum += coef * g;
       }
       return sum;

@@ -13,7 +13,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 /// A run that records what it was asked and fails on request.
 class FakeRun final : public Run {

@@ -14,7 +14,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 /// Physics given by functions of the diagram point.
 class FakePhysics final : public CurvePhysics {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "diagram/setup/replayed_answers.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -38,9 +39,8 @@ Replayed replay(const std::vector<std::string>& records, RunMod runmod = {}) {
     ReplayInput input(platform::TextInput::from_text(joined(records), "test.res", 5));
     auto restart = platform::TextOutput::open(dir.file("new.lrs"), 10);
     auto listing = platform::TextOutput::open(dir.file("new.sum"), 7);
-    OptionAnswers screen;
-    AnswerChannel channel{&input, nullptr, &screen, &*restart};
-    r.result = quest(r.settings, channel, runmod, *listing);
+    ReplayedAnswers answers(input, runmod, false);
+    r.result = quest(r.settings, answers, *restart, *listing);
   }
   r.restart = dir.records("new.lrs");
   r.listing = dir.records("new.sum");
@@ -58,7 +58,7 @@ TEST(Questionnaire, ReplaysAndRewritesAPressureTemperatureRun) {
   EXPECT_EQ(r.settings.diag.idiag, diagram_type::pt);
   EXPECT_EQ(r.settings.limits.xmin, 250.0);
   EXPECT_EQ(r.settings.limits.ymax, 10000.0);
-  EXPECT_EQ(r.settings.eos.kh2o, 1);
+  EXPECT_EQ(r.settings.eos.kh2o, thermo::WaterEos::haar);
   EXPECT_EQ(r.result.mode, ReactionMode::stable_only);
   EXPECT_EQ(r.result.irxrpl, 0);
   const std::vector<std::string> expected = {
@@ -95,9 +95,9 @@ TEST(Questionnaire, MixedFluidRoutinesAndKerrickJacobsRaise) {
       {pt_type, "   200.000   850.000   500.000 10000.000    20.000    20.000     1",
        "       0.500       0.500", "2          x", "3          y", "1          z", "n          "},
       RunMod{"FIX"});
-  EXPECT_EQ(r.settings.eos.kh2o, 2);
-  EXPECT_EQ(r.settings.eos.kco2, 3);
-  EXPECT_EQ(r.settings.eos.kmix, 1);
+  EXPECT_EQ(r.settings.eos.kh2o, thermo::WaterEos::kerrick_jacobs);
+  EXPECT_EQ(r.settings.eos.kco2, thermo::Co2Eos::holland_powell);
+  EXPECT_EQ(r.settings.eos.kmix, thermo::Mixing::kerrick_jacobs);
   EXPECT_EQ(r.settings.limits.xmin, 350.0);  // raised for the mixing rule
   EXPECT_EQ(r.result.mode, ReactionMode::metastable_too);
   ASSERT_EQ(r.restart.size(), 7U);
@@ -124,8 +124,8 @@ TEST(Questionnaire, PureCarbonDioxideReadsNoWaterRecord) {
   const Replayed co2 =
       replay({pt_type, "   250.000   850.000   500.000 10000.000    20.000    20.000     0",
               "       0.000       1.000", "2          CO2", stable});
-  EXPECT_EQ(co2.settings.eos.kco2, 2);
-  EXPECT_EQ(co2.settings.eos.kh2o, 1);
+  EXPECT_EQ(co2.settings.eos.kco2, thermo::Co2Eos::kerrick_jacobs);
+  EXPECT_EQ(co2.settings.eos.kh2o, thermo::WaterEos::haar);
   ASSERT_EQ(co2.restart.size(), 5U);
   EXPECT_EQ(co2.restart[3].substr(0, 24), "2          CO2 ROUTINE: ");
   // The listing still names the Haar routine, whose code was never asked.
@@ -187,6 +187,37 @@ TEST(Questionnaire, ACutOrUnreadableReplayNamesItsFault) {
   }
 }
 
+TEST(Questionnaire, AReplayCutShortKeepsTheRecordsAnsweredBeforeIt) {
+  // Each answer is read when it is asked: the records written before a fault stay, and an
+  // unreadable routine code ends the run only after the listing is written.
+  const std::string limits = "   250.000   850.000   500.000 10000.000    20.000    20.000     0";
+  const std::string mixed = "       0.500       0.500";
+  const std::string co2 = "2          CO2 ROUTINE";
+  struct Case {
+    std::vector<std::string> records;
+    std::size_t restart_records;
+    bool listed;
+  };
+  const Case cases[] = {
+      {{pt_type, limits, mixed, water}, 4, false},                 // no CO2 routine
+      {{pt_type, limits, mixed, water, co2, "1"}, 6, false},       // no stable-only answer
+      {{pt_type, limits, mixed, "x", co2, "2", stable}, 7, true},  // unreadable water routine
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    {
+      ReplayInput input(platform::TextInput::from_text(joined(c.records), "test.res", 5));
+      ReplayedAnswers answers(input, RunMod{}, false);
+      auto restart = platform::TextOutput::open(dir.file("new.lrs"), 10);
+      auto listing = platform::TextOutput::open(dir.file("new.sum"), 7);
+      DiagramSettings settings;
+      EXPECT_THROW(quest(settings, answers, *restart, *listing), platform::InputFault);
+    }
+    EXPECT_EQ(dir.records("new.lrs").size(), c.restart_records) << c.records.size();
+    EXPECT_EQ(!dir.records("new.sum").empty(), c.listed) << c.records.size();
+  }
+}
+
 TEST(Questionnaire, AFrameBelowTheMixingRuleNamesTheRule) {
   // The frame the user gave is in order; only the rule's lower bound leaves nothing of it.
   for (const std::string& type : {pt_type, std::string("2 DIAGRAM TYPE")}) {
@@ -212,7 +243,7 @@ TEST(Questionnaire, AFrameBelowTheMixingRuleNamesTheRule) {
 }
 
 /// The options screen, answering with fixed values.
-class FakeScreens final : public SetupQuestions {
+class FakeScreens final : public SetupScreens {
  public:
   OptionAnswers answers;
   UnitScreenAnswer unit_screen(const UnitNames& n, std::string_view) override { return {n, {}}; }
@@ -242,18 +273,16 @@ TEST(Questionnaire, ScreenRowsGiveTheAxesOfEachDiagram) {
     screens.answers.xf = {1.0F, 0, 0, 0, 0};
     screens.answers.kmix = 2;
     screens.answers.element_list = "SI AL";
-    OptionAnswers kept;
     DiagramSettings settings;
     settings.diag.idiag = c.idiag;
     auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
     auto listing = platform::TextOutput::open(dir.file("r.sum"), 7);
-    const QuestResult result =
-        quest(settings, {nullptr, &screens, &kept, &*restart}, RunMod{}, *listing);
+    quest(settings, screens, *restart, *listing);
     EXPECT_DOUBLE_EQ(settings.limits.xmin, c.xmin) << c.idiag;
     EXPECT_DOUBLE_EQ(settings.limits.xmax, c.xmax) << c.idiag;
     EXPECT_DOUBLE_EQ(settings.limits.ymin, c.ymin) << c.idiag;
     EXPECT_DOUBLE_EQ(settings.limits.ymax, c.ymax) << c.idiag;
-    EXPECT_EQ(result.element_list, "SI AL");
+    EXPECT_EQ(screens.element_list(120), "SI AL");
     if (c.idiag == diagram_type::tx) {
       EXPECT_EQ(settings.state.p, 500.0);
     }

@@ -38,13 +38,15 @@ struct Outcome {
   std::vector<std::string> warnings;
 };
 
-Outcome enumerate(const ReactionSystem& system, ReactionMode mode, bool exclude) {
+Outcome enumerate(const ReactionSystem& system, ReactionMode mode, bool exclude,
+                  bool full_inversion = false) {
   ExclusionList exclusions(system.work, system.ncomp);
   RecordingCalculator calculator(exclude ? &exclusions : nullptr);
   RecordingHost host;
   RxSel selection;
   const auto nrxpos = possible_reactions(system.nph(), system.ncomp, system.work.nproj());
-  EnumerationContext context{exclusions, calculator, host, host, selection, mode, nrxpos};
+  EnumerationContext context{exclusions, calculator, host,   host,
+                             selection,  mode,       nrxpos, full_inversion};
   Outcome run;
   ReactionEnumerator(system, context).react(run.counters);
   run.reactions = calculator.reactions;
@@ -295,11 +297,12 @@ class PruningCalculator final : public ReactionCalculator {
 
 TEST(Enumeration, MinorGivesTheReactionsOfTheWholeSystem) {
   // Sparse small-integer compositions, as minerals have: the shortcut through the minor and the
-  // masks must propose the same reactions, in the same order, as inverting the whole matrix.
-  // (The two ways can differ in the last bit of a solution. With ratios of large denominators,
-  // such as 799/256, that can move a continued fraction onto another convergent, and the two
-  // ways may then part. A coefficient of exactly -1/2 gives the integer ratios the factor -2,
-  // one a bit below it the factor +2, so the reaction is written the other way round; the two
+  // masks must propose the same reactions, in the same order, as inverting the whole matrix. With
+  // metastable reactions nothing is excluded, so every component choice that gives a reaction is
+  // seen. (The two ways can differ in the last bit of a solution. With ratios of large
+  // denominators, such as 799/256, that can move a continued fraction onto another convergent, and
+  // the two ways may then part. A coefficient of exactly -1/2 gives the integer ratios the factor
+  // -2, one a bit below it the factor +2, so the reaction is written the other way round; the two
   // ways write a few reactions of the sample runs in opposite senses.)
   std::uint32_t seed = 12345;
   const auto next = [&seed]() {
@@ -323,41 +326,61 @@ TEST(Enumeration, MinorGivesTheReactionsOfTheWholeSystem) {
     if (trial % 3 == 1) system.work.iproj = {0};
     if (trial % 3 == 2) system.work.ialway = {ncomp + 1};
 
-    std::vector<std::vector<std::vector<double>>> results;
-    std::vector<std::int64_t> examined;
-    for (const bool full : {false, true}) {
-      ExclusionList exclusions(system.work, ncomp);
-      PruningCalculator calculator(exclusions);
-      RecordingHost host;
-      RxSel selection;
-      EnumerationContext context{exclusions,
-                                 calculator,
-                                 host,
-                                 host,
-                                 selection,
-                                 ReactionMode::stable_only,
-                                 possible_reactions(nph, ncomp, system.work.nproj()),
-                                 full};
-      ReactionCounters counters;
-      ReactionEnumerator(system, context).react(counters);
-      results.push_back(calculator.reactions);
-      examined.push_back(counters.nexam);
-    }
-    EXPECT_EQ(examined[0], examined[1]) << "trial " << trial;
-    ASSERT_EQ(results[0].size(), results[1].size()) << "trial " << trial;
-    EXPECT_FALSE(results[0].empty());
-    for (std::size_t r = 0; r < results[0].size(); ++r) {
-      // The integer ratios may write a reaction the other way round when the last bits differ.
-      double dot = 0.0;
-      for (std::size_t p = 0; p < results[0][r].size(); ++p)
-        dot += results[0][r][p] * results[1][r][p];
-      const double sign = dot < 0.0 ? -1.0 : 1.0;
-      for (std::size_t p = 0; p < results[0][r].size(); ++p) {
-        ASSERT_NEAR(results[0][r][p], sign * results[1][r][p], 1e-6)
-            << "trial " << trial << " reaction " << r;
+    for (const ReactionMode mode : {ReactionMode::stable_only, ReactionMode::metastable_too}) {
+      std::vector<std::vector<std::vector<double>>> results;
+      std::vector<std::int64_t> examined;
+      for (const bool full : {false, true}) {
+        ExclusionList exclusions(system.work, ncomp);
+        PruningCalculator pruning(exclusions);
+        RecordingCalculator recording;
+        ReactionCalculator& calculator = mode == ReactionMode::stable_only
+                                             ? static_cast<ReactionCalculator&>(pruning)
+                                             : recording;
+        RecordingHost host;
+        RxSel selection;
+        EnumerationContext context{exclusions,
+                                   calculator,
+                                   host,
+                                   host,
+                                   selection,
+                                   mode,
+                                   possible_reactions(nph, ncomp, system.work.nproj()),
+                                   full};
+        ReactionCounters counters;
+        ReactionEnumerator(system, context).react(counters);
+        results.push_back(mode == ReactionMode::stable_only ? pruning.reactions
+                                                            : recording.reactions);
+        examined.push_back(counters.nexam);
+      }
+      const auto where = "trial " + std::to_string(trial) +
+                         (mode == ReactionMode::stable_only ? ", stable" : ", metastable");
+      EXPECT_EQ(examined[0], examined[1]) << where;
+      ASSERT_EQ(results[0].size(), results[1].size()) << where;
+      EXPECT_FALSE(results[0].empty());
+      for (std::size_t r = 0; r < results[0].size(); ++r) {
+        // The integer ratios may write a reaction the other way round when the last bits differ.
+        double dot = 0.0;
+        for (std::size_t p = 0; p < results[0][r].size(); ++p)
+          dot += results[0][r][p] * results[1][r][p];
+        const double sign = dot < 0.0 ? -1.0 : 1.0;
+        for (std::size_t p = 0; p < results[0][r].size(); ++p) {
+          ASSERT_NEAR(results[0][r][p], sign * results[1][r][p], 1e-6)
+              << where << ", reaction " << r;
+        }
       }
     }
   }
+}
+
+TEST(Enumeration, TraceInTheLastPhaseKeepsItsReaction) {
+  // The last phase's trace of the second component is what the first phase alone balances:
+  // a choice of that component gives a reaction, however small the amount.
+  const ReactionSystem system = system_of(2, {{1, 0}, {0, 1}, {1, 1}, {2, 0.0005}});
+  const auto reactions = enumerate(system, ReactionMode::metastable_too, false).reactions;
+  EXPECT_EQ(reactions, enumerate(system, ReactionMode::metastable_too, false, true).reactions);
+  EXPECT_TRUE(std::any_of(reactions.begin(), reactions.end(), [](const auto& coef) {
+    return support(coef) == std::set<int>{0, 2, 3};
+  }));
 }
 
 TEST(Enumeration, CountsOfPossibleReactions) {

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "diagram/batch.hpp"
-#include "diagram/composition_calculator.hpp"
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
@@ -19,7 +18,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 namespace fs = std::filesystem;
 
 /// A per-reaction driver that counts the reactions it is given.
@@ -264,12 +263,14 @@ TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
   KoyRunHooks hooks;
   hooks.console = &console;
   std::vector<double> stored;
+  std::vector<double> gcalcs;
   hooks.calculator = [&](CompositionContext& context) {
-    for (const auto& p : context.table.phases) stored.push_back(p.data[thermo::slot::gibbs]);
+    const PhaseGibbs gibbs = phase_gibbs(context);
+    for (int i = 0; i < context.table.nph(); ++i) {
+      stored.push_back(context.table.phases[static_cast<std::size_t>(i)].data[thermo::slot::gibbs]);
+      gcalcs.push_back(gibbs(i).value_or(0.0));
+    }
     return std::make_unique<CountingCalculator>(calls);
-  };
-  hooks.gibbs = [](CompositionContext&) {
-    return [](int index) -> std::optional<double> { return -1000.0 * (index + 1); };
   };
   KoyRun run(hooks);
   RunRequest request;
@@ -278,8 +279,10 @@ TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
   request.batch = parse_batch_line(",leaching.res,,,").batch;
   request.log = &log;
   run.run(request);
+  // Every phase of the table, H+ behind the reacting ones too, holds GCALCS at the fixed point.
   ASSERT_FALSE(stored.empty());
-  for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], -1000.0 * (i + 1));
+  EXPECT_EQ(stored, gcalcs);
+  EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](double g) { return g != 0.0; }));
 
   // The solution table of the listing has a row for each of the eight reacting phases; H+, the
   // second species of the X axis, is kept behind them and reacts in none.
@@ -295,13 +298,10 @@ TEST_F(RunDriverTest, LogActivityDiagramKeepsTheFixedPointEnergies) {
   EXPECT_EQ(rows.back().substr(0, 4), " K+ ");
 }
 
-TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
+TEST_F(RunDriverTest, TheTracerIsTheDriverUnlessATestGivesAnother) {
   BatchLog log;
   KoyRunHooks hooks;
   hooks.console = &console;
-  hooks.calculator = [this](CompositionContext& context) {
-    return std::make_unique<CompositionCalculator>(context, &console);
-  };
   KoyRun run(hooks);
   RunRequest request;
   request.irun = 1;
@@ -316,7 +316,7 @@ TEST_F(RunDriverTest, CompositionCalculatorTracesTheCurves) {
 
 /// The unit screen of an interactive run that replays a restart file; no other screen is
 /// shown in a replay.
-class ReplayingScreens final : public SetupQuestions {
+class ReplayingScreens final : public SetupScreens {
  public:
   explicit ReplayingScreens(UnitNames names) : names_(std::move(names)) {}
   UnitScreenAnswer unit_screen(const UnitNames&, std::string_view) override { return {names_, {}}; }
@@ -360,7 +360,7 @@ TEST_F(RunDriverTest, ScreenRecordsGoToTheFileNamedForUnitSix) {
 
 /// The screens of a run typed at the keyboard: a P-T diagram of grossular, kyanite, quartz and
 /// anorthite, every solution model on, and the rock file `rock`.
-class TypedScreens final : public SetupQuestions {
+class TypedScreens final : public SetupScreens {
  public:
   explicit TypedScreens(std::string rock) : rock_(std::move(rock)) {}
   UnitScreenAnswer unit_screen(const UnitNames& configured, std::string_view) override {

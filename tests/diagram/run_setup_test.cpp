@@ -6,13 +6,14 @@
 
 #include <cmath>
 
+#include "diagram/setup/replayed_answers.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 /// Six phases over two components: A (1,0), B (0,1), C (1,1), D (2,1), E (1,2), F (3,1).
 thermo::PhaseTable six_phases() {
@@ -46,6 +47,7 @@ struct SetupRun {
   RunSetup run(const std::string& answers) {
     models.solfil = dir.file("none.sln");
     ReplayInput replay(platform::TextInput::from_text(answers, "a.res", 5));
+    ReplayedAnswers replayed(replay, RunMod{}, false);
     RunSetup setup;
     {
       auto out = platform::TextOutput::open(dir.file("r.lrs"), 10);
@@ -53,7 +55,7 @@ struct SetupRun {
       Limits limits;
       PlotLabelWriter labels(limits, nullptr);
       RunSetupContext ctx;
-      ctx.replay = &replay;
+      ctx.questions = &replayed;
       ctx.restart = &*out;
       ctx.listing = &*list;
       ctx.labels = &labels;

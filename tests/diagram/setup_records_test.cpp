@@ -8,13 +8,14 @@
 #include "diagram/output/restart_records.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/setup/element_list.hpp"
+#include "diagram/setup/replayed_answers.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
 
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 /// A decoder over a small bank: every symbol followed by "(1)" gets the amount 1.
 struct FakeBank {
@@ -44,6 +45,34 @@ struct FakeBank {
   }
 };
 
+/// The options screen with the element list and the label style typed, already answered.
+class Typed final : public SetupScreens {
+ public:
+  explicit Typed(std::string elements, char style = 'Y') {
+    typed_.element_list = std::move(elements);
+    typed_.label_style = style;
+    options(diagram_type::pt);
+  }
+  UnitScreenAnswer unit_screen(const UnitNames& n, std::string_view) override { return {n, {}}; }
+  OptionAnswers option_screen(int, const OptionAnswers&) override { return typed_; }
+  PhaseSelectionAnswer select_phases(const thermo::PhaseTable&, int) override { return {}; }
+  bool solution_models(thermo::SolutionModels&, thermo::PhaseTable&,
+                       platform::TextOutput&) override {
+    return false;
+  }
+
+ private:
+  OptionAnswers typed_;
+};
+
+/// The answers of a restart file of the given records.
+struct Replayed {
+  explicit Replayed(const std::string& text)
+      : input(platform::TextInput::from_text(text, "x", 5)) {}
+  ReplayInput input;
+  ReplayedAnswers answers{input, RunMod{}, false};
+};
+
 TEST(ElementList, FormulaText) {
   EXPECT_EQ(system_formula("SI AL CA"), "SYSTEM     SI(1)AL(1)CA(1)");
   EXPECT_EQ(system_formula("SI,AL CA"), system_formula("SI AL CA"));
@@ -57,7 +86,8 @@ TEST(ElementList, FluidDiagramsAddHydrogenOxygenAndCarbon) {
   int ncomp = 0;
   {
     auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
-    elread("SI AL CA", nullptr, diagram_type::tx, *restart, bank.decoder(), elements, ncomp);
+    Typed typed("SI AL CA");
+    elread(typed, diagram_type::tx, *restart, bank.decoder(), elements, ncomp);
   }
   EXPECT_EQ(ncomp, 6);
   EXPECT_EQ(bank.seen.back(), "SYSTEM     H(1)O(1)C(1)SI(1)AL(1)CA(1)");
@@ -69,8 +99,8 @@ TEST(ElementList, FluidDiagramsAddHydrogenOxygenAndCarbon) {
   for (const int idiag : {diagram_type::tx, diagram_type::pt}) {
     {
       auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
-      ReplayInput replay(platform::TextInput::from_text(record + "\r\n", "x.res", 5));
-      elread("", &replay, idiag, *restart, bank.decoder(), elements, ncomp);
+      Replayed replay(record + "\r\n");
+      elread(replay.answers, idiag, *restart, bank.decoder(), elements, ncomp);
     }
     const std::size_t width = idiag == diagram_type::tx ? 114 : 120;
     EXPECT_EQ(dir.records("r.lrs"), std::vector<std::string>{record.substr(0, width)}) << idiag;
@@ -83,10 +113,12 @@ TEST(ElementList, ChargeNeedsHydrogenAndOxygen) {
   auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
   thermo::ElementTable with = bank.table();
   int ncomp = 0;
-  elread("K AL SI O H E", nullptr, diagram_type::aa, *restart, bank.decoder(), with, ncomp);
+  Typed with_charge("K AL SI O H E");
+  elread(with_charge, diagram_type::aa, *restart, bank.decoder(), with, ncomp);
   EXPECT_EQ(ncomp, 6);
   thermo::ElementTable without = bank.table();
-  elread("K AL SI E", nullptr, diagram_type::pt, *restart, bank.decoder(), without, ncomp);
+  Typed without_charge("K AL SI E");
+  elread(without_charge, diagram_type::pt, *restart, bank.decoder(), without, ncomp);
   EXPECT_EQ(ncomp, 3);
 }
 
@@ -96,14 +128,14 @@ TEST(ElementList, ReplaySkipsBlankRecordsAndRefusesSixteenElements) {
   auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
   thermo::ElementTable elements = bank.table();
   int ncomp = 0;
-  ReplayInput replay(platform::TextInput::from_text("\r\n   \r\nMG SI O H\r\n", "x.res", 5));
-  elread("", &replay, diagram_type::pt, *restart, bank.decoder(), elements, ncomp);
+  Replayed replay("\r\n   \r\nMG SI O H\r\n");
+  elread(replay.answers, diagram_type::pt, *restart, bank.decoder(), elements, ncomp);
   EXPECT_EQ(ncomp, 4);
 
   const std::string sixteen = "SI AL CA H O C K NA MG FE MN TI CR S CL F";
-  EXPECT_THROW(
-      elread(sixteen, nullptr, diagram_type::pt, *restart, bank.decoder(), elements, ncomp),
-      platform::InputFault);
+  Typed typed(sixteen);
+  EXPECT_THROW(elread(typed, diagram_type::pt, *restart, bank.decoder(), elements, ncomp),
+               platform::InputFault);
 }
 
 TEST(LabelStyle, AbbreviationsAndAxisNames) {
@@ -122,9 +154,10 @@ TEST(LabelStyle, AbbreviationsAndAxisNames) {
   AxLab axlab{"  NA+ H+  ", "SIO2_AQ"};
   {
     auto restart = platform::TextOutput::open(dir.file("r.lrs"), 10);
-    ReplayInput replay(platform::TextInput::from_text("Y                         USE\r\n", "x", 5));
-    EXPECT_EQ(dmod2(&replay, 'N', *restart, phases, diag, axlab), 'Y');
-    EXPECT_EQ(dmod2(nullptr, '?', *restart, phases, diag, axlab), 'N');
+    Replayed replay("Y                         USE\r\n");
+    EXPECT_EQ(dmod2(replay.answers, *restart, phases, diag, axlab), 'Y');
+    Typed typed("", '?');
+    EXPECT_EQ(dmod2(typed, *restart, phases, diag, axlab), 'N');
   }
   EXPECT_EQ(phases.phases[0].name, "CO2");
   EXPECT_EQ(phases.phases[1].name, "(NA+ H+)");

@@ -11,7 +11,7 @@
 namespace diagram {
 namespace {
 
-using diagram::testing::TempFolder;
+using koy_test::TempFolder;
 
 thermo::Phase phase(const char* name, const char* abbr, int itype) {
   thermo::Phase p;
@@ -46,7 +46,10 @@ bool has(const std::vector<std::string>& lines, const std::string& text) {
 TEST(SystemSummary, SectionsByKindOfPhase) {
   thermo::PhaseTable gases_only;
   gases_only.phases = {phase("WATER", "H2O", 1), phase("OXYGEN GAS", "O2", 3)};
-  const auto g = summary(gases_only, 7, thermo::EosOpt{3, 1, 1});
+  const auto g =
+      summary(gases_only, 7,
+              thermo::EosOpt{thermo::WaterEos::holland_powell, thermo::Co2Eos::mader_halvik,
+                             thermo::Mixing::kerrick_jacobs});
   EXPECT_FALSE(has(g, "SOLID PHASES"));  // no mineral: no composition table either
   EXPECT_TRUE(has(g, "The properties of the GASES are"));
   EXPECT_FALSE(has(g, "WATER - VOLUMETRIC"));  // Holland and Powell water has no note

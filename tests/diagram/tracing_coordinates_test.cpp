@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "diagram/tracing/coordinates.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/water.hpp"
 
 namespace diagram {
+
+using thermo::single;
+
 namespace {
 
 TEST(DiagramCoordinates, PointsMapOntoTheStateByDiagramType) {
@@ -58,7 +62,7 @@ TEST(DiagramCoordinates, PointsMapOntoTheStateByDiagramType) {
 }
 
 TEST(DiagramCoordinates, BoilingCurveCouplings) {
-  EXPECT_DOUBLE_EQ(boiling_pressure(100.0), static_cast<double>(1.005F) * thermo::psat2(373.15));
+  EXPECT_DOUBLE_EQ(boiling_pressure(100.0), single(1.005F) * thermo::psat2(373.15));
   for (const double p : {5.0, 50.0, 150.0}) {
     const double t = boiling_temperature(p);
     EXPECT_NEAR(thermo::psat2(t / 0.995 + 273.15), p, 0.01) << p;

@@ -83,7 +83,7 @@ struct DriverFixture {
     return folder.records("listing.txt");
   }
 
-  testing::TempFolder folder;
+  koy_test::TempFolder folder;
   testing::FormulaPhysics physics;
   ZeroCurvePhysics curve_physics;
   thermo::PhaseTable table;
@@ -125,6 +125,15 @@ TEST(ReactionDriver, TracedReactionIsCountedWrittenAndExcluded) {
   ASSERT_TRUE(f.display.reported);
   EXPECT_EQ(f.display.reported->nplot, 1);
   EXPECT_FALSE(f.folder.records("restart.txt").empty());
+}
+
+TEST(ReactionDriver, ReactionDrawnBeforeIsNotDrawnAgain) {
+  // As when a composition replays the reactions of a list: the same reaction and its reverse.
+  DriverFixture f([](double x, double) { return 100.0 * (x - 0.5); });
+  ReactionCounters counters;
+  f.ptcalc_all({{-1, 1, 0}, {1, -1, 0}, {-1, 1, 0}, {0, -1, 1}}, counters);
+  EXPECT_EQ(counters.ncalc, 2);
+  EXPECT_EQ(f.settings.limits.ncurve, 2);
 }
 
 TEST(ReactionDriver, PruneWithDelgExactlyZeroRepeatsTheLastPrunesConclusion) {

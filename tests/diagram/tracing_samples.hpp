@@ -13,7 +13,6 @@
 
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
-#include "diagram/tracing/run_calculator.hpp"
 #include "platform/console.hpp"
 #include "temp_folder.hpp"
 
@@ -22,9 +21,7 @@ namespace diagram::testing {
 /// The counters of every batch line.
 class RecordingRun final : public Run {
  public:
-  RecordingRun(PlainProgressDisplay& display)
-      : run_(KoyRunHooks{nullptr, nullptr, &display, tracing_calculator(display),
-                         fixed_point_gibbs(), nullptr}) {}
+  RecordingRun() : run_(KoyRunHooks{}) {}
   RunSummary run(const RunRequest& request) override {
     summaries.push_back(run_.run(request));
     return summaries.back();
@@ -42,7 +39,7 @@ class SilentCompletion final : public CompletionScreen {
 
 /// Copies the samples into a fresh folder, with `extra` files written beside them.
 struct SampleFolder {
-  TempFolder folder;
+  koy_test::TempFolder folder;
   SampleFolder() {
     for (const auto& entry : std::filesystem::directory_iterator(KOY_EXAMPLES_DIR)) {
       std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
@@ -55,8 +52,7 @@ struct SampleFolder {
   std::vector<RunSummary> koy_batch() const {
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
-    PlainProgressDisplay display;
-    RecordingRun run(display);
+    RecordingRun run;
     SilentCompletion completion;
     std::istringstream in;
     std::ostringstream out;

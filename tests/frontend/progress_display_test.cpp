@@ -25,6 +25,8 @@ TEST(ProgressDisplay, TheLoopAndTheTracerReachTheStatusScreenAndTheGraph) {
   counters.npass = 5;
   counters.nplot = 2;
 
+  // The composition's diagram gives the graph its axis titles.
+  display.frame_diagram(diagram::diagram_type::aa, diagram::AxLab{"H+", "K+"});
   display.start(diagram::LoopStart{1000, 10, 4, "Starting time = 10:00:00.00"});
   EXPECT_EQ(d.text(7, 27, 27), "Starting time = 10:00:00.00");
   display.update(counters);
@@ -39,6 +41,7 @@ TEST(ProgressDisplay, TheLoopAndTheTracerReachTheStatusScreenAndTheGraph) {
   d.press(keycode::ctrl_g);
   display.pause(counters);
   ASSERT_TRUE(display.graph_shown());
+  EXPECT_EQ(d.text(25, 34, 15), "Act H+         ");
   thermo::Phase kyanite;
   kyanite.name = "KY";
   thermo::Phase sillimanite;

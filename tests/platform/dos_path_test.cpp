@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using koy_test::TempFolder;
 
 TEST(DosPath, FindsExistingNamesWhateverTheirCase) {
   TempFolder tmp;

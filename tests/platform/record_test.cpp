@@ -581,6 +581,11 @@ TEST(ReadRecord, RealFieldsAsTheTraditionalRunTimeReadsThem) {
     } else {
       EXPECT_THROW(read_record(c.field, "(F10.3)"), RunTimeError) << '"' << c.field << '"';
     }
+    const auto tried = try_read_record(c.field, "(F10.3)");
+    ASSERT_EQ(tried.has_value(), c.expected.has_value()) << '"' << c.field << '"';
+    if (tried) {
+      EXPECT_EQ(tried->real(0), read_record(c.field, "(F10.3)").real(0));
+    }
   }
   // Exactly the nearest double, as a decimal conversion gives it.
   EXPECT_EQ(read_record("   0.1", "(F6.0)").real(0), 0.1);
@@ -599,6 +604,7 @@ TEST(ReadRecord, IntegerFields) {
     } else {
       EXPECT_THROW(read_record(field, "(I5)"), RunTimeError) << field;
     }
+    EXPECT_EQ(try_read_record(field, "(I5)").has_value(), expected.has_value()) << field;
   }
   EXPECT_EQ(read_record("99999999999", "(I5,I5)").integer(1), 99999);
   EXPECT_FALSE(parse_integer_field("99999999999999999999").has_value());
@@ -649,6 +655,35 @@ TEST(ReadRecord, AnUnreadableFieldNamesItsPlace) {
     EXPECT_EQ(e.place()->record, "QUARTZ   1.2x");
     EXPECT_NE(e.description().find("columns 9-13"), std::string::npos) << e.description();
   }
+}
+
+TEST(ReadRecord, TheFirstUnreadableFieldIsTheOneTold) {
+  // Fields after an unreadable one, in its record or the next, are not read and not told.
+  const RecordPlace place{"RECIP.SLN", 7, 16, {}};
+  for (const auto& [text, layout] :
+       {std::pair{"x1\n22", "(I2,/,I2)"}, std::pair{"x1 y\nz", "(I2,A2,I1,/,I1)"},
+        std::pair{"x1  1.0\n  2.0", "(I2,F5.1)"}}) {
+    try {
+      read_record(text, layout, place, 3);
+      FAIL() << layout;
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.place()->line, 7) << layout;
+      EXPECT_NE(e.description().find("\"x1\" in columns 1-2"), std::string::npos)
+          << e.description();
+    }
+    EXPECT_FALSE(try_read_record(text, layout, 3).has_value()) << layout;
+  }
+  // A second record that cannot be read is told with its own line.
+  EXPECT_FALSE(try_read_record("12\nx2", "(I2)", 2).has_value());
+  try {
+    read_record("12\nx2", "(I2)", place, 2);
+    FAIL();
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.place()->line, 8);
+  }
+  const auto f = try_read_record("12 3.5\n 7", "(I2,F4.1)", 3);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->integer(2), 7);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "diagram/tracing/run_calculator.hpp"
 #include "diagram/tracing/run_physics.hpp"
 #include "platform/console.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 #include "thermo/gibbs/calculator.hpp"
 #include "thermo/gibbs/dispatcher_fluids.hpp"
@@ -40,12 +41,13 @@ namespace {
 using program_test::contents;
 using program_test::copy_examples;
 using program_test::trimmed;
+using thermo::single;
 
 namespace fs = std::filesystem;
 
 // The placement constants of the curve output, plot units.
-const double hoff_factor = static_cast<double>(0.015F);      // of YLEN
-const double char_width = static_cast<double>(0.85714287F);  // in character heights
+const double hoff_factor = single(0.015F);      // of YLEN
+const double char_width = single(0.85714287F);  // in character heights
 
 struct Label {
   double x = 0.0;  // anchor, diagram units
@@ -319,7 +321,6 @@ TEST(LabelSide, EveryLabelOfTheSampleRunsLiesWhereItsAssemblageIsStable) {
     const std::size_t k = std::min(composition++, plot_files.size() - 1);
     return std::make_unique<LabelSideCheck>(context, traced(context), plots[k], findings[k]);
   };
-  hooks.gibbs = diagram::fixed_point_gibbs();
   diagram::KoyRun run(hooks);
   diagram::PlainCompletion completion(console);
   {

@@ -52,7 +52,8 @@ const Phase& phase_named(const PhaseTable& table, const std::string& name) {
 
 /// The sample bank read for a system, on a diagram of type `idiag`.
 struct SampleRun {
-  SampleRun(std::initializer_list<std::string> chosen, int idiag, int kh2o = 2)
+  SampleRun(std::initializer_list<std::string> chosen, int idiag,
+            WaterEos kh2o = WaterEos::kerrick_jacobs)
       : minerals(example("minerals.dat", 3)), aqueous(example("aqueous.dat", 4)) {
     elements = pread1(minerals);
     choose(elements, table, chosen);
@@ -141,8 +142,8 @@ TEST(Pread2, FillsTheRowsOfAMineral) {
 }
 
 TEST(Pread2, WaterRowIsClearedOnlyForTheHaarRoutine) {
-  SampleRun haar({"H", "O"}, 0, 1);
-  SampleRun other({"H", "O"}, 0, 2);
+  SampleRun haar({"H", "O"}, 0, WaterEos::haar);
+  SampleRun other({"H", "O"}, 0, WaterEos::kerrick_jacobs);
   const PropertyRow zero{};
   EXPECT_EQ(phase_named(haar.table, "WATER").data, zero);
   EXPECT_EQ(phase_named(other.table, "WATER").data[slot::enthalpy], -241810.0);
@@ -225,7 +226,8 @@ struct SmallRun {
         aqueous(platform::TextInput::from_text(aqueous_body, "BANK.AQU", 4)) {
     elements = pread1(minerals);
     choose(elements, table, chosen);
-    pread2(minerals, &aqueous, BodyChoices{idiag, 2, true}, console, elements, table);
+    pread2(minerals, &aqueous, BodyChoices{idiag, WaterEos::kerrick_jacobs, true}, console,
+           elements, table);
   }
   platform::TextInput minerals;
   platform::TextInput aqueous;
@@ -470,7 +472,8 @@ TEST(Pread2, AveragingProgramKeepsEveryPhaseAsWritten) {
   EXPECT_EQ(elements.dbtitl, "");
   RecordingConsole console;
   PhaseTable table;
-  pread2(minerals, nullptr, BodyChoices{0, 1, false}, console, elements, table, options);
+  pread2(minerals, nullptr, BodyChoices{0, WaterEos::haar, false}, console, elements, table,
+         options);
 
   ASSERT_EQ(names(table), (std::vector<std::string>{"QUARTZ", "FAYALITE"}));
   const Phase& quartz = table.phases[0];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/co2_mader_halvik.hpp"
 #include "thermo/fluids/holland_powell.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
@@ -38,7 +39,7 @@ GibbsAndVolume from_phi(double r_cm3bar, double kelvin, double bar, double phi, 
 GibbsAndVolume redlich_kwong(double bar, double kelvin, int k) {
   const RkGas g = wjlt(kelvin, bar, k);
   EXPECT_TRUE(g.v.has_value());
-  return from_phi(static_cast<double>(83.12F), kelvin, bar, g.phi, g.v.value_or(0.0));
+  return from_phi(single(83.12F), kelvin, bar, g.phi, g.v.value_or(0.0));
 }
 
 TEST(FluidConsistency, VolumeIsPressureDerivativeOfGibbsEnergy) {

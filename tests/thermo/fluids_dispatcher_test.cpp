@@ -10,6 +10,7 @@
 
 #include "platform/console.hpp"
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 #include "thermo/fluids/holland_powell.hpp"
 #include "thermo/fluids/kerrick_jacobs.hpp"
@@ -18,7 +19,7 @@
 namespace thermo {
 namespace {
 
-constexpr double tk_offset = static_cast<double>(273.15F);
+constexpr double tk_offset = single(273.15F);
 
 State at(double bar, double celsius, double x_co2) {
   State s;
@@ -41,18 +42,18 @@ TEST(FluidDispatcher, MixingRuleGivesTheActivityFactors) {
   const State s = at(2000, 500, 0.3);
   const double tk = 500 + tk_offset;
 
-  FluidDispatcher ideal(EosOpt{2, 2, 2});
+  FluidDispatcher ideal(EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs, Mixing::ideal});
   EXPECT_EQ(ideal.chews(1, s, 0).a, 0.7);
   EXPECT_EQ(ideal.chews(2, s, 0).a, 0.3);
   EXPECT_EQ(ideal.chews(3, s, 0).a, 0.25);
 
-  FluidDispatcher hp(EosOpt{1, 1, 3});
+  FluidDispatcher hp(EosOpt{WaterEos::haar, Co2Eos::mader_halvik, Mixing::holland_powell});
   const HpMixture expected = mixhp(tk, 2000, 0.3);
   EXPECT_EQ(hp.chews(1, s, 0).a, expected.aw);
   EXPECT_EQ(hp.chews(2, s, 0).a, expected.ac);
 
   // Water by Haar takes only its activity factor from the Kerrick-Jacobs mixture.
-  FluidDispatcher kj(EosOpt{1, 2, 1});
+  FluidDispatcher kj(EosOpt{WaterEos::haar, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs});
   const KjMixture mix = mixkj(tk, 2000, 0.3);
   const FluidTerms w = kj.chews(1, s, 0);
   EXPECT_EQ(w.a, mix.aw);
@@ -72,8 +73,10 @@ TEST(FluidDispatcher, MixingRuleGivesTheActivityFactors) {
 }
 
 TEST(FluidDispatcher, CacheAnswersOnlyForTheSamePoint) {
-  FluidDispatcher fluids(EosOpt{2, 2, 1});
-  FluidDispatcher fresh(EosOpt{2, 2, 1});
+  FluidDispatcher fluids(
+      EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs});
+  FluidDispatcher fresh(
+      EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs});
   const State s = at(3000, 600, 0.4);
   fluids.chews(1, s, 0);
   const FluidTerms reused = fluids.chews(2, s, 1);
@@ -90,48 +93,48 @@ TEST(FluidDispatcher, CacheAnswersOnlyForTheSamePoint) {
 TEST(FluidDispatcher, HaarWaterFromTheCacheIsNeverStale) {
   // Water by Haar with a Kerrick-Jacobs mixture: a CO2 call fills the cache at A while the last
   // water state is that of B. Water at A with reuse allowed must be water at A.
-  FluidDispatcher fluids(EosOpt{1, 2, 1});
-  FluidDispatcher fresh(EosOpt{1, 2, 1});
+  FluidDispatcher fluids(EosOpt{WaterEos::haar, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs});
+  FluidDispatcher fresh(EosOpt{WaterEos::haar, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs});
   const State a = at(4000, 650, 0.3);
   const State b = at(1000, 450, 0.3);
   fluids.chews(1, b, 0);
   fluids.chews(2, a, 0);
   const FluidTerms w = fluids.chews(1, a, 1);
   EXPECT_EQ(w.gw, fresh.chews(1, a, 0).gw);
-  EXPECT_EQ(fluids.watprp().twat, 650);
-  EXPECT_EQ(fluids.watprp().pwat, 4000);
-  // And a second species at A now answers from the cache with the same water.
-  EXPECT_EQ(fluids.chews(1, a, 1).gw, w.gw);
+  EXPECT_EQ(w.a, fresh.chews(1, a, 0).a);
 }
 
 TEST(FluidDispatcher, WaterStateForSolutes) {
-  FluidDispatcher fluids(EosOpt{2, 2, 1});  // water by Kerrick-Jacobs for the fluid itself
-  const State s = at(2000, 500, 0.0);
-  const WaterProperties& w = fluids.water_at(s);
-  EXPECT_EQ(w.twat, 500);
-  EXPECT_EQ(w.pwat, 2000);
-  EXPECT_EQ(w.vwat, water_gibbs(2000, 500 + tk_offset).v);
+  FluidDispatcher fluids(
+      EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs,
+             Mixing::kerrick_jacobs});  // water by Kerrick-Jacobs for the fluid itself
+  EXPECT_EQ(fluids.water().get(2000, 500 + tk_offset).v_capped,
+            water_gibbs(2000, 500 + tk_offset).v);
 
   // Above 10 kbar: the increment enters G, the density is that of 10 kbar.
   const State high = at(15000, 700, 0.0);
   const double tk = 700 + tk_offset;
-  fluids.water_at(high);
-  EXPECT_EQ(fluids.watprp().vwat, whaar(10000, tk).v);
-  EXPECT_GT(fluids.watprp().vwat, 0.0);
-  FluidDispatcher haar(EosOpt{1, 1, 2});
+  EXPECT_EQ(fluids.water().get(15000, tk).v_capped, whaar(10000, tk).v);
+  EXPECT_GT(fluids.water().get(15000, tk).v_capped, 0.0);
+  FluidDispatcher haar(EosOpt{WaterEos::haar, Co2Eos::mader_halvik, Mixing::ideal});
   const FluidTerms terms = haar.chews(1, high, 0);
   EXPECT_EQ(terms.v, 0.0);
   EXPECT_EQ(terms.gw, water_gibbs(15000, tk).g);
   EXPECT_NEAR(terms.gw - water_gibbs(10000, tk).g, wdh78(tk, 15000).dg, 1e-6);
-  EXPECT_EQ(haar.watprp().vwat, whaar(10000, tk).v);
+  EXPECT_EQ(haar.water().get(15000, tk).v_capped, whaar(10000, tk).v);
 }
 
 TEST(FluidDispatcher, ZeroPressureIsEvaluatedAtOneHundredthBar) {
   // The Holland-Powell pure-fluid fits have no finite value this low (see
   // FailuresAreRunTimeErrors).
-  const std::vector<EosOpt> choices = {{1, 1, 1}, {2, 2, 1}, {1, 2, 3}, {2, 1, 2}};
+  const std::vector<EosOpt> choices = {
+      {WaterEos::haar, Co2Eos::mader_halvik, Mixing::kerrick_jacobs},
+      {WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs},
+      {WaterEos::haar, Co2Eos::kerrick_jacobs, Mixing::holland_powell},
+      {WaterEos::kerrick_jacobs, Co2Eos::mader_halvik, Mixing::ideal}};
   for (const EosOpt& eos : choices) {
-    SCOPED_TRACE(testing::Message() << eos.kh2o << eos.kco2 << eos.kmix);
+    SCOPED_TRACE(testing::Message()
+                 << file_code(eos.kh2o) << file_code(eos.kco2) << file_code(eos.kmix));
     for (int k = 1; k <= 5; ++k) {
       FluidDispatcher zero(eos);
       FluidDispatcher floor(eos);
@@ -148,24 +151,26 @@ TEST(FluidDispatcher, ZeroPressureIsEvaluatedAtOneHundredthBar) {
 
 TEST(FluidDispatcher, SubcriticalCo2WarningIsShownOncePerRun) {
   RecordingConsole screen;
-  FluidDispatcher fluids(EosOpt{1, 1, 2}, &screen);
+  FluidDispatcher fluids(EosOpt{WaterEos::haar, Co2Eos::mader_halvik, Mixing::ideal}, &screen);
   fluids.chews(2, at(50, 27, 1.0), 0);
   fluids.chews(2, at(60, 30, 1.0), 0);
   fluids.chews(2, at(1000, 500, 1.0), 0);
   ASSERT_EQ(screen.records.size(), 1U);
   EXPECT_EQ(screen.records[0], " subcritical P or T in CO2 routine");
 
-  FluidDispatcher silent(EosOpt{1, 1, 2});  // no sink: nothing to show, the value still comes
+  FluidDispatcher silent(EosOpt{WaterEos::haar, Co2Eos::mader_halvik,
+                                Mixing::ideal});  // no sink: nothing to show, the value still comes
   EXPECT_TRUE(std::isfinite(silent.chews(2, at(50, 27, 1.0), 0).phi));
 }
 
 TEST(FluidDispatcher, FailuresAreRunTimeErrors) {
-  FluidDispatcher fluids(EosOpt{1, 1, 1});
+  FluidDispatcher fluids(EosOpt{WaterEos::haar, Co2Eos::mader_halvik, Mixing::kerrick_jacobs});
   EXPECT_THROW(fluids.chews(0, at(1000, 500, 0.5), 0), platform::RunTimeError);
   EXPECT_THROW(fluids.chews(max_fluids + 1, at(1000, 500, 0.5), 0), platform::RunTimeError);
   // The Holland-Powell fit for R T ln f overflows at low pressure: an error naming the routine
   // and the point, never an infinite coefficient.
-  FluidDispatcher hp(EosOpt{3, 3, 3});
+  FluidDispatcher hp(
+      EosOpt{WaterEos::holland_powell, Co2Eos::holland_powell, Mixing::holland_powell});
   try {
     hp.chews(1, at(10, 400, 0.5), 0);
     ADD_FAILURE() << "an infinite fugacity coefficient came back";

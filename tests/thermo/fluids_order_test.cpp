@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
 
 namespace thermo {
@@ -25,15 +26,15 @@ State at(double bar, double celsius, double x_co2) {
 /// The Gibbs energy terms a caller forms from the answers, J/mol: water, CO2 and oxygen, asked
 /// for as a reaction asks (water first, then the others with the mixture cache allowed).
 std::vector<double> terms(FluidDispatcher& fluids, const State& s) {
-  const double rt = 8.3143 * (s.t + static_cast<double>(273.15F));
+  const double rt = 8.3143 * (s.t + single(273.15F));
   std::vector<double> out;
   int computed = 0;
   for (int k : {1, 2, 3}) {
     const FluidTerms f = fluids.chews(k, s, computed++);
-    out.push_back(k == 1 && fluids.eos().kh2o == 1 ? rt * std::log(f.a) + f.gw
-                                                   : rt * std::log(f.phi * f.p * f.a));
+    out.push_back(k == 1 && fluids.eos().kh2o == WaterEos::haar ? rt * std::log(f.a) + f.gw
+                                                                : rt * std::log(f.phi * f.p * f.a));
   }
-  out.push_back(fluids.water_at(s).vwat);  // the density the solutes see
+  out.push_back(fluids.water().get(s.p, s.t + thermo::kelvin_offset_single).v_capped);  // solutes
   return out;
 }
 
@@ -47,7 +48,8 @@ TEST(FluidOrder, AnswersDoNotDependOnEarlierPoints) {
   for (int kh2o = 1; kh2o <= 3; ++kh2o) {
     for (int kco2 = 1; kco2 <= 3; ++kco2) {
       for (int kmix = 1; kmix <= 3; ++kmix) {
-        const EosOpt eos{kh2o, kco2, kmix};
+        const EosOpt eos{eos_from_file_code<WaterEos>(kh2o), eos_from_file_code<Co2Eos>(kco2),
+                         eos_from_file_code<Mixing>(kmix)};
         const std::string which = "routines " + std::to_string(kh2o) + std::to_string(kco2) +
                                   std::to_string(kmix) + ", point ";
         std::vector<std::vector<double>> alone;

@@ -43,14 +43,12 @@ TEST(FluidReference, PublishedSingleValues) {
       {500, 400, -345117.7, 31.169},  {2000, 500, -354580.2, 26.061},
       {5000, 700, -375622.9, 23.832}, {10000, 600, -351374.4, 18.254},
   };
-  FluidDispatcher haar(EosOpt{1, 1, 2});
+  FluidDispatcher haar(EosOpt{WaterEos::haar, Co2Eos::mader_halvik, Mixing::ideal});
   for (const WaterRow& r : water) {
     SCOPED_TRACE(testing::Message() << "water at " << r.bar << " bar, " << r.celsius << " C");
     const FluidTerms w = haar.chews(1, at(r.bar, r.celsius), 0);
     EXPECT_NEAR(w.gw, r.g, 0.5);
     EXPECT_NEAR(w.v, r.v, 1e-3 * r.v);
-    EXPECT_EQ(haar.watprp().gwat, w.gw);
-    EXPECT_EQ(haar.watprp().vwat, w.v);
   }
 
   // Saturation pressure of water, to the digits given.
@@ -69,9 +67,9 @@ TEST(FluidReference, PublishedSingleValues) {
       {5000, 600, 0.5984, 0.6054, 5.5141, 6.1327, 6.0166},
       {10000, 800, 1.6440, 1.5968, 20.536, 26.096, 25.192},
   };
-  FluidDispatcher kj(EosOpt{2, 2, 2});
-  FluidDispatcher hp(EosOpt{3, 3, 2});
-  FluidDispatcher mh(EosOpt{2, 1, 2});
+  FluidDispatcher kj(EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs, Mixing::ideal});
+  FluidDispatcher hp(EosOpt{WaterEos::holland_powell, Co2Eos::holland_powell, Mixing::ideal});
+  FluidDispatcher mh(EosOpt{WaterEos::kerrick_jacobs, Co2Eos::mader_halvik, Mixing::ideal});
   for (const FugacityRow& r : fugacity) {
     SCOPED_TRACE(testing::Message() << "fugacity at " << r.bar << " bar, " << r.celsius << " C");
     const State s = at(r.bar, r.celsius, 0.5);
@@ -86,7 +84,8 @@ TEST(FluidReference, PublishedSingleValues) {
   // Activities in the Kerrick-Jacobs mixture, to 0.1 %.
   const ActivityRow activity[] = {{2000, 500, 0.3, 0.4073, 0.8018},
                                   {5000, 600, 0.7, 0.7242, 0.4410}};
-  FluidDispatcher mixture(EosOpt{2, 2, 1});
+  FluidDispatcher mixture(
+      EosOpt{WaterEos::kerrick_jacobs, Co2Eos::kerrick_jacobs, Mixing::kerrick_jacobs});
   for (const ActivityRow& r : activity) {
     SCOPED_TRACE(testing::Message() << "mixture at " << r.bar << " bar, " << r.celsius << " C");
     const State s = at(r.bar, r.celsius, r.x);

@@ -37,7 +37,8 @@ thermo::PhaseTable sample_table(std::initializer_list<std::string> chosen, int i
       ++table.ncomp;
     }
   }
-  thermo::bank::pread2(minerals, &aqueous, thermo::bank::BodyChoices{idiag, 1, true}, console,
+  thermo::bank::pread2(minerals, &aqueous,
+                       thermo::bank::BodyChoices{idiag, thermo::WaterEos::haar, true}, console,
                        elements, table);
   return table;
 }
@@ -84,7 +85,8 @@ thermo::State at(double bar, double celsius) {
 struct AqueousRun {
   thermo::PhaseTable table = sample_table({"O", "SI", "K", "H", "E"}, 4);
   thermo::ActivityAxes axes;
-  thermo::FluidDispatcher dispatcher{thermo::EosOpt{1, 1, 1}};
+  thermo::FluidDispatcher dispatcher{thermo::EosOpt{
+      thermo::WaterEos::haar, thermo::Co2Eos::mader_halvik, thermo::Mixing::kerrick_jacobs}};
   thermo::gibbs::DispatcherFluids fluids{dispatcher};
   gibbs_test::FakeSolutions solutions;
   thermo::gibbs::GibbsCalculator calc{table, axes, fluids, solutions};
@@ -102,7 +104,7 @@ TEST(GibbsBank, AqueousSpeciesNeverTakeAStaleWater) {
   const int k = index_of(run.table, "K+");
   thermo::State mixture = at(2000, 500);
   mixture.xfl = {0.7, 0.3};
-  (void)run.dispatcher.chews(1, mixture, 0);  // the run's water record now holds another point
+  (void)run.dispatcher.chews(1, mixture, 0);  // the run's water cache now holds another point
   const double g = *run.calc.gcalcs(k, at(1000, 250));
   (void)run.dispatcher.chews(1, mixture, 1);
   EXPECT_EQ(*run.calc.gcalcs(k, at(1000, 251)), *AqueousRun().calc.gcalcs(k, at(1000, 251)));
@@ -119,7 +121,8 @@ TEST(GibbsBank, ManyPhasesAtOnceGiveTheValuesOfSingleCalls) {
   // Minerals with and without terms of their own, quartz with its lambda term, the fluids.
   const thermo::PhaseTable table = sample_table({"O", "SI", "AL", "MG", "K", "H", "C"}, 0);
   thermo::ActivityAxes axes;
-  thermo::FluidDispatcher dispatcher{thermo::EosOpt{1, 1, 1}};
+  thermo::FluidDispatcher dispatcher{thermo::EosOpt{
+      thermo::WaterEos::haar, thermo::Co2Eos::mader_halvik, thermo::Mixing::kerrick_jacobs}};
   thermo::gibbs::DispatcherFluids fluids{dispatcher};
   gibbs_test::FakeSolutions solutions;
   thermo::gibbs::GibbsCalculator calc(table, axes, fluids, solutions);

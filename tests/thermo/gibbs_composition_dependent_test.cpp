@@ -5,15 +5,16 @@
 #include <cmath>
 
 #include "gibbs_fixtures.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/albite.hpp"
 #include "thermo/gibbs/composition_dependent.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
 
 namespace {
 
 using namespace thermo::gibbs;
+using thermo::single;
 
 thermo::Phase named(std::string name, double coef, int itype = thermo::phase_type::mineral) {
   thermo::Phase p;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "gibbs_fixtures.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/albite.hpp"
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/heat_capacity.hpp"
 #include "thermo/gibbs/volume.hpp"
@@ -18,6 +18,8 @@
 namespace {
 
 using namespace thermo::gibbs;
+using thermo::single;
+using thermo::tr;
 
 enum class Variable { temperature, pressure };
 

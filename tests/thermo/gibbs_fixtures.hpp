@@ -103,7 +103,7 @@ inline thermo::LambdaRow quartz_transition() {
 class FakeFluids final : public thermo::gibbs::FluidSource {
  public:
   std::array<thermo::FluidTerms, thermo::max_fluids> terms{};
-  int kh2o_code = 2;
+  thermo::WaterEos kh2o_code = thermo::WaterEos::kerrick_jacobs;
   /// Water volume (cm3/mol) as a function of the pressure asked for.
   double (*volume_at)(double bar) = [](double bar) { return 18.0 - bar * 1e-4; };
   double water_gibbs = -330000.0;
@@ -116,7 +116,7 @@ class FakeFluids final : public thermo::gibbs::FluidSource {
     out.p = state.p < 0.01 ? 0.01 : state.p;
     return out;
   }
-  [[nodiscard]] int kh2o() const override { return kh2o_code; }
+  [[nodiscard]] thermo::WaterEos kh2o() const override { return kh2o_code; }
   thermo::gibbs::PureWater haar_water(double bar, double) override {
     haar_pressures.push_back(bar);
     return {water_gibbs, volume_at(bar)};

@@ -6,10 +6,10 @@
 
 #include "gibbs_fixtures.hpp"
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/calculator.hpp"
 #include "thermo/gibbs/composition_dependent.hpp"
-#include "thermo/gibbs/constants.hpp"
 
 namespace {
 
@@ -84,11 +84,11 @@ TEST(GibbsPhase, GasTermsFollowTheWaterRoutine) {
   thermo::State s = at(2000, 500);
   s.xfl[0] = 0.7;
   s.xfl[1] = 1e-11;  // not in the fluid
-  const double rt = 8.3143 * thermo::gibbs::kelvin_single(500);
+  const double rt = 8.3143 * thermo::kelvin_single(500);
 
-  bench.fluids.kh2o_code = 1;
+  bench.fluids.kh2o_code = thermo::WaterEos::haar;
   EXPECT_NEAR(*calc.gcalcs(0, s), rt * std::log(0.8) - 340000.0, 1e-6);
-  bench.fluids.kh2o_code = 2;
+  bench.fluids.kh2o_code = thermo::WaterEos::kerrick_jacobs;
   EXPECT_NEAR(*calc.gcalcs(0, s), rt * std::log(0.5 * 2000 * 0.8), 1e-6);
   const int calls = bench.fluids.chews_calls;
   EXPECT_EQ(*calc.gcalcs(1, s), 1.0e6);
@@ -145,7 +145,7 @@ TEST(GibbsPhase, TangerSpeciesTakeTheirActivity) {
   auto calc = bench.calculator();
   const double unit = *calc.gcalcs(0, at(1000, 250));
   bench.table.phases[0].act = -2.0;
-  const double tk = thermo::gibbs::kelvin_single(250);
+  const double tk = thermo::kelvin_single(250);
   EXPECT_NEAR(*calc.gcalcs(0, at(1000, 250)) - unit, -2.0 * std::log(10.0) * 8.3143 * tk, 1e-6);
 }
 
@@ -190,7 +190,7 @@ TEST(GibbsPhase, SpecialPhasesAreFoundInATableFilledLater) {
   thermo::Phase calcite;
   calcite.name = "Ccss";
   bench.table.phases = {gibbs_test::kyanite(), calcite};
-  const double tk = thermo::gibbs::kelvin_single(700);
+  const double tk = thermo::kelvin_single(700);
   EXPECT_NEAR(*calc.gcalcs(1, at(4000, 700)), thermo::gibbs::calcite_term(tk), 1e-9);
 }
 

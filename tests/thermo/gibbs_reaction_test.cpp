@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gibbs_fixtures.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/calculator.hpp"
-#include "thermo/gibbs/constants.hpp"
 
 namespace {
 
@@ -168,6 +168,41 @@ TEST(GibbsReaction, ActivityAxisCombinationsStandForTheirFirstSpecies) {
   const double formation =
       table.phases[0].data[10] + 2.0 * (table.phases[1].data[10] - 0.7 * 2.302585093 * 8.3143 * tk);
   EXPECT_NEAR(calc.dehyd2(s), formation - table.phases[2].data[10], 1e-6);
+}
+
+TEST(GibbsReaction, AxisCombinationKeepsEachRoutinesProduct) {
+  // At log a = -0.45 and 1073.15 K, log a·ln 10·R·T (the ΔG routines) and (ln 10·R)·T·log a
+  // (the stability test) differ in the last bit: each form must keep its own.
+  std::vector<thermo::Phase> phases(2);
+  phases[0].act = 0.3;
+  phases[1].act = -0.45;
+  thermo::AxisSpecies axis;
+  axis.count = 2;
+  axis.phase = {0, 1};
+  axis.factor = {1, 2};
+  const double tk = 1073.15;
+  const std::array<double, 2> g = {0.0, 0.0};
+  const auto gibbs = [&](int, int s) { return g[static_cast<std::size_t>(s)]; };
+  const double l = 2.302585093;
+  const double r = 8.3143;
+  const double lr = 2.302585093 * 8.3143;
+  struct Case {
+    thermo::gibbs::AxisForm form;
+    double expected;
+  };
+  const Case cases[] = {
+      {{.lead_activity = false, .activity_first = true}, 2 * (0.0 - -0.45 * l * r * tk)},
+      {{.lead_activity = false, .activity_first = false}, 2 * (0.0 - lr * tk * -0.45)},
+      {{.lead_activity = true, .activity_first = true},
+       (0.0 + 0.3 * l * r * tk) + 2 * (0.0 - -0.45 * l * r * tk)},
+      {{.lead_activity = true, .activity_first = false},
+       (0.0 + lr * tk * 0.3) + 2 * (0.0 - lr * tk * -0.45)},
+  };
+  ASSERT_NE(cases[0].expected, cases[1].expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.form.lead_activity << c.form.activity_first);
+    EXPECT_EQ(thermo::gibbs::axis_combination(axis, phases, tk, c.form, gibbs), c.expected);
+  }
 }
 
 }  // namespace

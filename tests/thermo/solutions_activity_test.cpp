@@ -10,6 +10,8 @@
 
 #include "platform/text_file.hpp"
 #include "solutions_fixtures.hpp"
+#include "temp_folder.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/records/solutions.hpp"
 #include "thermo/solutions/activity.hpp"
 
@@ -59,7 +61,7 @@ TEST(EndMemberActivity, MargulesTermByHand) {
 TEST(EndMemberActivity, InteractionDependsOnTemperatureAndPressure) {
   // W = a - b T + c (P - 1) = 1000 - 0.5 * 800 + 0.1 * 5000 = 1100 J, with the W values held
   // in single precision.
-  const double w = 1000.0 - 0.5 * 800.0 + static_cast<double>(0.1F) * 5000.0;
+  const double w = 1000.0 - 0.5 * 800.0 + single(0.1F) * 5000.0;
   for (const int margfl : {1, 0}) {
     const SolutionModels models = garnet(margfl, 1000.0, 0.5, 0.1);
     EXPECT_NEAR(sscalc(models, 5001.0, 800.0, 0, 0) - r_gas * 800.0 * std::log(0.216), 0.16 * w,
@@ -148,7 +150,7 @@ TEST(EndMemberActivity, OrthopyroxeneRuleForItsThirdEndMember) {
 }
 
 TEST(EndMemberActivity, WritesTheActivityTableRow) {
-  const testing::TempFolder folder("scr");
+  const koy_test::TempFolder folder("scr");
   const SolutionModels models = garnet(1, 1000.0);
   const double p = 5000.0;
   const double tk = 1073.15;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,25 +73,6 @@ class RecordingLabels final : public LabelWriter {
   bool open = false;
   int opened = 0;
   std::vector<std::string> labels;
-};
-
-/// A fresh folder under the system's temporary folder, removed at the end of the test.
-class TempFolder {
- public:
-  explicit TempFolder(std::string_view tag)
-      : path_(std::filesystem::temp_directory_path() /
-              ("koy-solutions-" + std::string(tag) + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  [[nodiscard]] std::string file(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace thermo::testing

@@ -9,6 +9,7 @@
 #include "platform/errors.hpp"
 #include "platform/text_file.hpp"
 #include "solutions_fixtures.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/records/solutions.hpp"
 #include "thermo/solutions/model_file.hpp"
 
@@ -84,8 +85,8 @@ TEST(SolutionModelFile, KeepsOnlyTheSelectedOptionsWLines) {
   EXPECT_EQ(garnet.wlines[1].wa, 31000.0);
   const SolutionModel& mica = models.models[2];
   ASSERT_EQ(mica.wlines.size(), 1U);
-  EXPECT_EQ(mica.wlines[0].wb, static_cast<double>(-3.4F)) << "held in single precision";
-  EXPECT_EQ(mica.wlines[0].wc, static_cast<double>(0.353F));
+  EXPECT_EQ(mica.wlines[0].wb, single(-3.4F)) << "held in single precision";
+  EXPECT_EQ(mica.wlines[0].wc, single(0.353F));
   EXPECT_TRUE(models.models[1].wlines.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/errors.hpp"
 #include "platform/text_file.hpp"
 #include "solutions_fixtures.hpp"
+#include "temp_folder.hpp"
 #include "thermo/records/solutions.hpp"
 #include "thermo/solutions/activity.hpp"
 #include "thermo/solutions/reciprocal.hpp"
@@ -133,7 +134,7 @@ TEST(ReciprocalSolution, RefusesMalformedFiles) {
 }
 
 TEST(ReciprocalSolution, AMissingFileGivesNoSolutionsAndIsNotCreated) {
-  const testing::TempFolder folder("recip");
+  const koy_test::TempFolder folder("recip");
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
   ReciprocalSolutions recip;

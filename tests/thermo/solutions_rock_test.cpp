@@ -13,6 +13,7 @@
 #include "platform/errors.hpp"
 #include "platform/text_file.hpp"
 #include "solutions_fixtures.hpp"
+#include "temp_folder.hpp"
 #include "thermo/records/phases.hpp"
 #include "thermo/records/solutions.hpp"
 #include "thermo/solutions/activity.hpp"
@@ -23,11 +24,11 @@
 namespace thermo {
 namespace {
 
+using koy_test::TempFolder;
 using ::testing::ElementsAre;
 using testing::examples;
 using ::testing::HasSubstr;
 using testing::RecordingLabels;
-using testing::TempFolder;
 
 /// The sample models, garnet and white mica with their REGULAR option, mica not used.
 SolutionModels sample_models() {

@@ -6,26 +6,24 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/activity.hpp"
 
 namespace diagram {
 namespace {
 
 using platform::FieldValue;
+using thermo::single;
 
-constexpr double hmin_factor = static_cast<double>(0.0125F);     // of YLEN, plot units
-constexpr double hmax = static_cast<double>(0.35F);              // plot units
-constexpr double hoff_factor = static_cast<double>(0.015F);      // of YLEN, plot units
-constexpr double radian = static_cast<double>(0.017453294F);     // degrees to radians
-constexpr double char_width = static_cast<double>(0.85714287F);  // of a character, in heights
+constexpr double hmin_factor = single(0.0125F);     // of YLEN, plot units
+constexpr double hmax = single(0.35F);              // plot units
+constexpr double hoff_factor = single(0.015F);      // of YLEN, plot units
+constexpr double radian = single(0.017453294F);     // degrees to radians
+constexpr double char_width = single(0.85714287F);  // of a character, in heights
 
 /// SIGN(1, b): the sign of b, with 0 counted as positive.
 double sign_of(double b) {
   return b < 0.0 ? -1.0 : 1.0;
-}
-
-void write(platform::TextOutput& out, std::string_view layout, const std::vector<FieldValue>& v) {
-  out.write(platform::write_record(layout, v));
 }
 
 std::string stars_line() {
@@ -192,10 +190,9 @@ void CurveOutput::listing_head(const ReactionDescription& reaction) {
   platform::TextOutput& out = *listing_;
   std::string rxtext = reaction.rxtext;
   rxtext.resize(120, ' ');
-  write(out, "(\"1  REACTION: \",A120)", {std::string_view(rxtext)});
+  out.write_record("(\"1  REACTION: \",A120)", {std::string_view(rxtext)});
   const auto& s = reaction.sums;
-  write(
-      out,
+  out.write_record(
       R"((/,/,2X,"DELTA REACTION PROPERTIES",/,2X,"=========================",/,/,4X,"H  (J/M)         = ",G16.10,11X,"S  (J/M)         = ",G16.10,11X,"V  (J/BAR)       = ",G16.10,/,4X,"K0 (J/DEG/M)     = ",G16.10,11X,"K1 (J/DEG**2/M)  = ",G16.10,11X,"K2 (J DEG /M)    = ",G16.10,/,4X,"K3 (J/DEG**.5/M) = ",G16.10,11X,"K4 (J/DEG**3/M)  = ",G16.10,11X,"K5 (J/M)         = ",G16.10,/,4X,"K6 (J DEG**2/M)  = ",G16.10,/))",
       {s.delh, s.dels, s.delv, s.dcp[0], s.dcp[3], s.dcp[2], s.dcp[6], s.dcp[5], s.dcp[1],
        s.dcp[4]});
@@ -208,16 +205,16 @@ void CurveOutput::listing_head(const ReactionDescription& reaction) {
   if (idiag == diagram_type::at) headings = {"    T(C)    ", "Log Activity", "  P (bars)  "};
   if (idiag == diagram_type::ap) headings = {"   P(bars)  ", "Log Activity", "   T(C)     "};
   if (idiag == diagram_type::aa) headings = {"Log Activity", "Log Activity", "            "};
-  write(out, "(/,3A14)", {headings[0], headings[1], headings[2]});
+  out.write_record("(/,3A14)", {headings[0], headings[1], headings[2]});
   if (idiag >= diagram_type::at) {
     std::string xlab = axlab_.xlab;
     xlab.resize(100, ' ');
-    write(out, R"((/,/,5X," X axis = ",A))", {std::string_view(xlab)});
+    out.write_record(R"((/,/,5X," X axis = ",A))", {std::string_view(xlab)});
   }
   if (idiag == diagram_type::aa) {
     std::string ylab = axlab_.ylab;
     ylab.resize(100, ' ');
-    write(out, R"((/,5X," Y axis = ",A,/))", {std::string_view(ylab)});
+    out.write_record(R"((/,5X," Y axis = ",A,/))", {std::string_view(ylab)});
   }
 }
 
@@ -225,8 +222,7 @@ void CurveOutput::listing_piece(const Curve& curve, const Piece& piece, bool fir
                                 CurvePhysics& physics) {
   platform::TextOutput& out = *listing_;
   if (!first_piece) {
-    write(
-        out,
+    out.write_record(
         R"((/," ===== BETWEEN THE PRECEEDING POINTS AND THE"," FOLLOWING POINTS, ",/,50X,"CURVE IS EITHER META-STABLE OR IT EXITS"," AND RE-ENTERS THE DIAGRAM ===== ",/))",
         {});
   }
@@ -252,7 +248,7 @@ void CurveOutput::listing_piece(const Curve& curve, const Piece& piece, bool fir
       values.emplace_back(p.x);
       if (with_w) values.emplace_back(off_axis(p.y));
     }
-    write(out, layout, values);
+    out.write_record(layout, values);
   }
 }
 
@@ -261,14 +257,13 @@ void CurveOutput::listing_tail(ReactionMode mode, long ncurve) {
   out.write("");
   out.write(stars_line());
   if (mode == ReactionMode::stable_only) {
-    write(out, R"((/," META-STABLE PORTIONS OF CURVES ARE NOT PRINTED"))", {});
+    out.write_record(R"((/," META-STABLE PORTIONS OF CURVES ARE NOT PRINTED"))", {});
   } else {
-    write(
-        out,
+    out.write_record(
         R"((/,40X," *****************WARNING*****************",/,40X," META-STABLE PORTIONS OF CURVES ARE OUTPUT ",/,40X," *****************************************"))",
         {});
   }
-  write(out, R"((/," THIS CURVE IS NUMBER ",I6))", {static_cast<long long>(ncurve)});
+  out.write_record(R"((/," THIS CURVE IS NUMBER ",I6))", {static_cast<long long>(ncurve)});
 }
 
 void CurveOutput::write_activities(const Curve& curve, std::span<const double> coef) {
@@ -294,7 +289,8 @@ void CurveOutput::write_activities(const Curve& curve, std::span<const double> c
         !phase.iss || !phase.iend) {
       continue;
     }
-    thermo::write_activity_row(*table.scr, *table.models, p, t + 273.15, *phase.iss, *phase.iend);
+    thermo::write_activity_row(*table.scr, *table.models, p, thermo::kelvin_double(t), *phase.iss,
+                               *phase.iend);
   }
 }
 
@@ -331,9 +327,8 @@ long CurveOutput::write_curve(const Curve& curve, const ReactionDescription& rea
 
   const Limits& l = limits;
   if (l.ncurve == 1 && settings_.diag.idiag == diagram_type::pt &&
-      settings_.state.xfl[0] >= static_cast<double>(1e-5F) &&
-      l.ymax <= static_cast<double>(9999.9F) && l.ymin <= 220.0 && l.xmin <= 370.0 &&
-      l.xmax >= 100.0) {
+      settings_.state.xfl[0] >= single(1e-5F) && l.ymax <= single(9999.9F) && l.ymin <= 220.0 &&
+      l.xmin <= 370.0 && l.xmax >= 100.0) {
     plot_.curve(boiling_curve(l, physics), PointLayout::activity, {});
   }
   return limits.ncurve;

@@ -5,11 +5,14 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double label_height = static_cast<double>(0.2F);  // plot units
+using thermo::single;
+
+constexpr double label_height = single(0.2F);  // plot units
 
 }  // namespace
 
@@ -26,8 +29,7 @@ void PlotFileWriter::titles(std::string_view x_title, std::string_view y_title) 
 }
 
 void PlotFileWriter::limits(const Limits& l) {
-  out_.write(platform::write_record("(6F10.3,2I3)",
-                                    {l.xmin, l.xmax, l.ymin, l.ymax, l.xlen, l.ylen, 0LL, 0LL}));
+  out_.write_record("(6F10.3,2I3)", {l.xmin, l.xmax, l.ymin, l.ymax, l.xlen, l.ylen, 0LL, 0LL});
 }
 
 std::pair<std::string, std::string> text_label_records(const Limits& l, int line,
@@ -48,9 +50,8 @@ void PlotFileWriter::text_label(const Limits& limits, int line, std::string_view
 
 void PlotFileWriter::curve(const Curve& curve, PointLayout layout,
                            std::span<const CurveLabel> labels) {
-  out_.write(platform::write_record(
-      "(I5,I5,'    0    0    0    0')",
-      {static_cast<long long>(labels.size()), static_cast<long long>(curve.npts())}));
+  out_.write_record("(I5,I5,'    0    0    0    0')",
+                    {static_cast<long long>(labels.size()), static_cast<long long>(curve.npts())});
   if (curve.points.empty()) {
     out_.write("");
   } else {
@@ -64,12 +65,11 @@ void PlotFileWriter::curve(const Curve& curve, PointLayout layout,
     const char* format = layout == PointLayout::activity  ? "(7(2F10.5,I2))"
                          : layout == PointLayout::small_x ? "(7(F10.5,F10.2,I2))"
                                                           : "(7(1X,F9.4,F10.2,I2))";
-    out_.write(platform::write_record(format, values));
+    out_.write_record(format, values);
   }
   for (const CurveLabel& label : labels) {
-    out_.write(platform::write_record(
-        "(2F10.3,F10.7,F10.4,5X,A)",
-        {label.x, label.y, label.height, label.angle, std::string_view(label.text)}));
+    out_.write_record("(2F10.3,F10.7,F10.4,5X,A)",
+                      {label.x, label.y, label.height, label.angle, std::string_view(label.text)});
   }
 }
 

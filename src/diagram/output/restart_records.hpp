@@ -14,13 +14,6 @@
 
 namespace diagram {
 
-/// The answer of one phase: its selection code and its activity (not its logarithm).
-struct PhaseAnswer {
-  int iopt = 0;
-  double act = 0.0;
-  std::string name;  ///< the name as the record holds it (not used for the replay)
-};
-
 /// (I1,D12.5,5X,A20): selection code, activity and the phase's name.
 void write_phase_answer(platform::TextOutput& restart, const PhaseAnswer& answer,
                         std::string_view name);

@@ -186,19 +186,19 @@ void gases_section(std::span<const thermo::Phase> phases, const thermo::EosOpt& 
   heat_capacity_table(phases, true, out);
   for (const thermo::Phase& p : phases) {
     if (p.itype == thermo::phase_type::water) {
-      if (eos.kh2o == 1) {
+      if (eos.kh2o == thermo::WaterEos::haar) {
         write(
             out,
             R"x((/," WATER - VOLUMETRIC PROPERTIES CALCULATED USING"," HAAR EQUATION OF STATE "))x",
             {});
-      } else if (eos.kh2o == 2) {
+      } else if (eos.kh2o == thermo::WaterEos::kerrick_jacobs) {
         write(
             out,
             R"x((/," WATER - VOLUMETRIC PROPERTIES CALCULATED USING"," KERRICK AND JACOBS REDLICH-KWONG "))x",
             {});
       }
     } else if (p.itype == thermo::phase_type::carbon_dioxide) {
-      if (eos.kco2 == 2) {
+      if (eos.kco2 == thermo::Co2Eos::kerrick_jacobs) {
         write(
             out,
             R"x((/," CARBON DIOXIDE VOLUMETRIC PROPERTIES CALCULATED USING"," KERRICK AND JACOBS REDLICH-KWONG "))x",

@@ -7,15 +7,18 @@
 
 #include "diagram/reactions/linear.hpp"
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
+
+using thermo::single;
 
 namespace {
 
 constexpr double tolp = 1e-6;   // pivots, and a coefficient that counts as zero
 constexpr double tolr = 1e-5;   // integer ratios, duplicates, coefficient clean-up
 constexpr double same = 0.001;  // equal composition; a phase takes part in a reaction
-constexpr double coef_limit = static_cast<double>(99999.0F);
+constexpr double coef_limit = single(99999.0F);
 constexpr std::int64_t binom_cap = 2000000000;
 // Eliminations kept for the component choices of one set of first phases (some 3.7 kB each).
 constexpr std::size_t max_kept_minors = 512;
@@ -101,7 +104,7 @@ std::int64_t possible_reactions(int nph, int ncomp, int nproj) {
     cc = cc * (ncomp - k + 2) / (k - 1);
     total += cn * cc;
   }
-  if (total > static_cast<double>(200000000.0F)) return nrxpos_cap;
+  if (total > single(200000000.0F)) return nrxpos_cap;
   return static_cast<std::int64_t>(total);
 }
 
@@ -314,8 +317,19 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
   // so only choices among the components they hold are tried, in the same order.
   int navail = 0;
   std::uint32_t covered = 0;
-  for (int i = 0; i + 1 < k; ++i)
-    covered |= holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+  std::uint32_t shared = 0;  // components that two or more of the first k - 1 phases hold
+  for (int i = 0; i + 1 < k; ++i) {
+    const std::uint32_t h = holds_[static_cast<std::size_t>(sub[static_cast<std::size_t>(i)])];
+    shared |= covered & h;
+    covered |= h;
+  }
+  // A chosen component that one of the first k - 1 phases holds alone and the last phase not at
+  // all makes its row of the minor read a x_i = 0, a the amount that phase holds: when the minor
+  // is regular, x_i is 0 and the choice gives no reaction of all k phases. Such choices are
+  // passed over unsolved.
+  const std::uint32_t forces_zero =
+      context_.full_inversion ? 0U
+                              : covered & ~shared & ~holds_[static_cast<std::size_t>(sub.back())];
   for (int m = 0; m < ncomp_; ++m) {
     if (context_.full_inversion || (covered & (1U << m)) != 0) {
       scratch.avail[static_cast<std::size_t>(navail++)] = m;
@@ -335,7 +349,10 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
       scratch.cidx[static_cast<std::size_t>(i)] = m;
       chosen |= 1U << m;
     }
-    const Candidate outcome = propose_with_components(sub, scratch.cidx, chosen, absent, counters);
+    const Candidate outcome =
+        (chosen & forces_zero) != 0
+            ? Candidate::skipped
+            : propose_with_components(sub, scratch.cidx, chosen, absent, counters);
     if (outcome != Candidate::skipped) {
       update(counters, done_);
       context_.display.poll_keys(counters);

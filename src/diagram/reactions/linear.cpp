@@ -2,12 +2,15 @@
 
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 #include <array>
 #include <cmath>
 #include <string>
 
 namespace diagram {
+
+using thermo::single;
 
 namespace {
 constexpr int max_order = 200;  // the pivot list holds 200 steps
@@ -98,7 +101,7 @@ double whole_number_factor(double x, double limit) {
 
 void airc(std::span<double> c, std::span<const int> where, double tol) {
   // The stopping test's 1.1 is a single-precision constant.
-  const double limit = static_cast<double>(1.1F) * tol;
+  const double limit = single(1.1F) * tol;
   bool reversed = false;
   for (const int i : where) {
     const double x = c[static_cast<std::size_t>(i)];

@@ -27,6 +27,11 @@ class ProgressDisplay {
  public:
   virtual ~ProgressDisplay() = default;
 
+  // A composition.
+  /// The diagram of the composition about to be calculated: its axis titles, as the answers
+  /// (typed or replayed) left them. The frame the graph is scaled to comes with each search.
+  virtual void frame_diagram(int /*idiag*/, const AxLab& /*axlab*/) {}
+
   // The reaction loop.
   /// A loop begins: the run figures and the status screen (`CALCTIT`).
   virtual void start(const LoopStart& /*start*/) {}

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
+
+using thermo::single;
 
 namespace {
 
@@ -21,7 +24,7 @@ bool is_gas(const thermo::Phase& phase) {
 /// The number as F12.0 for a whole number, else F12.3, without its blanks.
 std::string coefficient_text(double coefficient) {
   const double magnitude = std::abs(coefficient);
-  const bool whole = std::fmod(magnitude, 1.0) < static_cast<double>(0.001F);
+  const bool whole = std::fmod(magnitude, 1.0) < single(0.001F);
   std::string field = platform::format_fixed(magnitude, 12, whole ? 0 : 3);
   std::erase(field, ' ');
   return field;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "thermo/constants.hpp"
 #include "thermo/records/axes.hpp"
 
 namespace diagram {
@@ -72,9 +73,9 @@ struct Geoth {
 
 /// `TRACE`: tolerances and iteration limits of the root finder and the tracer.
 struct Trace {
-  double tolg = static_cast<double>(0.1F);  ///< J
-  double tolx = 1.0;                        ///< diagram units of X
-  double toly = 1.0;                        ///< diagram units of Y
+  double tolg = thermo::single(0.1F);  ///< J
+  double tolx = 1.0;                   ///< diagram units of X
+  double toly = 1.0;                   ///< diagram units of Y
   int nitmax = 50;
   int nhalf = 20;
 };

@@ -9,13 +9,10 @@ ReplayRecord ReplayInput::read(std::string_view layout) {
     place.line = input_.line() + 1;
     return {ReplayStatus::end_of_file, {}, place};
   }
-  try {
-    return {ReplayStatus::read, platform::read_record(record->text, layout, record->place),
-            record->place};
-  } catch (const platform::RunTimeError&) {
-    // The questionnaire asks for the status of these reads; the caller reports it.
-    return {ReplayStatus::unreadable, {}, record->place};
-  }
+  // The questionnaire asks for the status of these reads; the caller reports it.
+  auto fields = platform::try_read_record(record->text, layout);
+  if (!fields) return {ReplayStatus::unreadable, {}, record->place};
+  return {ReplayStatus::read, *std::move(fields), record->place};
 }
 
 platform::Fields ReplayInput::require(std::string_view layout, std::string_view routine) {
@@ -26,12 +23,7 @@ platform::Fields ReplayInput::require(std::string_view layout, std::string_view 
     throw platform::RunTimeError("end of file in the replayed answers", std::string(routine),
                                  place);
   }
-  try {
-    return platform::read_record(record->text, layout, record->place);
-  } catch (platform::RunTimeError& error) {
-    error.add_caller(std::string(routine));
-    throw;
-  }
+  return platform::read_record_for(routine, record->text, platform::Layout(layout), record->place);
 }
 
 }  // namespace diagram

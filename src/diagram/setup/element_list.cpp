@@ -36,24 +36,15 @@ std::string system_formula(std::string_view element_line) {
   return text;
 }
 
-void elread(const std::string& element_list, ReplayInput* replay, int idiag,
-            platform::TextOutput& restart, const FormulaDecoder& decode,
-            thermo::ElementTable& elements, int& ncomp) {
+void elread(SetupQuestions& questions, int idiag, platform::TextOutput& restart,
+            const FormulaDecoder& decode, thermo::ElementTable& elements, int& ncomp) {
   const bool fluid_axis = idiag == diagram_type::tx || idiag == diagram_type::px;
   // The list fills the 120 columns of the line, behind "H O C " on X(CO2) diagrams.
   const std::size_t width = fluid_axis ? line_width - 6 : line_width;
-  const auto cut = [width](std::string_view text) {
-    return right_trimmed(text.substr(0, std::min(width, text.size())));
-  };
-  std::string line;
-  if (replay) {
-    do {  // blank records are skipped
-      line = cut(replay->require("(A)", "elread").text(0));
-    } while (line.empty());
-  } else {
-    line = cut(element_list);
-    if (line.empty()) throw platform::InputFault("No elements were chosen for the system");
-  }
+  const std::string answer = questions.element_list(width);
+  const std::string line =
+      right_trimmed(std::string_view(answer).substr(0, std::min(width, answer.size())));
+  if (line.empty()) throw platform::InputFault("No elements were chosen for the system");
   restart.write(line);
   const std::string full = (fluid_axis ? "H O C " : "") + line;
 
@@ -84,12 +75,9 @@ void elread(const std::string& element_list, ReplayInput* replay, int idiag,
   }
 }
 
-char dmod2(ReplayInput* replay, char answer, platform::TextOutput& restart,
-           thermo::PhaseTable& phases, const Diag& diag, const AxLab& axlab) {
-  if (replay) {
-    const std::string text = replay->require("(A1)", "dmod2").text(0);
-    answer = text.empty() ? ' ' : text[0];
-  }
+char dmod2(SetupQuestions& questions, platform::TextOutput& restart, thermo::PhaseTable& phases,
+           const Diag& diag, const AxLab& axlab) {
+  char answer = questions.label_style();
   if (answer != 'Y' && answer != 'N') answer = 'N';
   restart.write(platform::write_record(
       "(A1,25X,A20)", {std::string_view(&answer, 1),

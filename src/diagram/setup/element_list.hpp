@@ -21,17 +21,17 @@ std::string system_formula(std::string_view element_line);
 /// Decodes a phase header of the data bank's form into amounts per data-bank element (`DECODE`).
 using FormulaDecoder = std::function<std::vector<double>(const std::string& formula)>;
 
-/// `ELREAD`: reads (replay) or takes the element list, writes it to the restart file, and sets
-/// `ELSEL` and `NCOMP`. On X(CO2) diagrams H, O and C are always in the system. The charge "E"
-/// counts only when both H and O are in it. More than 15 components is refused.
-void elread(const std::string& element_list, ReplayInput* replay, int idiag,
-            platform::TextOutput& restart, const FormulaDecoder& decode,
-            thermo::ElementTable& elements, int& ncomp);
+/// `ELREAD`: asks for the element list, writes it to the restart file, and sets `ELSEL` and
+/// `NCOMP`. On X(CO2) diagrams H, O and C are always in the system. The charge "E" counts only
+/// when both H and O are in it. No element and more than 15 components are refused.
+void elread(SetupQuestions& questions, int idiag, platform::TextOutput& restart,
+            const FormulaDecoder& decode, thermo::ElementTable& elements, int& ncomp);
 
-/// `DMOD2`: the label style ("Y" abbreviations, "N" full names), replayed or answered, written
-/// to the restart file. Abbreviations replace the names from here on; on activity diagrams the
-/// first species of an axis of several species is named after the axis title.
-char dmod2(ReplayInput* replay, char answer, platform::TextOutput& restart,
-           thermo::PhaseTable& phases, const Diag& diag, const AxLab& axlab);
+/// `DMOD2`: asks for the label style ("Y" abbreviations, "N" full names; anything else is "N")
+/// and writes it to the restart file. Abbreviations replace the names from here on; on
+/// activity diagrams the first species of an axis of several species is named after the axis
+/// title.
+char dmod2(SetupQuestions& questions, platform::TextOutput& restart, thermo::PhaseTable& phases,
+           const Diag& diag, const AxLab& axlab);
 
 }  // namespace diagram

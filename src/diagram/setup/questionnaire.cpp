@@ -1,10 +1,12 @@
 #include "diagram/setup/questionnaire.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "platform/record.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
@@ -12,11 +14,10 @@ namespace {
 using platform::FieldValue;
 using platform::InputFault;
 
-constexpr const char* bad_input_message = "***ERROR IN INPUT DATA, EXECUTION TERMINATED";
-constexpr const char* end_of_file_message = "***END OF FILE IN INPUT DATA,EXECUTION TERMINATED";
-constexpr double kelvin_offset = 273.15;  // degrees C of absolute zero, negated
-constexpr double fluid_threshold =
-    static_cast<double>(0.0009F);  // fraction that asks for a routine
+using thermo::kelvin_offset;
+using thermo::single;
+
+constexpr double fluid_threshold = single(0.0009F);  // fraction that asks for a routine
 
 bool has_fixed_pressure(int idiag) {
   return idiag == diagram_type::tx || idiag == diagram_type::at || idiag == diagram_type::aa;
@@ -26,16 +27,6 @@ bool has_fixed_temperature(int idiag) {
 }
 bool is_activity(int idiag) {
   return idiag > 3;
-}
-
-/// Reads one replayed option record; a missing or unreadable one ends the run. Only the limits
-/// and the routine records tell the end of the file from an unreadable record.
-platform::Fields replayed(ReplayInput& replay, std::string_view layout,
-                          const char* end_message = bad_input_message) {
-  ReplayRecord record = replay.read(layout);
-  if (record.status == ReplayStatus::end_of_file) throw InputFault(end_message, record.place);
-  if (record.status == ReplayStatus::unreadable) throw InputFault(bad_input_message, record.place);
-  return std::move(record.fields);
 }
 
 /// Listing texts of one diagram type.
@@ -71,19 +62,19 @@ AxisTexts axis_texts(int idiag) {
   }
 }
 
-const char* water_text(int code) {
-  if (code == 2) return "WATER ROUTINE: Kerrick + Jacobs(81)";
-  if (code == 3) return "WATER ROUTINE: Holland + Powell(89)";
+const char* routine_text(thermo::WaterEos eos) {
+  if (eos == thermo::WaterEos::kerrick_jacobs) return "WATER ROUTINE: Kerrick + Jacobs(81)";
+  if (eos == thermo::WaterEos::holland_powell) return "WATER ROUTINE: Holland + Powell(89)";
   return "WATER ROUTINE: Haar et al. (1984)  ";
 }
-const char* co2_text(int code) {
-  if (code == 3) return "CO2 ROUTINE: Holland + Powell(89)";
-  if (code == 1) return "CO2 ROUTINE: Mader + Halvik (91) ";
+const char* routine_text(thermo::Co2Eos eos) {
+  if (eos == thermo::Co2Eos::holland_powell) return "CO2 ROUTINE: Holland + Powell(89)";
+  if (eos == thermo::Co2Eos::mader_halvik) return "CO2 ROUTINE: Mader + Halvik (91) ";
   return "CO2 ROUTINE: Kerrick + Jacobs (1981)";
 }
-const char* mixing_text(int code) {
-  if (code == 2) return "MIXING ROUTINE: Ideal ";
-  if (code == 3) return "MIXING ROUTINE: Holland + Powell(90)";
+const char* routine_text(thermo::Mixing eos) {
+  if (eos == thermo::Mixing::ideal) return "MIXING ROUTINE: Ideal ";
+  if (eos == thermo::Mixing::holland_powell) return "MIXING ROUTINE: Holland + Powell(90)";
   return "MIXING ROUTINE: Kerrick + Jacobs (1981)";
 }
 
@@ -93,19 +84,15 @@ std::string padded39(std::string_view text) {
   return result;
 }
 
-/// A routine code, replayed (only its digit counts) or from the screen. A replayed record that
-/// cannot be read keeps the code and ends the run after the questionnaire.
-int routine_code(ReplayInput* replay, int screen_code, int current,
+/// A routine code as answered. An answer without a code keeps the current one and ends the run
+/// after the questionnaire.
+template <thermo::EosChoice Eos>
+Eos routine_code(SetupQuestions& questions, FluidRoutine which, Eos current,
                  std::optional<platform::RecordPlace>& pending_fault) {
-  if (!replay) return screen_code;
-  ReplayRecord record = replay->read("(I1,10X,A39)");
-  if (record.status == ReplayStatus::end_of_file)
-    throw InputFault(end_of_file_message, record.place);
-  if (record.status == ReplayStatus::unreadable) {
-    if (!pending_fault) pending_fault = record.place;
-    return current;
-  }
-  return static_cast<int>(record.fields.integer(0));
+  const RoutineAnswer answer = questions.fluid_routine(which);
+  if (answer.code) return thermo::eos_from_file_code<Eos>(*answer.code);
+  if (!pending_fault) pending_fault = answer.place;
+  return current;
 }
 
 void write(platform::TextOutput& out, std::string_view layout,
@@ -151,10 +138,10 @@ void check_settings(const DiagramSettings& s) {
     const double x = s.state.xfl[static_cast<std::size_t>(k)];
     if (x < 0.0 || x > 1.0) refuse("A mole fraction of the fluid must lie between 0 and 1");
   }
-  const auto check_code = [](int code, const char* what) {
-    if (code < 1 || code > 3) {
-      refuse("Unknown " + std::string(what) + " routine code " + std::to_string(code) +
-             " (1 to 3)");
+  const auto check_code = [](thermo::EosChoice auto eos, const char* what) {
+    if (!thermo::is_known(eos)) {
+      refuse("Unknown " + std::string(what) + " routine code " +
+             std::to_string(thermo::file_code(eos)) + " (1 to 3)");
     }
   };
   check_code(s.eos.kh2o, "water");
@@ -171,15 +158,28 @@ void write_listing(const DiagramSettings& s, ReactionMode mode, platform::TextOu
         {texts.y_name, s.limits.ymin, texts.y_unit, texts.y_name, s.limits.ymax, texts.y_unit});
   write(listing, range,
         {texts.x_name, s.limits.xmin, texts.x_unit, texts.x_name, s.limits.xmax, texts.x_unit});
-  if (s.eos.kh2o == 1) write(listing, R"((/," HAAR EQUATION OF STATE USED FOR WATER "))", {});
-  if (s.eos.kh2o == 3) write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR WATER"))", {});
-  if (s.eos.kco2 == 1) write(listing, R"((/," MADER AND HALVIK (91) USED FOR CO2"))", {});
-  if (s.eos.kco2 == 2)
+  using thermo::Co2Eos;
+  using thermo::Mixing;
+  using thermo::WaterEos;
+  if (s.eos.kh2o == WaterEos::haar) {
+    write(listing, R"((/," HAAR EQUATION OF STATE USED FOR WATER "))", {});
+  }
+  if (s.eos.kh2o == WaterEos::holland_powell) {
+    write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR WATER"))", {});
+  }
+  if (s.eos.kco2 == Co2Eos::mader_halvik) {
+    write(listing, R"((/," MADER AND HALVIK (91) USED FOR CO2"))", {});
+  }
+  if (s.eos.kco2 == Co2Eos::kerrick_jacobs) {
     write(listing, R"((/," KERRICK AND JACOBS REDLICH-KWONG USED FOR CO2"))", {});
-  if (s.eos.kco2 == 3) write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR CO2"))", {});
-  if (s.eos.kmix == 2) write(listing, R"((/," IDEAL H2O-CO2 MIXING USED "))", {});
-  if (s.eos.kmix == 1)
+  }
+  if (s.eos.kco2 == Co2Eos::holland_powell) {
+    write(listing, R"((/," HOLLAND AND POWELL (89) USED FOR CO2"))", {});
+  }
+  if (s.eos.kmix == Mixing::ideal) write(listing, R"((/," IDEAL H2O-CO2 MIXING USED "))", {});
+  if (s.eos.kmix == Mixing::kerrick_jacobs) {
     write(listing, R"((/," KERRICK AND JACOBS H2O-CO2 MIXING RULES USED "))", {});
+  }
   write(listing, R"((/," MOLE FRACTIONS OF H2O-CO2 FLUID: ",2F10.3,/))",
         {s.state.xfl[0], s.state.xfl[1]});
   if (mode == ReactionMode::metastable_too) {
@@ -232,77 +232,64 @@ double as_recorded(float value, int width) {
   return platform::parse_real_field(field, 3).value_or(static_cast<double>(value));
 }
 
-/// The limits, fractions and coupling as the options screen gives them, for a diagram type.
-void take_screen_values(DiagramSettings& s, const OptionAnswers& screen) {
-  const int idiag = s.diag.idiag;
+/// The options screen's values for a diagram type: the rows of its axes and fixed values, as
+/// the restart file records them.
+RunOptions screen_options(int idiag, const OptionAnswers& screen) {
+  RunOptions o;
+  o.idiag = idiag;
   const auto& pt = screen.pt;
   const auto& x_row = idiag > 0 ? pt[2] : pt[1];
   const auto& y_row = (idiag == diagram_type::tx || idiag == diagram_type::at) ? pt[1]
                       : idiag == diagram_type::aa                              ? pt[3]
                                                                                : pt[0];
-  s.limits.xmin = as_recorded(x_row[0], 10);
-  s.limits.xmax = as_recorded(x_row[1], 10);
-  s.limits.ymin = as_recorded(y_row[0], 10);
-  s.limits.ymax = as_recorded(y_row[1], 10);
-  s.limits.xlen = as_recorded(screen.xlen, 10);
-  s.limits.ylen = as_recorded(screen.ylen, 10);
-  for (std::size_t k = 0; k < screen.xf.size(); ++k) s.state.xfl[k] = as_recorded(screen.xf[k], 12);
+  o.xmin = as_recorded(x_row[0], 10);
+  o.xmax = as_recorded(x_row[1], 10);
+  o.ymin = as_recorded(y_row[0], 10);
+  o.ymax = as_recorded(y_row[1], 10);
+  o.xlen = as_recorded(screen.xlen, 10);
+  o.ylen = as_recorded(screen.ylen, 10);
+  for (std::size_t k = 0; k < screen.xf.size(); ++k) o.xfl[k] = as_recorded(screen.xf[k], 12);
   if (is_activity(idiag)) {
-    s.diag.iptc = screen.iptc;
-    s.geoth = screen.geoth;
+    o.iptc = screen.iptc;
+    o.geoth = screen.geoth;
   }
+  if (has_fixed_pressure(idiag)) o.p = as_recorded(screen.pt[0][0], 10);
+  if (has_fixed_temperature(idiag) || idiag == diagram_type::aa) {
+    o.t = as_recorded(screen.pt[1][0], 10);
+  }
+  o.label_style = screen.label_style;
+  return o;
 }
 
-/// The diagram type of the first replayed record: file codes 1 to 6.
-int replayed_diagram_type(ReplayInput& replay) {
-  const platform::Fields type = replayed(replay, "(I1)");
-  const auto idiag = diagram_from_file_code(static_cast<int>(type.integer(0)));
-  if (!idiag) {
-    throw InputFault({bad_input_message,
-                      "Unknown diagram type code " + std::to_string(type.integer(0)) + " (1 to 6)"},
-                     replay.place());
-  }
-  return *idiag;
-}
-
-/// The fixed pressure and temperature of the diagram type; returns the value that the restart
-/// file records first (the pressure where there is one).
-double fixed_values(DiagramSettings& s, ReplayInput* replay, const OptionAnswers& screen) {
-  const int idiag = s.diag.idiag;
-  const auto fixed_value = [replay](float screen_value) {
-    return replay ? replayed(*replay, "(F10.3)").real(0) : as_recorded(screen_value, 10);
-  };
+/// The answered options; returns the value that the restart file records first after the
+/// diagram type (the fixed pressure where there is one).
+double take_options(DiagramSettings& s, const RunOptions& o, QuestResult& result) {
+  s.diag.idiag = o.idiag;
+  const int idiag = o.idiag;
   double fixv = 0.0;
   if (has_fixed_pressure(idiag)) {
-    s.state.p = fixed_value(screen.pt[0][0]);
+    s.state.p = o.p;
     fixv = s.state.p;
   }
   if (has_fixed_temperature(idiag)) {
-    s.state.t = fixed_value(screen.pt[1][0]);
+    s.state.t = o.t;
     fixv = s.state.t;
   }
-  if (idiag == diagram_type::aa) s.state.t = fixed_value(screen.pt[1][0]);
-  return fixv;
-}
-
-/// The replayed coupling, limits (with the reaction-replay flag) and fluid fractions.
-void replay_frame(DiagramSettings& s, ReplayInput& replay, QuestResult& result) {
-  if (is_activity(s.diag.idiag)) {
-    const platform::Fields c = replayed(replay, "(I1,1X,2F10.5)");
-    s.diag.iptc = static_cast<int>(c.integer(0));
-    s.geoth = {c.real(1), c.real(2)};
+  if (idiag == diagram_type::aa) s.state.t = o.t;
+  if (is_activity(idiag)) {
+    s.diag.iptc = o.iptc;
+    s.geoth = o.geoth;
   }
-  const platform::Fields lim = replayed(replay, "(6F10.3,I6)", end_of_file_message);
-  s.limits.xmin = lim.real(0);
-  s.limits.xmax = lim.real(1);
-  s.limits.ymin = lim.real(2);
-  s.limits.ymax = lim.real(3);
-  s.limits.xlen = lim.real(4);
-  s.limits.ylen = lim.real(5);
-  result.irxrpl = static_cast<int>(lim.integer(6));
-  const platform::Fields fractions = replayed(replay, "(10F12.3)");
-  s.state.xfl[0] = fractions.real(0);
-  s.state.xfl[1] = fractions.real(1);
+  s.limits.xmin = o.xmin;
+  s.limits.xmax = o.xmax;
+  s.limits.ymin = o.ymin;
+  s.limits.ymax = o.ymax;
+  s.limits.xlen = o.xlen;
+  s.limits.ylen = o.ylen;
+  std::copy(o.xfl.begin(), o.xfl.end(), s.state.xfl.begin());
+  result.irxrpl = o.irxrpl;
+  result.label_style = o.label_style;
+  return fixv;
 }
 
 /// Plot lengths below 1 become 20; an X(CO2) diagram starts its fluid at the middle of the axis.
@@ -353,43 +340,38 @@ std::optional<std::string> raise_to_mixing_rule(DiagramSettings& s) {
 }
 
 /// The water and CO2 routines and the mixing rule that the fluid asks for, each with its answer
-/// record. An unreadable replayed code is kept in `pending_fault`; returns a refusal of the
-/// frame by the mixing rule.
-std::optional<std::string> fluid_routines(DiagramSettings& s, ReplayInput* replay,
-                                          const OptionAnswers& screen,
+/// record. The place of an answer without a code is kept in `pending_fault`; returns a refusal
+/// of the frame by the mixing rule.
+std::optional<std::string> fluid_routines(DiagramSettings& s, SetupQuestions& questions,
                                           platform::TextOutput& restart,
                                           std::optional<platform::RecordPlace>& pending_fault) {
-  const auto record = [&restart](int code, const char* text) {
-    write(restart, "(I1,10X,A39)", {static_cast<long long>(code), padded39(text)});
+  const auto record = [&restart](thermo::EosChoice auto eos) {
+    write(restart, "(I1,10X,A39)",
+          {static_cast<long long>(thermo::file_code(eos)), padded39(routine_text(eos))});
   };
   if (s.state.xfl[0] > fluid_threshold) {
-    s.eos.kh2o = routine_code(replay, screen.kh2o, s.eos.kh2o, pending_fault);
-    record(s.eos.kh2o, water_text(s.eos.kh2o));
+    s.eos.kh2o = routine_code(questions, FluidRoutine::water, s.eos.kh2o, pending_fault);
+    record(s.eos.kh2o);
   }
   if (s.state.xfl[1] > fluid_threshold) {
-    s.eos.kco2 = routine_code(replay, screen.kco2, s.eos.kco2, pending_fault);
-    record(s.eos.kco2, co2_text(s.eos.kco2));
+    s.eos.kco2 = routine_code(questions, FluidRoutine::co2, s.eos.kco2, pending_fault);
+    record(s.eos.kco2);
   }
   std::optional<std::string> refusal;
   if (s.state.xfl[0] > 0.0 && s.state.xfl[1] > 0.0) {
-    s.eos.kmix = routine_code(replay, screen.kmix, s.eos.kmix, pending_fault);
-    if (s.eos.kmix < 2) refusal = raise_to_mixing_rule(s);
-    record(s.eos.kmix, mixing_text(s.eos.kmix));
+    s.eos.kmix = routine_code(questions, FluidRoutine::mixing, s.eos.kmix, pending_fault);
+    // Every code below that of ideal mixing asks for the Kerrick and Jacobs rule here.
+    if (thermo::file_code(s.eos.kmix) < thermo::file_code(thermo::Mixing::ideal)) {
+      refusal = raise_to_mixing_rule(s);
+    }
+    record(s.eos.kmix);
   }
   return refusal;
 }
 
-/// Whether only stable reactions are wanted, with its answer record. In a replay the run mode
-/// "FIX" asks for the metastable reactions too.
-ReactionMode stable_only(ReplayInput* replay, char screen_answer, const RunMod& runmod,
-                         platform::TextOutput& restart) {
-  char stable = screen_answer;
-  if (replay) {
-    const platform::Fields answer = replayed(*replay, "(A1,10X,A39)");
-    stable = answer.text(0).empty() ? ' ' : answer.text(0)[0];
-    stable = static_cast<char>(std::toupper(static_cast<unsigned char>(stable)));
-    if (runmod.fix()) stable = 'N';
-  }
+/// Whether only stable reactions are wanted, with its answer record.
+ReactionMode stable_only(SetupQuestions& questions, platform::TextOutput& restart) {
+  char stable = questions.stable_only();
   if (stable != 'Y' && stable != 'N') stable = 'Y';
   write(restart, "(A1,10X,A39)", {std::string_view(&stable, 1), padded39("ONLY STABL REACT Y/N")});
   return stable == 'Y' ? ReactionMode::stable_only : ReactionMode::metastable_too;
@@ -397,34 +379,37 @@ ReactionMode stable_only(ReplayInput* replay, char screen_answer, const RunMod& 
 
 }  // namespace
 
-QuestResult quest(DiagramSettings& s, const AnswerChannel& channel, const RunMod& runmod,
+RunOptions SetupScreens::options(int idiag) {
+  last_ = option_screen(idiag, last_);
+  return screen_options(idiag, last_);
+}
+
+RoutineAnswer SetupScreens::fluid_routine(FluidRoutine which) {
+  switch (which) {
+    case FluidRoutine::water:
+      return {last_.kh2o, {}};
+    case FluidRoutine::co2:
+      return {last_.kco2, {}};
+    case FluidRoutine::mixing:
+      break;
+  }
+  return {last_.kmix, {}};
+}
+
+QuestResult quest(DiagramSettings& s, SetupQuestions& questions, platform::TextOutput& restart,
                   platform::TextOutput& listing) {
   QuestResult result;
   s.eos = thermo::EosOpt{};
   s.state.xfl.fill(0.0);
   s.state.nufl.fill(0.0);
-  ReplayInput* replay = channel.replay;
-  platform::TextOutput& restart = *channel.restart;
 
-  OptionAnswers screen;
-  if (!replay) {
-    screen = channel.questions->option_screen(s.diag.idiag, *channel.screen_values);
-    *channel.screen_values = screen;
-    take_screen_values(s, screen);
-    result.element_list = screen.element_list;
-  } else {
-    s.diag.idiag = replayed_diagram_type(*replay);
-  }
-  const double fixv = fixed_values(s, replay, screen);
-  if (replay) replay_frame(s, *replay, result);
+  const double fixv = take_options(s, questions.options(s.diag.idiag), result);
   settle_frame(s);
   write_frame_records(s, fixv, result.irxrpl, restart);
 
   std::optional<platform::RecordPlace> pending_fault;
-  const std::optional<std::string> refusal =
-      fluid_routines(s, replay, screen, restart, pending_fault);
-  result.mode = stable_only(replay, screen.stable_only, runmod, restart);
-  result.label_style = screen.label_style;
+  const std::optional<std::string> refusal = fluid_routines(s, questions, restart, pending_fault);
+  result.mode = stable_only(questions, restart);
 
   write_listing(s, result.mode, listing);
   if (pending_fault) throw InputFault(bad_input_message, *pending_fault);

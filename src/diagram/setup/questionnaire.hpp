@@ -1,8 +1,8 @@
 #pragma once
 // The options of a run: fixed pressure or temperature, limits and plot lengths, the coupling of
 // the variable on no axis, the fluid and its equations of state, and whether metastable
-// reactions are wanted. Asked on the options screen or replayed from a restart file; written to
-// the new restart file as they are fixed, and summarised at the head of the listing.
+// reactions are wanted. Asked of the set-up questions; written to the new restart file as they
+// are fixed, and summarised at the head of the listing.
 
 #include <optional>
 #include <string>
@@ -27,25 +27,17 @@ struct DiagramSettings {
 /// What the questionnaire hands back to the run driver.
 struct QuestResult {
   ReactionMode mode = ReactionMode::stable_only;
-  int irxrpl = 0;  ///< reaction-replay flag read from the limits record
-  std::string element_list;
-  char label_style = 'Y';  ///< "Y" = abbreviations
+  int irxrpl = 0;          ///< reaction-replay flag read from the limits record
+  char label_style = 'Y';  ///< the style of the axis titles, "Y" = abbreviations
 };
 
-/// Where the answers come from and go to.
-struct AnswerChannel {
-  ReplayInput* replay = nullptr;           ///< set when the answers are replayed
-  SetupQuestions* questions = nullptr;     ///< the screens, when they are not
-  OptionAnswers* screen_values = nullptr;  ///< the options screen's values, kept between runs
-  platform::TextOutput* restart = nullptr;
-};
-
-/// `QUEST`. `settings.diag.idiag` holds the type chosen on the unit screen; a replay reads its
-/// own. Throws InputFault for a replayed record that is missing or unreadable and for options
-/// that cannot make a diagram (limits not increasing, a negative pressure, a temperature at or
-/// below absolute zero, a mole fraction outside 0 to 1, an unknown diagram or routine code).
-QuestResult quest(DiagramSettings& settings, const AnswerChannel& channel, const RunMod& runmod,
-                  platform::TextOutput& listing);
+/// `QUEST`. `settings.diag.idiag` holds the type chosen on the unit screen; the answers may
+/// bring their own. Writes the answer records to `restart`. Throws InputFault for an answer
+/// without a routine code and for options that cannot make a diagram (limits not increasing, a
+/// negative pressure, a temperature at or below absolute zero, a mole fraction outside 0 to 1,
+/// an unknown diagram or routine code).
+QuestResult quest(DiagramSettings& settings, SetupQuestions& questions,
+                  platform::TextOutput& restart, platform::TextOutput& listing);
 
 /// A real written in a fixed field with `decimals` decimals, or, when those would change it,
 /// with the digits it needs in the same width.

@@ -10,7 +10,7 @@
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
-#include "thermo/solutions/model_answers.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/model_file.hpp"
 #include "thermo/solutions/reciprocal.hpp"
 #include "thermo/solutions/rock_file.hpp"
@@ -22,10 +22,11 @@ namespace {
 using platform::InputFault;
 using thermo::max_components;
 using thermo::right_trimmed;
+using thermo::single;
 
 constexpr std::size_t title_width = 100;
 constexpr std::size_t title_record = 80;  // columns of a title kept in the restart file
-const double fluid_floor = static_cast<double>(0.0001F);
+const double fluid_floor = single(0.0001F);
 
 std::size_t at(int index) {
   return static_cast<std::size_t>(index);
@@ -191,9 +192,9 @@ class RunSetupSteps {
   thermo::SolutionModels& models_;
   thermo::ReciprocalSolutions& recip_;
   RunSetup setup_;
-  std::optional<PhaseSelectionAnswer> screen_;  ///< the answers of the screens, when shown
-  std::vector<int> iopt_;                       ///< the selection code of every slot
-  std::vector<double> act_;                     ///< the activity answered, not its logarithm
+  PhaseSelectionAnswer selection_;  ///< the titles, axes and answers given all at once
+  std::vector<int> iopt_;           ///< the selection code of every slot
+  std::vector<double> act_;         ///< the activity answered, not its logarithm
   /// The further species of the activity axes, with the axis and species number of each; they
   /// go behind the test phases at the end.
   std::vector<thermo::Phase> extras_;
@@ -205,26 +206,16 @@ class RunSetupSteps {
 
 void RunSetupSteps::take_axis_titles() {
   const int idiag = diag_.idiag;
-  ReplayInput* replay = ctx_.replay;
-  PhSel& sel = setup_.phsel;
-  if (replay) {
-    axlab_.xlab = right_trimmed(replay->require("(A80)", "dmod1").text(0));
-    if (idiag >= diagram_type::at && compar(axlab_.xlab, ph_)) sel.naqsel = true;
-    axlab_.ylab = right_trimmed(replay->require("(A80)", "dmod1").text(0));
-    if (idiag == diagram_type::aa && compar(axlab_.ylab, ph_)) sel.naqsel = true;
-  } else {
-    screen_ = ctx_.questions->select_phases(table_, idiag);
-    axlab_.xlab = screen_->xlab;
-    axlab_.ylab = screen_->ylab;
-    diag_.axes = screen_->axes;
-    sel.naqsel = screen_->naqsel;
-  }
+  selection_ = ctx_.questions->select_phases(table_, idiag);
+  axlab_.xlab = selection_.xlab;
+  axlab_.ylab = selection_.ylab;
+  setup_.phsel.naqsel = selection_.naqsel;
   fixed_titles(idiag, axlab_);
   for (const std::string* title : {&axlab_.xlab, &axlab_.ylab}) {
     ctx_.restart->write(right_trimmed(title->substr(0, std::min(title->size(), title_record))));
   }
-  if (replay) {
-    diag_.axes = {};
+  diag_.axes = selection_.axes_from_titles ? thermo::ActivityAxes{} : selection_.axes;
+  if (selection_.axes_from_titles) {
     if (idiag >= diagram_type::at) diag_.axes.x = axis_of_line(axlab_.xlab, table_, "X");
     if (idiag == diagram_type::aa) diag_.axes.y = axis_of_line(axlab_.ylab, table_, "Y");
   }
@@ -237,14 +228,12 @@ void RunSetupSteps::take_axis_titles() {
 
 void RunSetupSteps::add_axis_species() {
   // The first species of each axis joins the phase list; the further ones are kept apart. The
-  // answers start as the screens gave them, or as code 0 until the replay reads them.
+  // answers start as the selection gave them, or as code 0 until they are given one by one.
   iopt_.assign(ph_.size(), selection::include);
   act_.assign(ph_.size(), 0.0);
-  if (screen_) {
-    for (std::size_t p = 0; p < ph_.size() && p < screen_->iopt.size(); ++p) {
-      iopt_[p] = screen_->iopt[p];
-      act_[p] = p < screen_->act.size() ? screen_->act[p] : 0.0;
-    }
+  for (std::size_t p = 0; p < ph_.size() && p < selection_.iopt.size(); ++p) {
+    iopt_[p] = selection_.iopt[p];
+    act_[p] = p < selection_.act.size() ? selection_.act[p] : 0.0;
   }
   for (thermo::AxisSpecies* axis : {&diag_.axes.x, &diag_.axes.y}) {
     for (int j = 0; j < axis->count; ++j) {
@@ -266,22 +255,21 @@ void RunSetupSteps::add_axis_species() {
 
 void RunSetupSteps::take_phase_answers() {
   // One answer per phase; removed phases leave the list.
-  ReplayInput* replay = ctx_.replay;
   PhSel& sel = setup_.phsel;
   RxWork& work = setup_.work;
   bool name_warned = false;
   int k = 0;
   const int nph = table_.nph();
   for (int p = 0; p < nph; ++p) {
-    if (replay) {
-      const PhaseAnswer answer = read_phase_answer(*replay);
-      iopt_[at(p)] = answer.iopt;
-      act_[at(p)] = answer.act;
-      if (!answer.name.empty() && answer.name != right_trimmed(ph_[at(p)].name) && !name_warned) {
+    const std::optional<PhaseAnswer> answer = ctx_.questions->phase_answer();
+    if (answer) {
+      iopt_[at(p)] = answer->iopt;
+      act_[at(p)] = answer->act;
+      if (!answer->name.empty() && answer->name != right_trimmed(ph_[at(p)].name) && !name_warned) {
         name_warned = true;
         if (ctx_.warn) {
           ctx_.warn("The replayed answer for phase " + std::to_string(p + 1) + " names " +
-                    answer.name + ", not " + right_trimmed(ph_[at(p)].name) +
+                    answer->name + ", not " + right_trimmed(ph_[at(p)].name) +
                     "; the answers are taken by position");
         }
       }
@@ -293,7 +281,8 @@ void RunSetupSteps::take_phase_answers() {
     thermo::Phase& phase = ph_[at(p)];
     if (phase.name.rfind("WATER", 0) == 0) sel.iwater = p;
     if (phase.name.rfind("CARBON DIO", 0) == 0) sel.ico2 = p;
-    if (replay && phase.itype <= thermo::phase_type::aqueous_helgeson) sel.naqsel = true;
+    // Answered one by one, every aqueous species of the list counts, whatever its code.
+    if (answer && phase.itype <= thermo::phase_type::aqueous_helgeson) sel.naqsel = true;
     write_phase_answer(*ctx_.restart, {iopt_[at(p)], act_[at(p)], {}}, phase.name);
     if ((diag_.axes.x.leads(p) || diag_.axes.y.leads(p)) && phase.itype > 0 &&
         phase.itype <= thermo::max_fluids) {
@@ -457,24 +446,7 @@ void RunSetupSteps::match_end_members() {
 }
 
 void RunSetupSteps::read_rock_composition() {
-  if (ctx_.replay) {
-    const platform::Fields f = ctx_.replay->require("(A40,5X,A25)", "dmod1");
-    const std::string name = right_trimmed(f.text(0));
-    ctx_.restart->write(
-        platform::write_record("(A40,5X,A25)", {thermo::padded(name, 40), f.text(1)}));
-    setup_.isln = thermo::slnchz(ctx_.replay->input(), *ctx_.restart, models_, table_);
-    if (setup_.isln) {
-      const auto status = thermo::slndef(name, models_, *ctx_.labels, ctx_.listing,
-                                         thermo::koy_rock_file, ctx_.files);
-      // With a composition list the driver reads the compositions later.
-      if (status == thermo::RockFileStatus::cannot_open && !ctx_.composition_list) {
-        throw InputFault("error opening rock composition file: " + name);
-      }
-      thermo::fixdef(name, table_, *ctx_.labels, ctx_.files);
-    }
-    return;
-  }
-  // The front end may keep the reader: it refers to the run's records, not to these steps.
+  // The source may keep the reader: it refers to the run's records, not to these steps.
   ctx_.questions->set_rock_reader([&ctx = ctx_, &models = models_,
                                    &table = table_](const std::string& name) {
     if (thermo::slndef(name, models, *ctx.labels, ctx.listing, thermo::koy_rock_file, ctx.files) ==

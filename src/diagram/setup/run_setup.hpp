@@ -24,10 +24,8 @@ namespace diagram {
 
 /// What the set-up works on and with.
 struct RunSetupContext {
-  ReplayInput* replay = nullptr;        ///< the replayed answers, when there are any
-  SetupQuestions* questions = nullptr;  ///< the screens otherwise
+  SetupQuestions* questions = nullptr;  ///< the answers of the set-up
   char label_style = 'Y';               ///< "N" = full names
-  bool composition_list = false;        ///< the batch line names a composition list
   platform::TextOutput* restart = nullptr;
   platform::TextOutput* listing = nullptr;
   platform::TextInput* config_rest = nullptr;  ///< the configuration file after its line 12

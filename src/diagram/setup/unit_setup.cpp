@@ -66,7 +66,7 @@ std::string unit_error_message(int unit) {
   return message;
 }
 
-UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions,
+UnitSetup unitss(bool replay, const Batch& batch, SetupScreens* questions,
                  const RunInputs& inputs) {
   UnitSetup setup;
   setup.replay = replay;

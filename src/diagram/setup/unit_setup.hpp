@@ -55,7 +55,7 @@ std::string unit_error_message(int unit);
 /// list) are claimed first, so that no unit can be opened on one of them. A failure in a
 /// batch run throws InputFault with the record "UNIT nn: CANNOT OPEN FILE name"; interactively
 /// the unit screen is shown again with the message. Writes the assignment to the listing.
-UnitSetup unitss(bool replay, const Batch& batch, SetupQuestions* questions,
+UnitSetup unitss(bool replay, const Batch& batch, SetupScreens* questions,
                  const RunInputs& inputs = {});
 
 }  // namespace diagram

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/water.hpp"
-#include "thermo/gibbs/constants.hpp"
 
 namespace diagram {
 namespace {
 
-using thermo::gibbs::single;
+using thermo::kelvin_offset;
+using thermo::single;
 
-constexpr double kelvin_offset = 273.15;
 constexpr int max_bisections = 100;
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
 
-using thermo::gibbs::single;
+using thermo::single;
 
 constexpr int max_corner_moves = 5;
 /// Guards of loops that end on their own: moves of the search, steps of one trace call.

@@ -39,20 +39,6 @@ void ReactionDriver::set_reaction(std::span<const double> coef, const ReactionTe
   parts_.point_physics.begin_reaction();
 }
 
-void ReactionDriver::set_key(std::span<const double> coef) {
-  key_.assign(coef.begin(), coef.end());
-  const auto first = std::find_if(key_.begin(), key_.end(), [](double c) { return c != 0.0; });
-  if (first != key_.end() && *first < 0.0) {
-    for (double& c : key_) c = -c;
-  }
-}
-
-bool ReactionDriver::already_drawn(std::span<const double> coef) {
-  if (drawn_.empty()) return false;
-  set_key(coef);
-  return drawn_.contains(key_);
-}
-
 void ReactionDriver::exclude_traced(std::span<const double> coef) {
   excluded_.assign(coef.begin(), coef.end());
   for (double& c : excluded_) c = std::abs(c) > 0.001 ? std::abs(c) : 0.0;
@@ -81,7 +67,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
     display.flush_metastable();
     report();
   };
-  if (already_drawn(coef)) {
+  if (drawn_.contains(coef)) {
     finish();
     return;
   }
@@ -128,8 +114,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
   if (curve_.npts() > 1) {
     parts_.output.output(curve_, {rxtext(), terms->sums}, mode, parts_.curve_physics, parts_.limits,
                          coef);
-    set_key(coef);
-    drawn_.insert(key_);
+    drawn_.insert(coef);
   } else {
     parts_.output.write_activities(curve_, coef);
   }

@@ -3,7 +3,6 @@
 // search, the traces from the start and from every border entry, the restart record, the
 // listing and plot output and, when only stable curves are wanted, the exclusions it leads to.
 
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "diagram/reactions/exclusions.hpp"
 #include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
+#include "diagram/reactions/reaction_set.hpp"
 #include "diagram/reactions/reaction_text.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/tracing/curve_tracer.hpp"
@@ -59,10 +59,6 @@ class ReactionDriver final : public ReactionCalculator {
   /// positive.
   void exclude_traced(std::span<const double> coef);
   void conclude(std::string_view text);
-  /// Fills `key_` with the coefficients, the first non-zero one made positive.
-  void set_key(std::span<const double> coef);
-  /// Whether this composition has already drawn the curve of `coef` or of its reverse.
-  bool already_drawn(std::span<const double> coef);
 
   ReactionDriverParts parts_;
   StabilityTest stability_;
@@ -70,11 +66,10 @@ class ReactionDriver final : public ReactionCalculator {
   std::vector<double> coef_all_;  ///< one coefficient per compared phase
   std::vector<double> g_;         ///< the compared phases' Gibbs energies at a point
   std::vector<double> excluded_;  ///< the reaction's phases as one assemblage
-  /// The reactions whose curves were drawn, each with its first non-zero coefficient positive.
-  /// A restart file of a composition list holds the reactions of every composition, and each
-  /// composition replays them all: a repeated one would draw the same curve again.
-  std::set<std::vector<double>> drawn_;
-  std::vector<double> key_;      ///< the reaction being looked up, in the form of `drawn_`
+  /// The reactions whose curves were drawn. A restart file of a composition list holds the
+  /// reactions of every composition, and each composition replays them all: a repeated one
+  /// would draw the same curve again.
+  ReactionSet drawn_;
   std::string_view prune_text_;  ///< the conclusion of the last prune
 };
 

@@ -69,11 +69,16 @@ CalculatorFactory tracing_calculator(ProgressDisplay& display) {
   };
 }
 
-std::function<PhaseGibbs(CompositionContext& context)> fixed_point_gibbs() {
-  return [](CompositionContext& c) -> PhaseGibbs {
-    auto parts = std::make_shared<GibbsParts>(c);
-    return [parts, &c](int index) { return parts->gibbs.gcalcs(index, c.settings.state); };
-  };
+PhaseGibbs phase_gibbs(CompositionContext& context) {
+  auto parts = std::make_shared<GibbsParts>(context);
+  return
+      [parts, &context](int index) { return parts->gibbs.gcalcs(index, context.settings.state); };
+}
+
+void store_fixed_gibbs(thermo::PhaseTable& table, const PhaseGibbs& gcalcs) {
+  for (int i = 0; i < table.nph(); ++i) {
+    table.phases[static_cast<std::size_t>(i)].data[thermo::slot::gibbs] = gcalcs(i).value_or(0.0);
+  }
 }
 
 }  // namespace diagram

@@ -2,19 +2,13 @@
 
 #include <cmath>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/water.hpp"
 
 namespace diagram {
 namespace {
 
-constexpr double kelvin_offset = 273.15;
-constexpr double ln10_r = 2.302585093 * 8.3143;  ///< ln 10 times the gas constant, J/(mol K)
-/// The same in the precision of the log a-log a routine.
-constexpr double ln10_r_formation = 19.144383238729898;
-
-bool pyrrhotite_name(const std::string& name) {
-  return name.starts_with("Po") || name.starts_with("PYRR");
-}
+using thermo::kelvin_offset;
 
 }  // namespace
 
@@ -67,31 +61,19 @@ double RunPhysics::delg(double x, double y) {
 
 double RunPhysics::phase_gibbs(int index, double tk, double current) {
   if (diag_.idiag != diagram_type::aa) return gibbs_.gcalcs(index, state_).value_or(current);
-  const thermo::Phase& phase = table_.phases[static_cast<std::size_t>(index)];
-  double g = phase.data[thermo::slot::gibbs];
-  if (pyrrhotite_name(phase.name)) {
-    g += gibbs_.soln(thermo::gibbs::SpecialLabel::pyrrhotite, state_.p, tk);
-  }
-  return g;
+  return gibbs_.formation_gibbs(index, state_.p, tk);
 }
 
 double RunPhysics::axis_gibbs(const thermo::AxisSpecies& axis, double tk) {
-  double sum = 0.0;
-  for (int j = 0; j < axis.count; ++j) {
-    const int s = axis.phase[static_cast<std::size_t>(j)];
+  // The first species as the first pass over the phases left it; the others at this point.
+  const auto species = [&](int j, int s) {
     const auto us = static_cast<std::size_t>(s);
-    const double act = table_.phases[us].act;
-    double gj = 0.0;
-    if (j == 0) {
-      gj = axis_g_[us];
-      if (diag_.idiag == diagram_type::aa) gj += ln10_r_formation * tk * act;
-    } else {
-      axis_g_[us] = phase_gibbs(s, tk, axis_g_[us]);
-      gj = axis_g_[us] - ln10_r * tk * act;
-    }
-    sum += axis.factor[static_cast<std::size_t>(j)] * gj;
-  }
-  return sum;
+    if (j >= 1) axis_g_[us] = phase_gibbs(s, tk, axis_g_[us]);
+    return axis_g_[us];
+  };
+  const thermo::gibbs::AxisForm form{.lead_activity = diag_.idiag == diagram_type::aa,
+                                     .activity_first = false};
+  return thermo::gibbs::axis_combination(axis, table_.phases, tk, form, species);
 }
 
 void RunPhysics::phase_energies(double x, double y, std::span<double> g,

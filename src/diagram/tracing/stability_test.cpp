@@ -6,12 +6,12 @@
 #include <numeric>
 
 #include "diagram/reactions/linear.hpp"
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 
 namespace diagram {
 namespace {
 
-using thermo::gibbs::single;
+using thermo::single;
 
 /// Pseudo-random entries of the columns that no phase fills yet, in single precision.
 constexpr std::array<float, 35> filler_table = {

@@ -8,6 +8,7 @@
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "thermo/bank/formula.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace thermo::bank {
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, 5> gas_names{"WATER", "CARBON DIOXIDE", "
 
 /// The aqueous file is read when the system holds the data bank's 39th element.
 constexpr std::size_t aqueous_element = 38;
-constexpr double aqueous_element_amount = static_cast<double>(0.01F);
+constexpr double aqueous_element_amount = single(0.01F);
 
 /// A second ST value above this marks a phase to be left out.
 constexpr double removal_mark = 999999.0;
@@ -532,7 +533,7 @@ void BodyReader::finish(const platform::TextInput& last_file) {
     }
     elements_.nel = table_.ncomp;
   }
-  if (options_.clear_water_row && choices_.kh2o == 1) {
+  if (options_.clear_water_row && choices_.kh2o == WaterEos::haar) {
     // Water's Gibbs energy then comes from its equation of state alone.
     const auto water = std::find_if(table_.phases.begin(), table_.phases.end(), [](const Phase& p) {
       return padded(p.name, name_width).compare(0, 6, "WATER ") == 0;

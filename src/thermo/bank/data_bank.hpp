@@ -16,6 +16,7 @@
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/records/phases.hpp"
+#include "thermo/records/state.hpp"
 
 namespace thermo::bank {
 
@@ -55,9 +56,9 @@ struct BankOptions {
 
 /// The run's choices that the body reader needs.
 struct BodyChoices {
-  int idiag = 0;               ///< diagram type; aqueous species only on types above 3
-  int kh2o = 1;                ///< water routine code of `EOSOPT`
-  bool remove_flagged = true;  ///< remove phases whose second ST value exceeds 999999
+  int idiag = 0;                   ///< diagram type; aqueous species only on types above 3
+  WaterEos kh2o = WaterEos::haar;  ///< water routine of `EOSOPT`
+  bool remove_flagged = true;      ///< remove phases whose second ST value exceeds 999999
 };
 
 /// `PREAD1`: the data-bank header of the mineral file: `NEL`, `DBTITL`, `ELSYM` and `ELWT`.

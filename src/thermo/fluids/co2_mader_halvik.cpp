@@ -165,7 +165,7 @@ Co2State maha90(double bar, double kelvin) {
   // `CO2VOL`: bisection from the largest root of Q, where the pressure rises without bound.
   const double rt = Co2Par::r * kelvin;
   const double v0 = rt + par.b;
-  const double upper = (rt / p + par.b) * static_cast<double>(1.2F);
+  const double upper = (rt / p + par.b) * single(1.2F);
   const Co2Roots q = co2roo(-par.b, par.a_over_b);
   const double lower = q.count == 3 ? std::max({q.x1, q.x2, q.x3}) : q.x1;
   const Bisection volume = co2bis(par, lower, upper, p);

@@ -14,21 +14,7 @@
 namespace thermo {
 namespace {
 
-constexpr double min_mixture_x = static_cast<double>(1e-15F);
-
-enum class WaterEos { haar = 1, kerrick_jacobs = 2, holland_powell = 3 };
-enum class Co2Eos { mader_halvik = 1, kerrick_jacobs = 2, holland_powell = 3 };
-enum class Mixing { kerrick_jacobs = 1, ideal = 2, holland_powell = 3 };
-
-bool is(int code, WaterEos e) {
-  return code == static_cast<int>(e);
-}
-bool is(int code, Co2Eos e) {
-  return code == static_cast<int>(e);
-}
-bool is(int code, Mixing e) {
-  return code == static_cast<int>(e);
-}
+constexpr double min_mixture_x = single(1e-15F);
 
 [[noreturn, gnu::cold]] void species_out_of_range(int k) {
   platform::RunTimeError error("fluid species out of range", "CHEWS");
@@ -51,37 +37,26 @@ void set_kerrick_jacobs(FluidTerms& out, double tk, double p, Species species, b
 
 }  // namespace
 
-bool FluidDispatcher::may_reuse(int k, const State& state, double x, int nreuse) const {
-  if (nreuse < 1 || is(eos_.kh2o, WaterEos::holland_powell) ||
-      !is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
+bool FluidDispatcher::may_reuse(const State& state, double x, int nreuse) const {
+  if (nreuse < 1 || eos_.kh2o == WaterEos::holland_powell || eos_.kco2 != Co2Eos::kerrick_jacobs) {
     return false;
   }
-  if (!cache_.filled || cache_.p != state.p || cache_.t != state.t || cache_.x != x) return false;
-  // Water by the Haar routine takes its Gibbs energy from the cache too: only when it is that of
-  // this point.
-  if (k == 1 && is(eos_.kh2o, WaterEos::haar)) {
-    return cache_.gc_haar && cache_.gc_p == state.p && cache_.gc_t == state.t;
-  }
-  return true;
+  return cache_.filled && cache_.p == state.p && cache_.t == state.t && cache_.x == x;
 }
 
-FluidTerms FluidDispatcher::cached_terms(int k, double p) const {
+FluidTerms FluidDispatcher::cached_terms(int k, const State& state, double p, double tk) {
   FluidTerms out;
   out.p = p;
   if (k == 1) {
     out.phi = cache_.mix.phi_w;
     out.a = cache_.mix.aw;
-    out.gw = cache_.gc;
+    // Always the water of this point: the mixture may have been cached by a CO2 call.
+    if (eos_.kh2o == WaterEos::haar) out.gw = water_.get(state.p, tk).g;
   } else {
     out.phi = cache_.mix.phi_c;
     out.a = cache_.mix.ac;
   }
   return out;
-}
-
-void FluidDispatcher::set_water(const State& state, double g, double v_capped) {
-  watprp_ = {state.t, state.p, v_capped, g};
-  watprp_filled_ = true;
 }
 
 KjMixture FluidDispatcher::mixture_at(double tk, double p, const State& state, double x) {
@@ -111,17 +86,6 @@ double FluidDispatcher::co2_phi(double tk, double p) {
   return co2.phi;
 }
 
-void FluidDispatcher::set_haar_water(FluidTerms& out, const State& state, double tk) {
-  const WaterGibbs& water = water_.get(state.p, tk);
-  out.gw = water.g;
-  out.v = water.v;
-  set_water(state, water.g, water.v_capped);
-  cache_.gc = water.g;
-  cache_.gc_haar = true;
-  cache_.gc_p = state.p;
-  cache_.gc_t = state.t;
-}
-
 FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
   if (k < 1 || k > max_fluids) species_out_of_range(k);
   const double tk = state.t + kelvin_offset_single;
@@ -132,13 +96,13 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
   double aw = 1.0;
   double ac = 1.0;
   KjMixture mix;
-  if (is(eos_.kmix, Mixing::kerrick_jacobs) && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
-    if (may_reuse(k, state, x, nreuse)) return cached_terms(k, p);
+  if (eos_.kmix == Mixing::kerrick_jacobs && (k == 1 || k == 2) && x > min_mixture_x && x < 1.0) {
+    if (may_reuse(state, x, nreuse)) return cached_terms(k, state, p, tk);
     mix = mixture_at(tk, p, state, x);
     aw = mix.aw;
     ac = mix.ac;
   }
-  if (is(eos_.kmix, Mixing::holland_powell) && (k == 1 || k == 2)) {
+  if (eos_.kmix == Mixing::holland_powell && (k == 1 || k == 2)) {
     const HpMixture hp = mixhp(tk, p, x);
     aw = hp.aw;
     ac = hp.ac;
@@ -146,25 +110,25 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
 
   FluidTerms out;
   out.p = p;
-  const bool kj_mixture = is(eos_.kmix, Mixing::kerrick_jacobs);
-  const bool ideal = is(eos_.kmix, Mixing::ideal);
+  const bool kj_mixture = eos_.kmix == Mixing::kerrick_jacobs;
+  const bool ideal = eos_.kmix == Mixing::ideal;
   if (k == 1) {
-    cache_.gc = 0.0;
-    cache_.gc_haar = false;
-    if (is(eos_.kh2o, WaterEos::haar)) {
-      set_haar_water(out, state, tk);
-    } else if (is(eos_.kh2o, WaterEos::holland_powell)) {
+    if (eos_.kh2o == WaterEos::haar) {
+      const WaterGibbs& water = water_.get(state.p, tk);
+      out.gw = water.g;
+      out.v = water.v;
+    } else if (eos_.kh2o == WaterEos::holland_powell) {
       out.phi = hopo(tk, p, Species::h2o);
-    } else if (is(eos_.kh2o, WaterEos::kerrick_jacobs)) {
+    } else if (eos_.kh2o == WaterEos::kerrick_jacobs) {
       set_kerrick_jacobs(out, tk, p, Species::h2o, kj_mixture && aw != 1.0, mix.phi_w);
     }
     out.a = ideal ? state.xfl[0] : aw;
   } else if (k == 2) {
-    if (is(eos_.kco2, Co2Eos::holland_powell)) {
+    if (eos_.kco2 == Co2Eos::holland_powell) {
       out.phi = hopo(tk, p, Species::co2);
-    } else if (is(eos_.kco2, Co2Eos::mader_halvik)) {
+    } else if (eos_.kco2 == Co2Eos::mader_halvik) {
       out.phi = co2_phi(tk, p);
-    } else if (is(eos_.kco2, Co2Eos::kerrick_jacobs)) {
+    } else if (eos_.kco2 == Co2Eos::kerrick_jacobs) {
       set_kerrick_jacobs(out, tk, p, Species::co2, kj_mixture && ac != 1.0, mix.phi_c);
     }
     out.a = ideal ? state.xfl[1] : ac;
@@ -175,13 +139,6 @@ FluidTerms FluidDispatcher::chews(int k, const State& state, int nreuse) {
     out.a = state.xfl[static_cast<std::size_t>(k - 1)];
   }
   return out;
-}
-
-const WaterProperties& FluidDispatcher::water_at(const State& state) {
-  if (watprp_filled_ && watprp_.twat == state.t && watprp_.pwat == state.p) return watprp_;
-  const WaterGibbs& water = water_.get(state.p, state.t + kelvin_offset_single);
-  set_water(state, water.g, water.v_capped);
-  return watprp_;
 }
 
 }  // namespace thermo

@@ -26,8 +26,8 @@ struct FluidTerms {
   double p = 0.0;
 };
 
-/// Chooses the equation of state by `EOSOPT`; owns the mixture cache and `WATPRP`, so one
-/// dispatcher serves one run.
+/// Chooses the equation of state by `EOSOPT`; owns the mixture cache and the run's water cache,
+/// so one dispatcher serves one run.
 class FluidDispatcher {
  public:
   /// `warnings` receives the two warnings of the CO2 routine (the subcritical one once per
@@ -39,12 +39,9 @@ class FluidDispatcher {
   /// nreuse >= 1 allows the answer from the mixture cache.
   FluidTerms chews(int k, const State& state, int nreuse);
 
-  /// `WATPRP` at the pressure and temperature of `state`, computed by the Haar routine whatever
-  /// `KH2O` is, unless it already describes that point. Above 10000 bar the volume is that of
-  /// 10000 bar.
-  const WaterProperties& water_at(const State& state);
-
-  [[nodiscard]] const WaterProperties& watprp() const { return watprp_; }
+  /// Water by the Haar routine, whatever `KH2O` is: the one cache that the fluid, the solutes
+  /// and the special phases of the run share.
+  [[nodiscard]] WaterCache& water() { return water_; }
   [[nodiscard]] const EosOpt& eos() const { return eos_; }
 
  private:
@@ -53,17 +50,12 @@ class FluidDispatcher {
     bool filled = false;
     double p = 0.0, t = 0.0, x = 0.0;
     KjMixture mix;
-    double gc = 0.0;       ///< last water Gibbs energy, J/mol; 0 unless by the Haar routine
-    bool gc_haar = false;  ///< gc was computed by the Haar routine at (gc_p, gc_t)
-    double gc_p = 0.0, gc_t = 0.0;
   };
 
-  [[nodiscard]] bool may_reuse(int k, const State& state, double x, int nreuse) const;
-  FluidTerms cached_terms(int k, double p) const;
-  void set_water(const State& state, double g, double v_capped);
-  /// Water by the Haar routine at T (K): its Gibbs energy and volume, remembered as `WATPRP`
-  /// and in the mixture cache.
-  void set_haar_water(FluidTerms& out, const State& state, double tk);
+  [[nodiscard]] bool may_reuse(const State& state, double x, int nreuse) const;
+  /// The answer from the mixture cache; water by the Haar routine takes its Gibbs energy from
+  /// the water cache at the state's P and at T (K).
+  FluidTerms cached_terms(int k, const State& state, double p, double tk);
   KjMixture mixture_at(double tk, double p, const State& state, double x);
   double co2_phi(double tk, double p);
 
@@ -77,8 +69,6 @@ class FluidDispatcher {
   bool subcritical_shown_ = false;
   MixtureCache cache_;
   WaterCache water_;
-  WaterProperties watprp_;
-  bool watprp_filled_ = false;
 };
 
 }  // namespace thermo

@@ -5,15 +5,9 @@
 #include <array>
 #include <cstddef>
 
+#include "thermo/constants.hpp"
+
 namespace thermo {
-
-/// A constant that the equations hold in single precision, widened to double where it is used.
-constexpr double single(float value) {
-  return static_cast<double>(value);
-}
-
-/// Kelvin from degrees C: the offset held in single precision (273.1499938964844).
-inline constexpr double kelvin_offset_single = single(273.15F);
 
 /// Below this pressure (bar) a fluid is evaluated at it: several equations of state divide by P,
 /// and a diagram may start at 0 bar.

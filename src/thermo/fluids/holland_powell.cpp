@@ -15,17 +15,14 @@ struct HopoCoefficients {
 };
 
 constexpr HopoCoefficients hopo_co2 = {
-    {static_cast<double>(-10.094F), static_cast<double>(2.6993F), static_cast<double>(-0.016983F),
-     static_cast<double>(3.2804F), static_cast<double>(-0.2401F)},
-    {static_cast<double>(0.098597F), static_cast<double>(0.000865307F),
-     static_cast<double>(0.0161904F), static_cast<double>(-0.0021663F),
-     static_cast<double>(-0.046448F), static_cast<double>(0.000143064F)},
+    {single(-10.094F), single(2.6993F), single(-0.016983F), single(3.2804F), single(-0.2401F)},
+    {single(0.098597F), single(0.000865307F), single(0.0161904F), single(-0.0021663F),
+     single(-0.046448F), single(0.000143064F)},
     {-3.678e-06, -1.1891e-07, 4.2467e-07, 0.0, 0.0, -3.952e-08}};
 
 constexpr HopoCoefficients hopo_h2o = {
-    {static_cast<double>(-40.338F), static_cast<double>(1.6474F), static_cast<double>(-0.0062115F),
-     static_cast<double>(2.0068F), static_cast<double>(0.0562929F)},
-    {static_cast<double>(0.117372F), 0.0, 0.0, static_cast<double>(-0.0004671F), 0.0, 0.0},
+    {single(-40.338F), single(1.6474F), single(-0.0062115F), single(2.0068F), single(0.0562929F)},
+    {single(0.117372F), 0.0, 0.0, single(-0.0004671F), 0.0, 0.0},
     {-7.3681e-06, 1.10295e-07, -9.8774e-07, -2.4819e-05, 8.29481e-06, 8.33667e-08}};
 
 }  // namespace
@@ -61,10 +58,11 @@ HpMixture mixhp(double kelvin, double bar, double x_co2) {
   const double xw = 1.0 - x;
   const double rt_ln_gw = w2 * x * x * (1.0 - 2.0 * xw) + 2.0 * w1 * xw * x * x;
   const double rt_ln_gc = w1 * xw * xw * (1.0 - 2.0 * x) + 2.0 * w2 * x * xw * xw;
-  constexpr double inv_r = 0.12027470743177418;  // 1/8.3143
   HpMixture out;
-  out.aw = require_finite(xw * std::exp(rt_ln_gw * inv_r / kelvin), "MIXHP", p, kelvin);
-  out.ac = require_finite(x * std::exp(rt_ln_gc * inv_r / kelvin), "MIXHP", p, kelvin);
+  out.aw =
+      require_finite(xw * std::exp(rt_ln_gw * gas_constant_inverse / kelvin), "MIXHP", p, kelvin);
+  out.ac =
+      require_finite(x * std::exp(rt_ln_gc * gas_constant_inverse / kelvin), "MIXHP", p, kelvin);
   return out;
 }
 

@@ -119,7 +119,7 @@ KjVolume newrap(const KjSpecies& par, const KjConditions& at, double v_start) {
     vnew = v - f / df;
     if (std::abs(vnew - v) < newrap_tolerance) return {vnew * p / rt, vnew};
     vnew = std::min(vnew, 1e6);
-    if (vnew < static_cast<double>(9.9F)) vnew = 10.0;
+    if (vnew < single(9.9F)) vnew = 10.0;
     v = vnew;
   }
   return {vnew * p / rt, vnew};
@@ -127,7 +127,7 @@ KjVolume newrap(const KjSpecies& par, const KjConditions& at, double v_start) {
 
 KjVolume zpure(Species species, const KjSpecies& par, const KjConditions& at) {
   const double pk = at.bar / 1000.0;
-  const double tc = at.kelvin - 273.15;
+  const double tc = at.kelvin - kelvin_offset;
   double v0 = 0.0;
   if (species == Species::co2) {
     if (pk >= 1.0) {
@@ -142,9 +142,9 @@ KjVolume zpure(Species species, const KjSpecies& par, const KjConditions& at) {
   } else if (pk >= 1.0) {
     v0 = 22.0;
   } else if (pk >= 0.9) {
-    v0 = static_cast<double>(24.2F);
+    v0 = single(24.2F);
   } else if (pk >= 0.6) {
-    v0 = static_cast<double>(31.2F);
+    v0 = single(31.2F);
   } else if (pk >= 0.21) {
     v0 = tc >= 550.0 ? 75.0 : 35.0;
   } else if (pk >= 0.1) {
@@ -207,7 +207,7 @@ KjMixture mixkj(const KjPureSpecies& pure, double x_co2) {
   const double kelvin = pure.kelvin;
   const KjConditions at = conditions(kelvin, pure.bar);
   const KjParameters& par = pure.par;
-  const double tc = kelvin - 273.15;
+  const double tc = kelvin - kelvin_offset;
   const double x = x_co2;
   const double xw = 1.0 - x;
   const double rt15 = pure.rt15;

@@ -50,7 +50,7 @@ constexpr double haar_stop = 0.05;  // relative change of pressure and density e
 constexpr std::array<double, 8> psat2_a = {-7.8889166, 2.5514255, -6.716169,  33.239495,
                                            -105.38479, 174.35319, -148.39348, 48.631602};
 
-constexpr double psat1_tcrit = static_cast<double>(374.136F);  // C, upper end of the boiling curve
+constexpr double psat1_tcrit = single(374.136F);  // C, upper end of the boiling curve
 
 // Delany and Helgeson (1978): A(i, j), the factor of TC^(i-1) P^(j-1) (cal/mol), i + j <= 6.
 constexpr std::array<std::array<double, 5>, 5> dh78_a = {{
@@ -63,8 +63,8 @@ constexpr std::array<std::array<double, 5>, 5> dh78_a = {{
 
 constexpr double haar_cap_bar = 10000.0;
 // The two reference constants that bring the Haar scale to the data bank's, added in this order.
-constexpr double water_ref1 = static_cast<double>(-285829.97F);
-constexpr double water_ref2 = static_cast<double>(-20845.037F);
+constexpr double water_ref1 = single(-285829.97F);
+constexpr double water_ref2 = single(-20845.037F);
 
 /// (1 - e)^m for m = 0..9.
 std::array<double, haar_kmax + 1> powers_of(double base) {
@@ -220,7 +220,7 @@ HaarIsotherm haar_isotherm(double kelvin) {
 }
 
 double haar_psat(const HaarIsotherm& isotherm) {
-  return isotherm.kelvin <= static_cast<double>(647.25F) ? psat2(isotherm.kelvin) : 220.55;
+  return isotherm.kelvin <= single(647.25F) ? psat2(isotherm.kelvin) : 220.55;
 }
 
 WaterState whaar(const HaarIsotherm& isotherm, double bar) {
@@ -296,8 +296,8 @@ WaterIncrement wdh78(double kelvin, double bar) {
   const double tc = kelvin - kelvin_offset_single;
   const auto series = [tc](double p) { return triangular_polynomial(dh78_a, tc, p); };
   WaterIncrement out;
-  out.dg = require_finite(static_cast<double>(4.184F) * (series(bar) - series(haar_cap_bar)),
-                          "WDH78", bar, kelvin);
+  out.dg =
+      require_finite(single(4.184F) * (series(bar) - series(haar_cap_bar)), "WDH78", bar, kelvin);
   return out;
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "thermo/constants.hpp"
 #include "thermo/fluids/fluid_common.hpp"
-#include "thermo/gibbs/constants.hpp"
 
 namespace thermo::gibbs {
 namespace {

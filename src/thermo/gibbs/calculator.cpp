@@ -6,17 +6,16 @@
 #include <string>
 
 #include "platform/errors.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/aqueous.hpp"
 #include "thermo/gibbs/composition_dependent.hpp"
-#include "thermo/gibbs/constants.hpp"
 #include "thermo/gibbs/disorder.hpp"
 #include "thermo/gibbs/lambda.hpp"
 
 namespace thermo::gibbs {
 namespace {
 
-constexpr double absent_gas_gibbs = 1.0e6;   // J/mol, a gas not in the fluid
-constexpr double ln10_digits = 2.302585093;  // as the axis combinations write it
+constexpr double absent_gas_gibbs = 1.0e6;  // J/mol, a gas not in the fluid
 
 /// Ends the run with the routine and the place of a value that is not a finite number.
 [[noreturn, gnu::cold, gnu::noinline]] void not_finite(const char* routine, const State& state) {
@@ -96,6 +95,17 @@ double reaction_delg(const ReactionSums& sums, double c, double p, double tk, do
          (p - 1.0) * (sums.delv + single(0.101F) * cq) + x + w;
 }
 
+/// `GCALC`'s step 12: G = H - T S + C + X + GV + (P - 1) V0, J/mol, with the heat-capacity
+/// integral C and the volume integral GV from the point's functions of P and T and the terms X
+/// (fluid, activity and the extras) that the caller has added up.
+inline double phase_gibbs(const Phase& phase, const CpBasis& cp, const VolumeBasis& vol, double p,
+                          double tk, double x) {
+  const double gv = volmin(vol, phase.vol);
+  const double c = dot(cp_coefficients(phase.data), cp);
+  return phase.data[slot::enthalpy] - tk * phase.data[slot::entropy] + c + x + gv +
+         (p - 1.0) * phase.data[slot::volume];
+}
+
 }  // namespace
 
 GibbsCalculator::GibbsCalculator(const PhaseTable& table, const ActivityAxes& axes,
@@ -169,15 +179,11 @@ void GibbsCalculator::gcalcs(const State& state, std::span<const char> wanted,
       g[i] = gcalcs(static_cast<int>(i), state).value_or(g[i]);
       continue;
     }
-    // As `mineral_or_gas` forms it, term by term in the same order.
+    // A mineral without terms of its own: X is its activity term alone.
     const Phase& phase = table_.phases[i];
     double x = 0.0;
     x += ln10 * phase.act * rt;
-    const double gv = volmin(terms.vol, phase.vol);
-    const double c = dot(cp_coefficients(phase.data), terms.cp);
-    g[i] = checked(phase.data[slot::enthalpy] - tk * phase.data[slot::entropy] + c + x + gv +
-                       (p - 1.0) * phase.data[slot::volume],
-                   "GCALCS", state);
+    g[i] = checked(phase_gibbs(phase, terms.cp, terms.vol, p, tk, x), "GCALCS", state);
   }
 }
 
@@ -185,6 +191,26 @@ double GibbsCalculator::gcalc(int index, const State& state) {
   follow_table();
   const int itype = table_.phases[static_cast<std::size_t>(index)].itype;
   return checked(mineral_or_gas(index, itype, state), "GCALC", state);
+}
+
+/// In line at both callers: the loops over the phases of a point pass through here.
+[[gnu::always_inline]] inline void GibbsCalculator::add_extras(double& x, int index, double factor,
+                                                               bool with_lambda, double p,
+                                                               double tk) {
+  // `GCALC` passes a factor of 1: 1 times a term is that term to the bit.
+  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
+  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
+  if (phase.idis) {
+    x += factor * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
+  }
+  if (special != SpecialLabel::none) x += factor * soln(special, p, tk);
+  if (phase.isoln != 0 && phase.iss && phase.iend) {
+    x += factor * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
+  }
+  if (phase.irecip && phase.iss && phase.iend) {
+    x += factor * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
+  }
+  if (with_lambda && has_lambda(phase)) x += factor * lambda_gibbs(phase, table_.lamtab, p, tk);
 }
 
 double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state) {
@@ -197,26 +223,14 @@ double GibbsCalculator::mineral_or_gas(int index, int itype, const State& state)
   if (is_fluid(itype)) {
     if (fluid_fraction(state, itype) < 1e-10) return absent_gas_gibbs;
     const FluidTerms f = fluids_.chews(itype, state, 0);
-    x = (fluids_.kh2o() == 1 && itype == phase_type::water) ? rt * ln_activity(f.a) + f.gw
-                                                            : rt * std::log(f.phi * f.p * f.a);
+    x = (fluids_.kh2o() == WaterEos::haar && itype == phase_type::water)
+            ? rt * ln_activity(f.a) + f.gw
+            : rt * std::log(f.phi * f.p * f.a);
   }
   x += ln10 * phase.act * rt;
-  if (phase.idis) x += disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
-  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
-  if (special != SpecialLabel::none) x += soln(special, p, tk);
-  if (phase.isoln != 0 && phase.iss && phase.iend) {
-    x += solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
-  }
-  if (phase.irecip && phase.iss && phase.iend) {
-    x += solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
-  }
-  if (has_lambda(phase)) x += lambda_gibbs(phase, table_.lamtab, p, tk);
-
+  add_extras(x, index, 1.0, true, p, tk);
   const PointTerms& terms = point(single_point_, p, tk);
-  const double gv = volmin(terms.vol, phase.vol);
-  const double c = dot(cp_coefficients(phase.data), terms.cp);
-  return phase.data[slot::enthalpy] - tk * phase.data[slot::entropy] + c + x + gv +
-         (p - 1.0) * phase.data[slot::volume];
+  return phase_gibbs(phase, terms.cp, terms.vol, p, tk, x);
 }
 
 double GibbsCalculator::dielectric_constant(const State& state) {
@@ -310,7 +324,7 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
   reaction_fluids(fluids_, state, reaction.fluid_codes_, fluids);
 
   const PointTerms& terms = point(double_point_, p, tk);
-  const bool haar_water = fluids_.kh2o() == 1;
+  const bool haar_water = fluids_.kh2o() == WaterEos::haar;
   double x = reaction.ln10_act_ * rt;                      // J: activity, fluid and extra terms
   double w = volmin(terms.vol, reaction.mineral_volume_);  // J: the volume integrals
   std::optional<double> high_quartz_coef;
@@ -325,45 +339,16 @@ double GibbsCalculator::dehyd(const State& state, const ReactionPhases& reaction
               : volmin(terms.vol, m.vol);
       w += m.coef * gv;
     }
-    if (m.extras) add_mineral_extras(x, m.index, is_high_quartz, p, tk);
+    if (m.extras) {
+      const double coef = table_.phases[static_cast<std::size_t>(m.index)].coef;
+      add_extras(x, m.index, coef, !is_high_quartz, p, tk);
+    }
     if (m.fluid >= 0) {
       x += fluid_term(fluids, state, static_cast<std::size_t>(m.fluid), rt, haar_water && m.water);
     }
   }
   const double c = dot(state.sums.dcp, terms.cp);
   return checked(reaction_delg(state.sums, c, p, tk, x, w, high_quartz_coef), "DEHYD", state);
-}
-
-void GibbsCalculator::add_mineral_extras(double& x, int index, bool is_high_quartz, double p,
-                                         double tk) {
-  const Phase& phase = table_.phases[static_cast<std::size_t>(index)];
-  const SpecialLabel special = roles_[static_cast<std::size_t>(index)].special;
-  if (phase.idis) {
-    x += phase.coef * disord(table_.distab[static_cast<std::size_t>(*phase.idis)], p, tk);
-  }
-  if (special != SpecialLabel::none) x += phase.coef * soln(special, p, tk);
-  if (phase.isoln != 0 && phase.iss && phase.iend) {
-    x += phase.coef * solutions_.sscalc(p, tk, *phase.iss, *phase.iend);
-  }
-  if (phase.irecip && phase.iss && phase.iend) {
-    x += phase.coef * solutions_.rccalc(p, tk, *phase.iss, *phase.iend, *phase.irecip);
-  }
-  if (!is_high_quartz && has_lambda(phase)) {
-    x += phase.coef * lambda_gibbs(phase, table_.lamtab, p, tk);
-  }
-}
-
-double GibbsCalculator::axis_sum(const AxisSpecies& axis, const State& state, double tk) {
-  double g = 0.0;
-  for (int j = 0; j < axis.count; ++j) {
-    const int species = axis.phase[static_cast<std::size_t>(j)];
-    double gj = gcalcs(species, state).value_or(0.0);
-    if (j >= 1) {
-      gj -= table_.phases[static_cast<std::size_t>(species)].act * ln10_digits * gas_constant * tk;
-    }
-    g += axis.factor[static_cast<std::size_t>(j)] * gj;
-  }
-  return g;
 }
 
 double GibbsCalculator::dehyd1(const State& state) {
@@ -375,10 +360,13 @@ double GibbsCalculator::dehyd1(const State& state) {
     if (std::abs(phase.coef) <= 0.001) continue;
     double g = 0.0;
     try {
+      // Every species by `GCALCS`, the first with the activity it holds as the axis value.
+      constexpr AxisForm form{.lead_activity = false, .activity_first = true};
+      const auto species = [&](int, int s) { return gcalcs(s, state).value_or(0.0); };
       const bool on_x = axes_.x.leads(i);
       const bool on_y = axes_.y.leads(i);
-      if (on_x) g += axis_sum(axes_.x, state, tk);
-      if (on_y) g += axis_sum(axes_.y, state, tk);
+      if (on_x) g += axis_combination(axes_.x, table_.phases, tk, form, species);
+      if (on_y) g += axis_combination(axes_.y, table_.phases, tk, form, species);
       if (!on_x && !on_y) g = gcalcs(i, state).value_or(0.0);
     } catch (platform::RunTimeError& error) {
       error.add_caller("DEHYD1");
@@ -392,27 +380,24 @@ double GibbsCalculator::dehyd1(const State& state) {
 double GibbsCalculator::gcalc6(int index, const State& state) {
   follow_table();
   const double tk = kelvin_double(state.t);
-  const auto axis_formation = [&](const AxisSpecies& axis) {
-    double g = 0.0;
-    for (int j = 0; j < axis.count; ++j) {
-      const Phase& species =
-          table_.phases[static_cast<std::size_t>(axis.phase[static_cast<std::size_t>(j)])];
-      const double activity_term = species.act * ln10_digits * gas_constant * tk;
-      const double gj = species.data[slot::gibbs] + (j == 0 ? activity_term : -activity_term);
-      g += axis.factor[static_cast<std::size_t>(j)] * gj;
-    }
-    return g;
+  const auto formation = [&](int, int s) {
+    return table_.phases[static_cast<std::size_t>(s)].data[slot::gibbs];
   };
+  constexpr AxisForm form{.lead_activity = true, .activity_first = true};
   double g = 0.0;
   const bool on_x = axes_.x.leads(index);
   const bool on_y = axes_.y.leads(index);
-  if (on_x) g += axis_formation(axes_.x);
-  if (on_y) g += axis_formation(axes_.y);
-  if (!on_x && !on_y) {
-    g = table_.phases[static_cast<std::size_t>(index)].data[slot::gibbs];
-    if (roles_[static_cast<std::size_t>(index)].pyrrhotite_name) {
-      g += pyrrhotite_term(false, state.p, tk, table_, roles_);
-    }
+  if (on_x) g += axis_combination(axes_.x, table_.phases, tk, form, formation);
+  if (on_y) g += axis_combination(axes_.y, table_.phases, tk, form, formation);
+  if (!on_x && !on_y) g = formation_gibbs(index, state.p, tk);
+  return g;
+}
+
+double GibbsCalculator::formation_gibbs(int index, double p, double tk) {
+  follow_table();
+  double g = table_.phases[static_cast<std::size_t>(index)].data[slot::gibbs];
+  if (roles_[static_cast<std::size_t>(index)].pyrrhotite_name) {
+    g += pyrrhotite_term(false, p, tk, table_, roles_);
   }
   return g;
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "thermo/gibbs/axis_combination.hpp"
 #include "thermo/gibbs/heat_capacity.hpp"
 #include "thermo/gibbs/phase_roles.hpp"
 #include "thermo/gibbs/sources.hpp"
@@ -75,6 +76,10 @@ class GibbsCalculator {
   double dehyd2(const State& state);
   /// `GCALC6`: one phase's share of `DEHYD2`, J/mol.
   double gcalc6(int index, const State& state);
+  /// The Gibbs energy of formation at 298.15 K of phase `index` (slot 11), with the pyrrhotite
+  /// term of `SOLN` at p (bar) and tk (K) for a name beginning "Po" or "PYRR": a phase of the
+  /// log a-log a diagrams, J/mol.
+  double formation_gibbs(int index, double p, double tk);
 
   /// `SOLN`: the term of a special phase at p (bar) and tk (K) against the current reaction.
   double soln(SpecialLabel label, double p, double tk);
@@ -97,15 +102,16 @@ class GibbsCalculator {
     bool mineral_extras = false;  ///< a mineral with a disorder, special, solution or lambda term
   };
 
-  /// Adds a reacting mineral's `mineral_extras` terms to x, J, in the order of `DEHYD`.
-  void add_mineral_extras(double& x, int index, bool is_high_quartz, double p, double tk);
+  /// Adds factor times each of phase `index`'s disorder, special, solution, reciprocal and
+  /// (with_lambda) lambda terms to x, J, in this order: `GCALC`'s steps 5 to 9 with a factor of
+  /// 1, `DEHYD`'s with the reaction coefficient.
+  void add_extras(double& x, int index, double factor, bool with_lambda, double p, double tk);
   void follow_table();
   const PointTerms& point(PointTerms& cache, double p, double tk) const;
   double mineral_or_gas(int index, int itype, const State& state);
   [[nodiscard]] PhaseTerms phase_terms(int index) const;
   double aqueous(int index, const State& state);
   double dielectric_constant(const State& state);
-  double axis_sum(const AxisSpecies& axis, const State& state, double tk);
 
   const PhaseTable& table_;
   const ActivityAxes& axes_;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/heat_capacity.hpp"
 
 namespace thermo::gibbs {
@@ -22,7 +22,7 @@ double vacancy_interaction(double tk) {
 /// The term of pyrrhotite (activity 1 − y) or of its vacancy end-member (activity y) at vacancy
 /// fraction y, J/mol.
 double vacancy_gibbs(bool vacancy, double tk, double y, double w) {
-  const double r = single(8.3143F);
+  const double r = gas_constant_single;
   if (vacancy) return r * tk * std::log(y) + (1.0 - y) * (1.0 - y) * w;
   return r * tk * std::log(1.0 - y) + y * y * w;
 }
@@ -46,11 +46,11 @@ double cordierite_term(bool hydrous, double p, double tk, double water_gibbs) {
   const double k = std::exp(-0.5 * dg * inv_r_cal / tk);
   const double x = k / (1.0 + k);
   const double a = hydrous ? x : 1.0 - x;
-  return single(8.3143F) * tk * std::log(a * a);
+  return gas_constant_single * tk * std::log(a * a);
 }
 
 double calcite_term(double tk) {
-  return single(8.3143F) * tk * (single(157.45F) / tk - single(0.2533F));
+  return gas_constant_single * tk * (single(157.45F) / tk - single(0.2533F));
 }
 
 double alenstatite_term(double p, double tk, const PhaseTable& table,
@@ -89,7 +89,7 @@ double alenstatite_term(double p, double tk, const PhaseTable& table,
 }
 
 VacancyFraction pyrrhotite_vacancies(double p, double tk, double log_fs2) {
-  const double r = single(8.3143F);
+  const double r = gas_constant_single;
   const double ln_fs2 = 2.303 * log_fs2;
   const double w = vacancy_interaction(tk);
   const double t_capped = tk < 593.15 ? tk : 593.15;

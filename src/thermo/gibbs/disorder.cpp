@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "thermo/constants.hpp"
 #include "thermo/gibbs/albite.hpp"
-#include "thermo/gibbs/constants.hpp"
 
 namespace thermo::gibbs {
 

@@ -8,18 +8,13 @@ FluidTerms DispatcherFluids::chews(int k, const State& state, int nreuse) {
   return dispatcher_.chews(k, state, nreuse);
 }
 
-int DispatcherFluids::kh2o() const {
+WaterEos DispatcherFluids::kh2o() const {
   return dispatcher_.eos().kh2o;
 }
 
 PureWater DispatcherFluids::haar_water(double bar, double kelvin) {
-  if (bar != last_bar_ || kelvin != last_kelvin_) {
-    const WaterGibbs water = water_gibbs(bar, kelvin);
-    last_ = {water.g, water.v_capped};
-    last_bar_ = bar;
-    last_kelvin_ = kelvin;
-  }
-  return last_;
+  const WaterGibbs& water = dispatcher_.water().get(bar, kelvin);
+  return {water.g, water.v_capped};
 }
 
 }  // namespace thermo::gibbs

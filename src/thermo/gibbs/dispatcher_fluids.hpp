@@ -10,16 +10,12 @@ class DispatcherFluids final : public FluidSource {
   explicit DispatcherFluids(FluidDispatcher& dispatcher) : dispatcher_(dispatcher) {}
 
   FluidTerms chews(int k, const State& state, int nreuse) override;
-  [[nodiscard]] int kh2o() const override;
-  /// Computed here, not through the dispatcher, so that the run's mixture cache and water
-  /// record stay as the run left them; the last point is kept.
+  [[nodiscard]] WaterEos kh2o() const override;
+  /// From the dispatcher's water cache, which the fluid of the run shares.
   PureWater haar_water(double bar, double kelvin) override;
 
  private:
   FluidDispatcher& dispatcher_;
-  double last_bar_ = -1.0;
-  double last_kelvin_ = -1.0;
-  PureWater last_;
 };
 
 }  // namespace thermo::gibbs

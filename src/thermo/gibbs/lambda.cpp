@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 
 namespace thermo::gibbs {
 

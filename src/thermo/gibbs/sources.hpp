@@ -19,8 +19,8 @@ class FluidSource {
   virtual ~FluidSource() = default;
   /// `CHEWS` for fluid species k (gas type code) at the state's P and T.
   virtual FluidTerms chews(int k, const State& state, int nreuse) = 0;
-  /// The water routine code of `EOSOPT`.
-  [[nodiscard]] virtual int kh2o() const = 0;
+  /// The water routine of `EOSOPT`.
+  [[nodiscard]] virtual WaterEos kh2o() const = 0;
   /// Water by the Haar routine whatever the run's choice, at bar and kelvin: its Gibbs energy
   /// there (the routine at min(P, 10000 bar) plus the increment above), its volume at
   /// min(P, 10000 bar).

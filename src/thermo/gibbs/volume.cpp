@@ -1,6 +1,6 @@
 #include "thermo/gibbs/volume.hpp"
 
-#include "thermo/gibbs/constants.hpp"
+#include "thermo/constants.hpp"
 
 namespace thermo::gibbs {
 

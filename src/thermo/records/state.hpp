@@ -2,16 +2,46 @@
 // The current point of a calculation and the choices of equation of state.
 
 #include <array>
+#include <concepts>
 
 namespace thermo {
 
 inline constexpr int max_fluids = 10;  ///< fluid species by gas type code 1..10
 
+/// The water routine of `EOSOPT`, by its code in the answer records.
+enum class WaterEos { haar = 1, kerrick_jacobs = 2, holland_powell = 3 };
+/// The CO2 routine of `EOSOPT`, by its code in the answer records.
+enum class Co2Eos { mader_halvik = 1, kerrick_jacobs = 2, holland_powell = 3 };
+/// The H2O-CO2 mixing rule of `EOSOPT`, by its code in the answer records.
+enum class Mixing { kerrick_jacobs = 1, ideal = 2, holland_powell = 3 };
+
+template <class Eos>
+concept EosChoice =
+    std::same_as<Eos, WaterEos> || std::same_as<Eos, Co2Eos> || std::same_as<Eos, Mixing>;
+
+/// The answer-record code of a routine. A code read from a record is kept as it was read until
+/// the options are checked, so the record and the listing show it and the check names it.
+template <EosChoice Eos>
+constexpr int file_code(Eos eos) {
+  return static_cast<int>(eos);
+}
+/// The routine of an answer-record code.
+template <EosChoice Eos>
+constexpr Eos eos_from_file_code(int code) {
+  return static_cast<Eos>(code);
+}
+/// Whether a code names one of the three routines.
+template <EosChoice Eos>
+constexpr bool is_known(Eos eos) {
+  return file_code(eos) >= 1 && file_code(eos) <= 3;
+}
+
 /// `EOSOPT`: the routines for water, CO2 and their mixture.
 struct EosOpt {
-  int kh2o = 1;  ///< 1 Haar et al. (1984), 2 Kerrick and Jacobs, 3 Holland and Powell
-  int kco2 = 1;  ///< 1 Mader and Halvik, 2 Kerrick and Jacobs, 3 Holland and Powell
-  int kmix = 1;  ///< 1 Kerrick and Jacobs non-ideal, 2 ideal, 3 Holland and Powell
+  WaterEos kh2o = WaterEos::haar;  ///< Haar et al. (1984), Kerrick and Jacobs, Holland and Powell
+  Co2Eos kco2 = Co2Eos::mader_halvik;  ///< Mader and Halvik, Kerrick and Jacobs, Holland and Powell
+  Mixing kmix =
+      Mixing::kerrick_jacobs;  ///< Kerrick and Jacobs non-ideal, ideal, Holland and Powell
 };
 
 /// The reaction property sums of `STATE`: coefficient times property row, summed over the
@@ -36,15 +66,6 @@ struct State {
   double xnacl = 0.0;  ///< NaCl fraction
   double delg = 0.0;   ///< `DELG`, J, of the current reaction at (p, t)
   ReactionSums sums;
-};
-
-/// `WATPRP`: the last water state of the Haar routine, from which the aqueous species take the
-/// water density.
-struct WaterProperties {
-  double twat = 0.0;  ///< degrees C
-  double pwat = 0.0;  ///< bar
-  double vwat = 0.0;  ///< cm3/mol; above 10000 bar that of 10000 bar
-  double gwat = 0.0;  ///< J/mol, with the reference constants and the high-pressure increment
 };
 
 }  // namespace thermo

@@ -6,16 +6,15 @@
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/records/solutions.hpp"
 #include "thermo/text_helpers.hpp"
 
 namespace thermo {
 namespace {
 
-constexpr double gas_constant = 8.3143;                        ///< J/(mol K)
-constexpr double gas_constant_inverse = 0.12027470743177418;   ///< (mol K)/J, 1 / 8.3143
-constexpr double fraction_floor = static_cast<double>(1e-6F);  ///< a cation scarcer adds no excess
-constexpr double opx_floor = static_cast<double>(1e-4F);
+constexpr double fraction_floor = single(1e-6F);  ///< a cation scarcer adds no excess
+constexpr double opx_floor = single(1e-4F);
 constexpr double least_activity = 1e-30;  ///< stands for an activity of zero, which has no log
 
 /// x^n for a whole n >= 0, by repeated multiplication.
@@ -166,13 +165,12 @@ void write_activity_row(platform::TextOutput& scr, const SolutionModels& models,
   const std::string code = padded(m.modcod, 4);
   const std::string name = padded(m.endmembers[static_cast<std::size_t>(endmember)].cmpnam, 20);
   try {
-    scr.write(platform::write_record(
-        "(A4,1X,A20,2F7.1,F9.3,F9.5)",
-        {std::string_view{code}, std::string_view{name}, p, tk - 273.15, act.gamma, act.a}));
+    scr.write_record("(A4,1X,A20,2F7.1,F9.3,F9.5)", {std::string_view{code}, std::string_view{name},
+                                                     p, tk - kelvin_offset, act.gamma, act.a});
   } catch (platform::RunTimeError& error) {
     error.add_caller("SSCALC");
-    error.add_detail("P = " + std::to_string(p) + " bar, T = " + std::to_string(tk - 273.15) +
-                     " C");
+    error.add_detail("P = " + std::to_string(p) +
+                     " bar, T = " + std::to_string(tk - kelvin_offset) + " C");
     throw;
   }
 }

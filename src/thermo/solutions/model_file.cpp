@@ -355,11 +355,9 @@ class ModelFileReader {
 
   platform::Fields read_fields(std::string_view text, std::string_view layout,
                                const platform::RecordPlace& place) const {
-    try {
-      return platform::read_record(text, layout, place);
-    } catch (const platform::RunTimeError&) {
-      read_error(place);
-    }
+    auto fields = platform::try_read_record(text, layout);
+    if (!fields) read_error(place);
+    return *std::move(fields);
   }
 
   [[noreturn]] void read_error(const platform::RecordPlace& place) const {

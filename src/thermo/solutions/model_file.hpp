@@ -29,7 +29,12 @@ struct ModelFileDialect {
 };
 
 inline constexpr ModelFileDialect koy_model_file{};
-inline constexpr ModelFileDialect averaging_model_file{18, false, false, false, true, true};
+inline constexpr ModelFileDialect averaging_model_file{.max_models = 18,
+                                                       .margules_header = false,
+                                                       .whole_number_catfac = false,
+                                                       .single_precision_w = false,
+                                                       .averaging_messages = true,
+                                                       .keep_models_within_limit = true};
 
 /// How much of the model file was read.
 enum class ModelFileRead {

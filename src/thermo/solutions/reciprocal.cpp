@@ -10,6 +10,7 @@
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "platform/text_file.hpp"
+#include "thermo/constants.hpp"
 #include "thermo/solutions/activity.hpp"
 #include "thermo/solutions/columns.hpp"
 #include "thermo/text_helpers.hpp"
@@ -17,7 +18,7 @@
 namespace thermo {
 namespace {
 
-constexpr double negligible = static_cast<double>(1e-4F);  ///< J; a reaction this small is skipped
+constexpr double negligible = single(1e-4F);  ///< J; a reaction this small is skipped
 
 [[noreturn]] void fault(std::string line, const platform::RecordPlace& place) {
   throw platform::InputFault(std::move(line), place);
@@ -51,12 +52,9 @@ namespace {
 /// A reaction record, (2I1,1X,4I1,1X,4I1,2X,3F10.3); nullopt for the record of site 0 that ends
 /// a solution's list.
 std::optional<ReciprocalReaction> read_reaction(const platform::Record& record) {
-  platform::Fields f;
-  try {
-    f = platform::read_record(record.text, "(2I1,1X,4I1,1X,4I1,2X,3F10.3)", record.place);
-  } catch (const platform::RunTimeError&) {
-    fault("Error reading file RECIP.SLN - Check file format", record.place);
-  }
+  const auto read = platform::try_read_record(record.text, "(2I1,1X,4I1,1X,4I1,2X,3F10.3)");
+  if (!read) fault("Error reading file RECIP.SLN - Check file format", record.place);
+  const platform::Fields& f = *read;
   if (f.integer(0) == 0) return std::nullopt;
   ReciprocalReaction rx;
   rx.rsite1 = static_cast<int>(f.integer(0)) - 1;

@@ -28,7 +28,10 @@ struct RockFileDialect {
 };
 
 inline constexpr RockFileDialect koy_rock_file{};
-inline constexpr RockFileDialect averaging_rock_file{averaging_model_file, false, false, true};
+inline constexpr RockFileDialect averaging_rock_file{.model_file = averaging_model_file,
+                                                     .use_flags = false,
+                                                     .precompute_excess = false,
+                                                     .averaging_messages = true};
 
 enum class RockFileStatus {
   read,         ///< error flag 0
