@@ -9,7 +9,6 @@
 #include "diagram/run_driver.hpp"
 #include "frontend/front_end.hpp"
 #include "frontend/primitives_display.hpp"
-#include "frontend/trace_screens.hpp"
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/dos_path.hpp"
@@ -38,12 +37,11 @@ void run_on_screens(const std::string& tail) {
   platform::video::ScreenConsole console(adapter);
   frontend::ScreenFrontEnd screens(display, [] { return platform::time_of_day(); });
   screens.keep_warnings_in(&warnings.lines);
-  frontend::TraceScreens trace(screens);
   diagram::KoyRunHooks hooks;
   hooks.console = &console;
   hooks.questions = &screens;
   hooks.host = &screens;
-  hooks.display = &trace;
+  hooks.display = &screens.run_screens();
   diagram::KoyRun run(hooks);
   diagram::kelmsystem(tail, run, screens, console);
 }

@@ -54,11 +54,11 @@
 #include "averaging/report.hpp"
 #include "diagram/batch.hpp"
 #include "diagram/main_program.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/run_driver.hpp"
 #include "diagram/setup/batch_names.hpp"
 #include "diagram/setup/config_file.hpp"
 #include "diagram/tracing/run_calculator.hpp"
-#include "diagram/tracing/trace_display.hpp"
 #include "dxf/converter.hpp"
 #include "dxf/dxf_writer.hpp"
 #include "dxf/plot_file.hpp"
@@ -469,15 +469,16 @@ constexpr int max_restart_phases = 12;
 constexpr int max_traced_reactions = 40;
 
 /// Refuses a system above the bound before its reaction loop; otherwise quiet.
-class BoundedHost final : public diagram::ReactionLoopHost {
+class BoundedDisplay final : public diagram::ProgressDisplay {
  public:
   void start(const diagram::LoopStart& start) override {
     if (start.nph > max_restart_phases) throw WorkBound{};
   }
-  void clear_step_mode() override {}
-  void update(std::int64_t /*ipcrem*/, const diagram::ReactionCounters& /*counters*/,
-              std::optional<std::int64_t> /*npass*/) override {}
-  void poll_keys(const diagram::ReactionCounters& /*counters*/) override {}
+};
+
+/// Takes the warnings and says nothing.
+class QuietHost final : public diagram::ReactionLoopHost {
+ public:
   void warn(std::string_view /*message*/) override {}
   void end_replayed_answers() override {}
 };
@@ -547,13 +548,14 @@ void restart_file(std::string_view text) {
       .write(text.data(), static_cast<std::streamsize>(text.size()));
   std::ofstream(run / "batch.dat", std::ios::binary) << ",fuzz.res,,,\r\n";
 
-  diagram::PlainTraceDisplay display;
-  BoundedHost host;
+  BoundedDisplay display;
+  QuietHost host;
   int traced = 0;
   diagram::KoyRunHooks hooks;
   SilentConsole console;
   hooks.console = &console;
   hooks.host = &host;
+  hooks.display = &display;
   hooks.calculator =
       [&, inner = diagram::tracing_calculator(display)](
           diagram::CompositionContext& context) -> std::unique_ptr<diagram::ReactionCalculator> {

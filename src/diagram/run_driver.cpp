@@ -36,11 +36,6 @@ class PlainHost final : public ReactionLoopHost {
  public:
   PlainHost(platform::Console* console, platform::TextOutput* listing, BatchLog* log)
       : console_(console), listing_(listing), log_(log) {}
-  void start(const LoopStart&) override {}
-  void clear_step_mode() override {}
-  void update(std::int64_t, const ReactionCounters&, std::optional<std::int64_t>) override {}
-  // No keys to read, but a stop signal ends the run here, as ^C does on the screens.
-  void poll_keys(const ReactionCounters&) override { platform::check_stop_request(); }
   void warn(std::string_view message) override {
     std::string text(1, ' ');
     text += message;
@@ -56,19 +51,12 @@ class PlainHost final : public ReactionLoopHost {
   BatchLog* log_;
 };
 
-/// A batch run shown on the screens: the status screen and the keys are the screens', and
-/// every warning also goes where a batch run without them writes it (the listing, batch.log).
+/// A batch run shown on the screens: every warning also goes where a batch run without them
+/// writes it (the listing, batch.log).
 class ScreenedBatchHost final : public ReactionLoopHost {
  public:
   ScreenedBatchHost(ReactionLoopHost& screens, ReactionLoopHost& records)
       : screens_(screens), records_(records) {}
-  void start(const LoopStart& start) override { screens_.start(start); }
-  void clear_step_mode() override { screens_.clear_step_mode(); }
-  void update(std::int64_t ipcrem, const ReactionCounters& counters,
-              std::optional<std::int64_t> npass) override {
-    screens_.update(ipcrem, counters, npass);
-  }
-  void poll_keys(const ReactionCounters& counters) override { screens_.poll_keys(counters); }
   void warn(std::string_view message) override {
     screens_.warn(message);
     records_.warn(message);
@@ -305,8 +293,8 @@ class RunSteps {
   const RunRequest& request_;
   const bool batch_;
   std::optional<platform::TextOutput>& rxtn_list_;
-  PlainTraceDisplay plain_display_;
-  TraceDisplay& display_;
+  PlainProgressDisplay plain_display_;
+  ProgressDisplay& display_;
   RunSummary summary_;
 
   UnitSetup units_;
@@ -486,7 +474,7 @@ CompositionContext RunSteps::composition_context(PlotFileWriter& plot) {
 /// "/S" when it is asked for, and `INREAC`. Returns the run title, the time the loop started.
 std::string RunSteps::calculate_reactions(CompositionContext& context, ReactionCounters& counters) {
   if (settings_.diag.idiag == diagram_type::aa) store_fixed_gibbs(table_, phase_gibbs(context));
-  display_.frame_diagram(settings_.limits, settings_.diag.idiag, axlab_);
+  display_.frame_diagram(settings_.diag.idiag, axlab_);
   const std::unique_ptr<ReactionCalculator> calculator =
       hooks_.calculator ? hooks_.calculator(context) : tracing_calculator(display_)(context);
   // "/S": the collected equilibria are listed on the console and in "rxtn.lst", and the
@@ -506,10 +494,14 @@ std::string RunSteps::calculate_reactions(CompositionContext& context, ReactionC
     reaction_records_->rewind();
     request.records = &*reaction_records_;
   }
-  const ReactionLoopContext loop{
-      system_, *exclusions_, *calculator, *host_, selection_, dialog ? &*dialog : nullptr, [] {
-        return platform::time_of_day();
-      }};
+  const ReactionLoopContext loop{system_,
+                                 *exclusions_,
+                                 *calculator,
+                                 *host_,
+                                 display_,
+                                 selection_,
+                                 dialog ? &*dialog : nullptr,
+                                 [] { return platform::time_of_day(); }};
   return inreac(loop, request, counters);
 }
 

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "diagram/main_program.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/setup/answers.hpp"
 #include "diagram/setup/questionnaire.hpp"
 #include "diagram/tracing/run_calculator.hpp"
-#include "diagram/tracing/trace_display.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
 
@@ -20,8 +20,8 @@ namespace diagram {
 /// What a run needs besides its answers.
 struct KoyRunHooks {
   SetupScreens* questions = nullptr;     ///< the screens; null in batch runs without a terminal
-  ReactionLoopHost* host = nullptr;      ///< status screen and warnings; a plain one when null
-  TraceDisplay* display = nullptr;       ///< the live graph of the tracer; a plain one when null
+  ReactionLoopHost* host = nullptr;      ///< where warnings go; a plain one when null
+  ProgressDisplay* display = nullptr;    ///< status screen, keys and live graph; plain when null
   platform::Console* console = nullptr;  ///< unit 6; standard input and output when null
   /// The per-reaction driver of each composition in place of the tracer, for a test that
   /// counts, checks or bounds the reactions; the tracer when empty.

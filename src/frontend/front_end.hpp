@@ -1,9 +1,8 @@
 #pragma once
-// The interactive front end of koy: the set-up questions answered on the screens, the status
-// screen and the keys while the reactions are computed, and the completion screen.
+// The interactive front end of koy: the set-up questions answered on the screens, the screens
+// of the running calculation, and the completion screen.
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +23,8 @@ class ScreenFrontEnd final : public diagram::SetupScreens,
  public:
   using TimeOfDay = std::function<std::string()>;
 
-  ScreenFrontEnd(Display& display, TimeOfDay time_of_day);
+  ScreenFrontEnd(Display& display, TimeOfDay time_of_day,
+                 RunScreens::PaceTime pace_time = platform::video::PaceClock::now);
 
   // SetupScreens
   diagram::UnitScreenAnswer unit_screen(const diagram::UnitNames& configured,
@@ -38,22 +38,14 @@ class ScreenFrontEnd final : public diagram::SetupScreens,
   void set_rock_reader(RockReader reader) override { rock_reader_ = std::move(reader); }
 
   // ReactionLoopHost
-  void start(const diagram::LoopStart& start) override;
-  void clear_step_mode() override;
-  void update(std::int64_t ipcrem, const diagram::ReactionCounters& counters,
-              std::optional<std::int64_t> npass) override;
-  void poll_keys(const diagram::ReactionCounters& counters) override;
   void warn(std::string_view message) override;
   void end_replayed_answers() override {}
 
   // CompletionScreen
   void show(const diagram::RunSummary& last, bool batch) override;
 
-  /// The axis titles of the live graph: the run's diagram type and `AXLAB`, however the
-  /// answers came (typed or replayed). Set before the reaction loop starts.
-  void set_axis_titles(int idiag, const diagram::AxLab& axlab);
-  /// The screens of the running calculation, once the reaction loop has started.
-  [[nodiscard]] RunScreens* run_screens() { return run_.get(); }
+  /// The screens of the running calculation: the display of the reaction loop and the tracer.
+  [[nodiscard]] RunScreens& run_screens() { return run_; }
   /// Where the warnings of the run are kept, to be shown again once the terminal is back.
   void keep_warnings_in(std::vector<std::string>* sink) { warnings_ = sink; }
 
@@ -64,12 +56,10 @@ class ScreenFrontEnd final : public diagram::SetupScreens,
   TimeOfDay time_of_day_;
   UnitScreen units_;
   std::optional<OptionsScreen> options_;
-  Disply disply_;
   diagram::RunMod runmod_;
   bool floppy_reminder_ = false;
-  GraphTitles titles_;
   RockReader rock_reader_;
-  std::unique_ptr<RunScreens> run_;
+  RunScreens run_;
   std::vector<std::string>* warnings_ = nullptr;
 };
 

@@ -45,7 +45,8 @@ Outcome enumerate(const ReactionSystem& system, ReactionMode mode, bool exclude,
   RecordingHost host;
   RxSel selection;
   const auto nrxpos = possible_reactions(system.nph(), system.ncomp, system.work.nproj());
-  EnumerationContext context{exclusions, calculator, host, selection, mode, nrxpos, full_inversion};
+  EnumerationContext context{exclusions, calculator, host,   host,
+                             selection,  mode,       nrxpos, full_inversion};
   Outcome run;
   ReactionEnumerator(system, context).react(run.counters);
   run.reactions = calculator.reactions;
@@ -225,6 +226,7 @@ TEST(Enumeration, ExcludedPrefixSkipsItsSubsets) {
   EnumerationContext context{exclusions,
                              calculator,
                              host,
+                             host,
                              selection,
                              ReactionMode::stable_only,
                              possible_reactions(9, 3, 0)};
@@ -258,6 +260,7 @@ TEST(Enumeration, SelectionCollectsInsteadOfComputing) {
   selection.iseleq = true;
   EnumerationContext context{exclusions,
                              calculator,
+                             host,
                              host,
                              selection,
                              ReactionMode::metastable_too,
@@ -335,9 +338,13 @@ TEST(Enumeration, MinorGivesTheReactionsOfTheWholeSystem) {
                                              : recording;
         RecordingHost host;
         RxSel selection;
-        EnumerationContext context{exclusions, calculator,
-                                   host,       selection,
-                                   mode,       possible_reactions(nph, ncomp, system.work.nproj()),
+        EnumerationContext context{exclusions,
+                                   calculator,
+                                   host,
+                                   host,
+                                   selection,
+                                   mode,
+                                   possible_reactions(nph, ncomp, system.work.nproj()),
                                    full};
         ReactionCounters counters;
         ReactionEnumerator(system, context).react(counters);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diagram/reactions/exclusions.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 
 namespace diagram::testing {
@@ -31,14 +32,14 @@ class RecordingCalculator final : public ReactionCalculator {
   ExclusionList* exclusions_;
 };
 
-class RecordingHost final : public ReactionLoopHost {
+/// The front end's two sides in one: the display of progress and the place of the warnings.
+class RecordingHost final : public ReactionLoopHost, public ProgressDisplay {
  public:
   void start(const LoopStart& s) override { started = s; }
   void clear_step_mode() override { ++step_mode_cleared; }
-  void update(std::int64_t ipcrem, const ReactionCounters&,
-              std::optional<std::int64_t> npass) override {
-    percents.push_back(ipcrem);
-    last_npass = npass;
+  void update(const ReactionCounters& counters) override {
+    percents.push_back(counters.ipcrem);
+    last_nplot = counters.nplot;
   }
   void poll_keys(const ReactionCounters&) override { ++polls; }
   void warn(std::string_view message) override { warnings.emplace_back(message); }
@@ -47,7 +48,7 @@ class RecordingHost final : public ReactionLoopHost {
   LoopStart started;
   int step_mode_cleared = 0;
   std::vector<std::int64_t> percents;
-  std::optional<std::int64_t> last_npass;
+  std::optional<std::int64_t> last_nplot;
   int polls = 0;
   std::vector<std::string> warnings;
   int replay_ended = 0;

@@ -60,13 +60,9 @@ struct Loop {
       : system(std::move(s)), exclusions(system.work, system.ncomp), calculator(&exclusions) {}
 
   std::string run(ReactionLoopRequest& request, SelectionDialog* dialog = nullptr) {
-    const ReactionLoopContext context{system,
-                                      exclusions,
-                                      calculator,
-                                      host,
-                                      selection,
-                                      dialog,
-                                      [] { return std::string("12:34:56.78"); }};
+    const ReactionLoopContext context{
+        system, exclusions, calculator, host,
+        host,   selection,  dialog,     [] { return std::string("12:34:56.78"); }};
     return inreac(context, request, counters);
   }
 };
@@ -92,7 +88,7 @@ TEST(ReactionLoop, ReplaysTheRecordedReactions) {
   EXPECT_EQ(loop.calculator.reactions[2], reaction(nph, {{4, -2}, {5, 2}}));
   EXPECT_EQ(loop.counters.nexam, 3);
   EXPECT_EQ(loop.counters.npass, 3);
-  EXPECT_EQ(loop.host.last_npass, 3);
+  EXPECT_EQ(loop.host.last_nplot, 3);
   ASSERT_EQ(loop.host.warnings.size(), 2U);
   EXPECT_NE(loop.host.warnings[0].find("record 3 of RESTART.RES"), std::string::npos)
       << loop.host.warnings[0];

@@ -120,7 +120,7 @@ struct Tracing {
   std::vector<double> coef;
   std::vector<double> energies;
   StabilityTest stability;
-  PlainTraceDisplay display;
+  PlainProgressDisplay display;
   CurveTracer tracer;
   Curve curve;
   ReactionCounters counters;

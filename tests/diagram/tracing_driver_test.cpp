@@ -90,10 +90,12 @@ struct DriverFixture {
   DiagramSettings settings;
   AxLab axlab;
   RxWork work;
-  /// Keeps the conclusions shown on the status line.
-  struct RecordingDisplay final : TraceDisplay {
+  /// Keeps the conclusions shown on the status line and the counters last reported.
+  struct RecordingDisplay final : ProgressDisplay {
     void conclusion(std::string_view text) override { conclusions.emplace_back(text); }
+    void update(const ReactionCounters& counters) override { reported = counters; }
     std::vector<std::string> conclusions;
+    std::optional<ReactionCounters> reported;
   } display;
   std::optional<thermo::SolutionModels> models;
   int nexcl = 0;
@@ -118,6 +120,10 @@ TEST(ReactionDriver, TracedReactionIsCountedWrittenAndExcluded) {
   EXPECT_EQ(counters.ncalc, 1);
   EXPECT_EQ(f.nexcl, 1);
   EXPECT_EQ(f.settings.limits.ncurve, 1);
+  // The loop's counters carry the curves written, for the enumeration's reports and the quit.
+  EXPECT_EQ(counters.nplot, 1);
+  ASSERT_TRUE(f.display.reported);
+  EXPECT_EQ(f.display.reported->nplot, 1);
   EXPECT_FALSE(f.folder.records("restart.txt").empty());
 }
 

@@ -14,6 +14,8 @@
 namespace frontend {
 namespace {
 
+using Counters = diagram::ReactionCounters;
+
 std::uint64_t frame_of(const platform::video::Adapter& a) {
   const platform::video::BiosVideo& bios = a.bios();
   std::uint64_t hash = 1469598103934665603ULL;
@@ -68,7 +70,7 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
   for (int reaction = 0; reaction < 60; ++reaction) {
     s.reaction_started();
     s.pause2("A = B");
-    s.graph(limits);
+    s.begin_search(limits);
     const int points = count(random);
     double sx = x(random), sy = y(random);
     for (int k = 0; k < points; ++k) {
@@ -77,10 +79,10 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
         sy = y(random);
       }
       s.search_point(sx, sy);
-      if (one_in(random) == 0) s.key(Counters{});
+      if (one_in(random) == 0) s.poll_keys(Counters{});
     }
     if (one_in(random) < 3) {
-      s.graph3();  // no start point
+      s.flush_search();  // no start point
     } else {
       double x0 = x(random), y0 = y(random);
       // Some curves are long enough to fill the buffer of metastable points.
@@ -94,11 +96,12 @@ TEST(LiveGraphFrames, EveryPollAndTheEndShowTheFramesOfDrawingEachMarkAtOnce) {
         }
         x0 = x1;
         y0 = y1;
-        if (one_in(random) == 0) s.key(Counters{});
+        if (one_in(random) == 0) s.poll_keys(Counters{});
       }
     }
-    s.graph4();
-    s.update(100 - reaction, Counters{reaction, reaction, reaction / 2});
+    s.flush_metastable();
+    s.update(Counters{
+        .nexam = reaction, .ncalc = reaction, .nplot = reaction / 2, .ipcrem = 100 - reaction});
     s.pause(Counters{});
   }
   // As drawn when every mark went onto the page at once.

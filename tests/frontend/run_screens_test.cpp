@@ -2,21 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "frontend/fake_display.hpp"
 #include "platform/errors.hpp"
 
 namespace frontend {
 namespace {
 
+using Counters = diagram::ReactionCounters;
+
+// The counters of a report: examined, calculated, written, and the percentage remaining.
+Counters counted(std::int64_t nexam, std::int64_t ncalc, std::int64_t nplot,
+                 std::int64_t ipcrem = 100) {
+  Counters c;
+  c.nexam = nexam;
+  c.ncalc = ncalc;
+  c.nplot = nplot;
+  c.ipcrem = ipcrem;
+  return c;
+}
+
 using testing::EllipseCall;
 using testing::FakeDisplay;
 using testing::LineCall;
 
-RunScreens make_screens(FakeDisplay& d, Disply disply = {}, int idiag = 0) {
+using PaceTime = RunScreens::PaceTime;
+
+RunScreens make_screens(FakeDisplay& d, Disply disply = {}, int idiag = 0,
+                        PaceTime pace_time = platform::video::PaceClock::now) {
   GraphTitles titles{idiag, "H+ NA+", "K+", "PLOT.DAT"};
-  RunScreens screens(d, std::move(disply), titles, [] { return std::string("12:34:56.78"); });
+  RunScreens screens(
+      d, std::move(disply), titles, [] { return std::string("12:34:56.78"); },
+      std::move(pace_time));
   diagram::Progrs p;
   p.nrxpos = 200000000;
   p.nph = 12;
@@ -34,7 +50,7 @@ TEST(StatusScreen, SummaryAndCountersStandInTheirColumns) {
   EXPECT_EQ(d.text(6, 8, 71),
             " 12 phases composed of  5 components :  200000000 possible rxtns   \xB3   ");
   EXPECT_EQ(d.text(7, 27, 27), "Starting time = 12:00:00.00");
-  s.update(42, Counters{1234567, 12, 3});
+  s.update(counted(1234567, 12, 3, 42));
   EXPECT_EQ(d.text(19, 23, 37), "Number of Reactions Examined:  ******");
   EXPECT_EQ(d.text(20, 54, 6), "    12");
   EXPECT_EQ(d.text(22, 54, 6), "    42");
@@ -48,9 +64,9 @@ TEST(StatusScreen, PacedCountersAreDrawnBeforeTheNextWait) {
   RunScreens s = make_screens(d);
   s.draw_status();
   s.set_draw_pace(std::chrono::hours(1));
-  s.update(90, Counters{1, 0, 0});
-  s.update(80, Counters{2, 0, 0});  // too soon: kept
-  s.pause(Counters{});              // not due yet, and nothing to wait for
+  s.update(counted(1, 0, 0, 90));
+  s.update(counted(2, 0, 0, 80));  // too soon: kept
+  s.pause(Counters{});             // not due yet, and nothing to wait for
   EXPECT_EQ(d.text(19, 54, 6), "     1");
   d.press(keycode::ctrl_p);  // a pause waits for a key: the screen is brought up to date
   d.press_later('a');
@@ -61,15 +77,17 @@ TEST(StatusScreen, PacedCountersAreDrawnBeforeTheNextWait) {
 
 TEST(StatusScreen, PacedTextsAreDrawnOnceThePaceHasPassed) {
   FakeDisplay d;
-  RunScreens s = make_screens(d);
+  platform::video::PaceClock::time_point now{};
+  RunScreens s = make_screens(d, {}, 0, [&now] { return now; });
   s.draw_status();
   s.set_draw_pace(std::chrono::milliseconds(500));
   s.pause2("KY = SIL");
+  now += std::chrono::milliseconds(499);
   s.conclusion("Has a portion plotted on the diagram");  // too soon: kept
-  s.key(Counters{});
+  s.poll_keys(Counters{});
   EXPECT_EQ(d.text(15, 20, 4), "    ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  s.key(Counters{});  // a long trace polls the keys and calls nothing else
+  now += std::chrono::milliseconds(1);
+  s.poll_keys(Counters{});  // a long trace polls the keys and calls nothing else
   EXPECT_EQ(d.text(15, 20, 36), "Has a portion plotted on the diagram");
 }
 
@@ -99,7 +117,7 @@ TEST(RunKeys, StepToggleQuitRefusalAndPause) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
   s.draw_status();
-  const Counters c{5, 2, 1};
+  const Counters c = counted(5, 2, 1);
   s.waitup(c, keycode::ctrl_s);
   EXPECT_EQ(s.disply().istep, 1);
   EXPECT_EQ(d.text(24, 78, 1), "S");
@@ -122,24 +140,30 @@ TEST(RunKeys, StepToggleQuitRefusalAndPause) {
 
   // KEY drops extended keys and hands ordinary ones on.
   d.press_scan(scancode::up);
-  s.key(c);
+  s.poll_keys(c);
   d.press(keycode::ctrl_g);
-  s.key(c);
+  s.poll_keys(c);
   EXPECT_EQ(s.disply().igrreq, 1);
   EXPECT_EQ(d.text(24, 78, 1), "G");
 }
 
 TEST(RunKeys, PacedPollsLeaveKeysWaitingInTheQueue) {
   FakeDisplay d;
-  RunScreens s = make_screens(d);
-  s.set_key_pace(std::chrono::hours(1));
+  platform::video::PaceClock::time_point now{};
+  RunScreens s = make_screens(d, {}, 0, [&now] { return now; });
+  s.set_key_pace(std::chrono::milliseconds(10));
   d.press(keycode::ctrl_s);
   d.press(keycode::ctrl_t);
-  s.key(Counters{});
-  s.key(Counters{});  // too soon: not polled
+  s.poll_keys(Counters{});
+  now += std::chrono::microseconds(9999);
+  s.poll_keys(Counters{});  // too soon: not polled
   EXPECT_EQ(d.polls, 1);
   EXPECT_EQ(s.disply().istep, 1);
   EXPECT_EQ(d.keys_left(), 1U);
+  now += std::chrono::microseconds(1);
+  s.poll_keys(Counters{});  // the pace has passed
+  EXPECT_EQ(d.polls, 2);
+  EXPECT_EQ(s.disply().itxreq, 1);
 }
 
 TEST(RunKeys, PacedPausesPollOnlyWhenDueOrARequestIsPending) {
@@ -167,7 +191,7 @@ TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
   d.type("y");
   d.type("x");  // the key that ends the program
   try {
-    s.waitup(Counters{77, 7, 3}, keycode::ctrl_q);
+    s.waitup(counted(77, 7, 3), keycode::ctrl_q);
     FAIL() << "quit returned";
   } catch (const platform::ProgramStop& stop) {
     EXPECT_EQ(stop.status, platform::ExitStatus::normal);
@@ -177,19 +201,18 @@ TEST(RunKeys, ConfirmedQuitShowsTheFinalCountersAndStops) {
   EXPECT_EQ(d.keys_left(), 0U);
 }
 
-TEST(RunKeys, QuitDuringTheEnumerationShowsTheCurvesWrittenSoFar) {
+TEST(RunKeys, QuitShowsTheCountersOfThePollNotThoseKeptBack) {
   FakeDisplay d;
   RunScreens s = make_screens(d);
   s.draw_status();
   s.set_draw_pace(std::chrono::hours(1));
-  s.update(50, Counters{70, 6, 3});
-  s.update(50, Counters{71, 6, 4});  // the tracer's last count, not drawn yet
-  s.update(50, Counters{72, 6, -1});
+  s.update(counted(70, 6, 3, 50));
+  s.update(counted(71, 6, 4, 50));  // not drawn yet
   d.type("Y");
-  // The enumeration polls the keys without knowing the number of curves.
-  EXPECT_THROW(s.waitup(Counters{77, 7, -1}, keycode::ctrl_q), std::runtime_error);
+  EXPECT_THROW(s.waitup(counted(77, 7, 5), keycode::ctrl_q), std::runtime_error);
   EXPECT_EQ(d.text(19, 54, 6), "    77");
-  EXPECT_EQ(d.text(21, 54, 6), "     4");
+  EXPECT_EQ(d.text(21, 54, 6), "     5");
+  EXPECT_EQ(d.text(22, 54, 6), "    50");
 }
 
 TEST(RunKeys, QuitScreenBeforeTheLastKey) {
@@ -197,7 +220,7 @@ TEST(RunKeys, QuitScreenBeforeTheLastKey) {
   RunScreens s = make_screens(d);
   s.draw_status();
   d.type("Y");
-  EXPECT_THROW(s.waitup(Counters{77, 7, 3}, keycode::ctrl_q), std::runtime_error);
+  EXPECT_THROW(s.waitup(counted(77, 7, 3), keycode::ctrl_q), std::runtime_error);
   // The fake has run out of keys at the final wait: the screen is as the user sees it.
   EXPECT_EQ(d.text(24, 6, 43), std::string(22, ' ') + "TOUCH ANY KEY TO QUIT");
   EXPECT_EQ(d.text(19, 54, 6), "    77");
@@ -299,7 +322,7 @@ class LiveGraph : public ::testing::Test {
     limits.xmax = 1300;
     limits.ymin = 500;
     limits.ymax = 10000;
-    s.graph(limits);
+    s.begin_search(limits);
   }
   FakeDisplay d;
   RunScreens s = make_screens(d);
@@ -317,7 +340,7 @@ TEST_F(LiveGraph, SearchCirclesAreErasedInHundredsAndKeptAtTheEdge) {
   EXPECT_EQ(s.grbuf().nsrch, 50);
   EXPECT_EQ(erased_circles(d), 200);
   s.search_point(1300, 5000);  // the centre would fall on the last column
-  s.key(Counters{});
+  s.poll_keys(Counters{});
   EXPECT_EQ(d.ellipses.back().x, 638);
   EXPECT_EQ(d.text(25, 63, 17), "Searching........");
 }
@@ -331,15 +354,15 @@ TEST_F(LiveGraph, CirclesWaitForTheNextFrameOrDrawingAndAreErasedOnce) {
   ASSERT_EQ(d.ellipses.size(), 2U);  // drawn before the line that crosses them
   s.search_point(900, 5000);
   s.search_point(900, 5000);  // on the same pixels: erased once
-  s.graph3();  // the last are erased before any frame showed them: they are never drawn
+  s.flush_search();  // the last are erased before any frame showed them: they are never drawn
   EXPECT_EQ(d.ellipses.size(), 5U);
   EXPECT_EQ(erased_circles(d), 3);
-  s.graph4();  // nothing drawn since: erasing again would change no pixel
+  s.flush_metastable();  // nothing drawn since: erasing again would change no pixel
   EXPECT_EQ(erased_circles(d), 3);
   s.metastable_point(700, 5000);
-  s.graph4();
+  s.flush_metastable();
   EXPECT_EQ(erased_circles(d), 6);
-  s.graph(diagram::Limits{100, 1300, 500, 10000});
+  s.begin_search(diagram::Limits{100, 1300, 500, 10000});
   s.search_point(700, 5000);
   s.pause(Counters{});  // a poll may show a frame
   EXPECT_EQ(d.ellipses.back().colour, s.grbuf().igcol);
@@ -347,7 +370,7 @@ TEST_F(LiveGraph, CirclesWaitForTheNextFrameOrDrawingAndAreErasedOnce) {
   // it may lie on one of them.
   s.metastable_point(700, 5000);
   const std::size_t circles_before = d.ellipses.size();
-  s.graph3();
+  s.flush_search();
   ASSERT_FALSE(d.pixel_calls.empty());
   EXPECT_EQ(d.pixel_calls.back().second, s.grbuf().igcol);
   EXPECT_EQ(d.ellipses.size(), circles_before + 1);  // and then the circle is erased
@@ -358,13 +381,13 @@ TEST_F(LiveGraph, MetastablePointsAreClippedAndErased) {
   show();
   s.reaction_started();
   s.metastable_point(5000, 20000);  // right of and above the frame
-  s.key(Counters{});                // a poll shows the points kept back
+  s.poll_keys(Counters{});          // a poll shows the points kept back
   EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{639, 11}));
   s.metastable_point(100, 500);  // the lower left corner of the diagram
-  s.key(Counters{});
+  s.poll_keys(Counters{});
   EXPECT_EQ(d.pixel_calls.back().first, (std::pair<int, int>{41, 179}));
   EXPECT_EQ(d.text(25, 63, 17), "Metastable       ");
-  s.graph4();
+  s.flush_metastable();
   EXPECT_EQ(d.pixels.at({639, 11}), 0);
   for (int k = 0; k < 150; ++k) s.metastable_point(700, 5000);
   EXPECT_EQ(s.grbuf().nmeta, 52);  // the two of before stay counted until the flush
@@ -393,10 +416,10 @@ TEST_F(LiveGraph, ItsStatusWordChangesAtTheScreensPaceAndIsShownAtTheNextDraw) {
   show();
   s.set_draw_pace(std::chrono::hours(1));
   s.search_point(700, 5000);
-  s.key(Counters{});  // the first draw is due
+  s.poll_keys(Counters{});  // the first draw is due
   EXPECT_EQ(d.text(25, 63, 17), "Searching........");
   s.metastable_point(700, 5000);  // not due: the new word waits
-  s.key(Counters{});
+  s.poll_keys(Counters{});
   EXPECT_EQ(d.text(25, 63, 17), "Searching........");
   s.set_draw_pace(std::chrono::microseconds(0));
   s.pause(Counters{});
@@ -408,12 +431,12 @@ TEST(LiveGraphHidden, BuffersFillButNothingIsWrittenOrErased) {
   RunScreens s = make_screens(d);
   s.draw_status();
   diagram::Limits limits{0, 1, 0, 1};
-  s.graph(limits);
+  s.begin_search(limits);
   for (int k = 0; k < 3; ++k) s.metastable_point(0.5, 0.5);
   s.search_point(0.5, 0.5);
   EXPECT_EQ(s.grbuf().nmeta, 3);
   EXPECT_EQ(s.grbuf().nsrch, 1);
-  s.graph4();
+  s.flush_metastable();
   EXPECT_TRUE(d.ellipses.empty());  // the text screen takes no pixels: nothing is drawn
   EXPECT_EQ(d.text(25, 63, 17), std::string(17, '\xCD'));  // the frame, no status word
 }
@@ -426,7 +449,7 @@ TEST(CompletionScreen, BatchReturnsAfterOnePollInteractiveWaitsForEscape) {
   disply.adplin = "HERC";
   FakeDisplay batch;
   batch.hercules = true;
-  completion_screen(batch, disply, names, Counters{1000000, 20, 10}, "Starting time = 1", true,
+  completion_screen(batch, disply, names, counted(1000000, 20, 10), "Starting time = 1", true,
                     "01:02:03.04");
   EXPECT_FALSE(batch.hercules);
   EXPECT_EQ(batch.beeps, 3);

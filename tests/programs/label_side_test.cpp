@@ -22,11 +22,11 @@
 
 #include "diagram/main_program.hpp"
 #include "diagram/output/curve_output.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_text.hpp"
 #include "diagram/run_driver.hpp"
 #include "diagram/tracing/run_calculator.hpp"
 #include "diagram/tracing/run_physics.hpp"
-#include "diagram/tracing/trace_display.hpp"
 #include "platform/console.hpp"
 #include "thermo/constants.hpp"
 #include "thermo/fluids/dispatcher.hpp"
@@ -308,7 +308,7 @@ TEST(LabelSide, EveryLabelOfTheSampleRunsLiesWhereItsAssemblageIsStable) {
   std::vector<Findings> findings(plot_files.size());
 
   // The same batch in this process, with the check after every curve.
-  diagram::PlainTraceDisplay display;
+  diagram::PlainProgressDisplay display;
   std::size_t composition = 0;
   diagram::KoyRunHooks hooks;
   std::istringstream keys;

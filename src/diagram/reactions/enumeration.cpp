@@ -195,17 +195,17 @@ std::int64_t ReactionEnumerator::remaining_percent(double done) const {
 }
 
 void ReactionEnumerator::update(ReactionCounters& counters, double done) {
-  ipcrem_ = remaining_percent(done);
-  context_.host.update(ipcrem_, counters, std::nullopt);
+  counters.ipcrem = remaining_percent(done);
+  context_.display.update(counters);
 }
 
 void ReactionEnumerator::react(ReactionCounters& counters) {
   context_.selection.rxlist.clear();
-  context_.host.clear_step_mode();
+  context_.display.clear_step_mode();
   if (context_.nrxpos <= 0) return;
   counters.npass = 0;
   unbalanced_ = 0;
-  ipcrem_ = 100;
+  counters.ipcrem = 100;
 
   if (context_.mode != ReactionMode::metastable_too && system_.work.ialway.empty()) {
     propose_pairs(counters);
@@ -218,7 +218,7 @@ void ReactionEnumerator::react(ReactionCounters& counters) {
     const int kmax = std::min(ncomp_ + 1 - system_.work.nproj(), n);
     for (int k = 2; k <= kmax; ++k) propose_subsets(k, counters);
   }
-  context_.host.update(ipcrem_, counters, std::nullopt);
+  context_.display.update(counters);
   if (unbalanced_ > 0) {
     context_.host.warn(std::to_string(unbalanced_) +
                        " reactions were not computed: they do not balance in a component"
@@ -243,9 +243,9 @@ void ReactionEnumerator::propose_pairs(ReactionCounters& counters) {
       ++counters.nexam;
       if (context_.exclusions.extest(coef_)) continue;
       hand_on(counters);
-      context_.host.poll_keys(counters);
+      context_.display.poll_keys(counters);
     }
-    context_.host.update(ipcrem_, counters, std::nullopt);
+    context_.display.update(counters);
   }
   context_.exclusions.set_pairing(false);
 }
@@ -289,7 +289,7 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
     if (context_.exclusions.extest(coef_)) continue;
     hand_on(counters);
     update(counters, q + 1);
-    context_.host.poll_keys(counters);
+    context_.display.poll_keys(counters);
   }
   done_ = n;
   update(counters, done_);
@@ -355,7 +355,7 @@ void ReactionEnumerator::propose_single_phases(ReactionCounters& counters) {
             : propose_with_components(sub, scratch.cidx, chosen, absent, counters);
     if (outcome != Candidate::skipped) {
       update(counters, done_);
-      context_.host.poll_keys(counters);
+      context_.display.poll_keys(counters);
       // k phases that react among themselves give one reaction, whatever the components.
       if (outcome == Candidate::reached_filters_alone) next_phase_subset = true;
     }
@@ -394,7 +394,7 @@ void ReactionEnumerator::propose_subsets(int k, ReactionCounters& counters) {
     }
     done_ += w;
     update(counters, done_);
-    context_.host.poll_keys(counters);
+    context_.display.poll_keys(counters);
 
     for (int i = 0; i < k; ++i) {
       sub[static_cast<std::size_t>(i)] =

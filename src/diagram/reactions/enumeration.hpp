@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagram/reactions/exclusions.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/records/reactions.hpp"
 #include "thermo/records/phases.hpp"
@@ -53,6 +54,7 @@ struct EnumerationContext {
   ExclusionList& exclusions;
   ReactionCalculator& calculator;
   ReactionLoopHost& host;
+  ProgressDisplay& display;
   RxSel& selection;
   ReactionMode mode = ReactionMode::stable_only;
   std::int64_t nrxpos = 0;  ///< `NRXPOS`
@@ -151,7 +153,6 @@ class ReactionEnumerator {
   int minor_choice_ = -1;               ///< rank of the current component choice; -1: none kept
   std::uint64_t minor_generation_ = 0;  ///< counts the sets of first phases seen
   std::int64_t unbalanced_ = 0;         ///< reactions left out for losing a component
-  std::int64_t ipcrem_ = 100;           ///< `IPCREM`, the last remaining percentage
   double done_ = 0.0;                   ///< DONE: the share of the possible reactions passed so far
 };
 

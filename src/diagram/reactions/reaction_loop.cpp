@@ -46,7 +46,10 @@ void replay(const ReactionLoopContext& context, const ReactionLoopRequest& reque
     // the full run had replaced many of those sets by then.
     context.calculator.ptcalc(*coef, request.mode, counters);
     ++counters.npass;
-    context.host.update(100, counters, counters.npass);
+    ReactionCounters shown = counters;  // the replay shows the reactions passed on as plotted
+    shown.nplot = counters.npass;
+    shown.ipcrem = 100;
+    context.display.update(shown);
   }
 }
 
@@ -82,11 +85,12 @@ std::string inreac(const ReactionLoopContext& context, ReactionLoopRequest& requ
   start.nph = system.nph();
   start.ncomp = system.ncomp;
   start.runttl = "Starting time = " + (context.clock ? context.clock() : platform::time_of_day());
-  context.host.start(start);
+  context.display.start(start);
 
   if (!request.irxrpl) {
     EnumerationContext enumeration{context.exclusions, context.calculator, context.host,
-                                   context.selection,  request.mode,       start.nrxpos};
+                                   context.display,    context.selection,  request.mode,
+                                   start.nrxpos};
     ReactionEnumerator(system, enumeration).react(counters);
     if (context.selection.iseleq && context.dialog != nullptr) {
       context.dialog->selrx(request.mode, counters);

@@ -8,6 +8,7 @@
 
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/exclusions.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/records/reactions.hpp"
 #include "platform/text_file.hpp"
@@ -22,6 +23,7 @@ struct ReactionLoopContext {
   ExclusionList& exclusions;
   ReactionCalculator& calculator;
   ReactionLoopHost& host;
+  ProgressDisplay& display;
   RxSel& selection;
   SelectionDialog* dialog = nullptr;  ///< needed under "/S"
   /// The time of day as "HH:MM:SS.hh"; the platform clock unless a test gives another.

@@ -31,11 +31,15 @@ struct RxWork {
   [[nodiscard]] int nproj() const { return static_cast<int>(iproj.size()); }
 };
 
-/// The counters of one composition's reaction loop.
+/// The counters of one composition's reaction loop, as the status screen and the quit show them.
 struct ReactionCounters {
   std::int64_t nexam = 0;  ///< `NEXAM`: reactions examined
   std::int64_t ncalc = 0;  ///< `NCALC`: reactions whose curve was traced (kept by the driver)
   std::int64_t npass = 0;  ///< `NPASS`: reactions handed to the per-reaction driver
+  /// Curves written (`NCURVE`, kept by the driver); on the replay road the screen shows `NPASS`.
+  std::int64_t nplot = 0;
+  /// `IPCREM`: the remaining percentage, an estimate of the enumeration that may leave 0..100.
+  std::int64_t ipcrem = 100;
 };
 
 /// `RXSEL`: under "/S" the enumeration collects its reactions here instead of computing them.

@@ -262,7 +262,7 @@ void advance(CurveTracer::Walk& w, const DiagramPoint& root, const Scale& scale)
 }  // namespace
 
 CurveTracer::CurveTracer(PointPhysics& physics, const Limits& limits, const Trace& trace,
-                         TraceDisplay& display, StabilityTest& stability,
+                         ProgressDisplay& display, StabilityTest& stability,
                          std::span<const double> coef, std::span<double> g)
     : physics_(physics),
       limits_(limits),
@@ -293,7 +293,7 @@ StabilityResult CurveTracer::test_point(double x, double y) {
 
 SearchResult CurveTracer::where() {
   const Limits& l = limits_;
-  display_.begin_search();
+  display_.begin_search(limits_);
   std::array<double, 2> step = {-(l.xmax - l.xmin) / 10.0, (l.ymax - l.ymin) / 10.0};
   DiagramPoint current{l.xmin + (l.xmax - l.xmin) * 0.5 + 1e-6,
                        l.ymin + (l.ymax - l.ymin) * 0.5 + 1e-6, 0.0};

@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/records/reactions.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/tracing/coordinates.hpp"
 #include "diagram/tracing/root_finder.hpp"
 #include "diagram/tracing/stability_test.hpp"
-#include "diagram/tracing/trace_display.hpp"
 
 namespace diagram {
 
@@ -55,7 +55,7 @@ class CurveTracer {
   /// `coef` and `g` are the reaction's coefficients and a buffer of one Gibbs energy per phase
   /// compared by `stability`.
   CurveTracer(PointPhysics& physics, const Limits& limits, const Trace& trace,
-              TraceDisplay& display, StabilityTest& stability, std::span<const double> coef,
+              ProgressDisplay& display, StabilityTest& stability, std::span<const double> coef,
               std::span<double> g);
 
   /// `WHERE`: a coordinate descent on |ΔG| from the centre of the frame until two neighbouring
@@ -141,7 +141,7 @@ class CurveTracer {
   PointPhysics& physics_;
   const Limits& limits_;
   const Trace& trace_;
-  TraceDisplay& display_;
+  ProgressDisplay& display_;
   StabilityTest& stability_;
   std::span<const double> coef_;
   std::span<double> g_;

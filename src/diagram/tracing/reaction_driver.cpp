@@ -57,11 +57,15 @@ void ReactionDriver::prune(double delg, std::span<const double> coef) {
 
 void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
                             ReactionCounters& counters) {
-  TraceDisplay& display = parts_.display;
+  ProgressDisplay& display = parts_.display;
   display.pause(counters);
+  const auto report = [&] {
+    counters.nplot = parts_.limits.ncurve;
+    display.update(counters);
+  };
   const auto finish = [&] {
     display.flush_metastable();
-    display.update(counters, parts_.limits.ncurve);
+    report();
   };
   if (drawn_.contains(coef)) {
     finish();
@@ -104,7 +108,7 @@ void ReactionDriver::ptcalc(std::span<const double> coef, ReactionMode mode,
   if (curve_.npts() > 1) write_reaction_record(parts_.restart, coef);
   if (!display.graph_shown()) {
     conclude(curve_.npts() <= 1 ? all_metastable : plotted);
-    display.update(counters, parts_.limits.ncurve);
+    report();
   }
   // A curve of one point or none gets only its activity rows; its text is not made.
   if (curve_.npts() > 1) {

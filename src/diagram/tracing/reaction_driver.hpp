@@ -9,6 +9,7 @@
 
 #include "diagram/output/curve_output.hpp"
 #include "diagram/reactions/exclusions.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/reactions/reaction_set.hpp"
 #include "diagram/reactions/reaction_text.hpp"
@@ -16,7 +17,6 @@
 #include "diagram/tracing/curve_tracer.hpp"
 #include "diagram/tracing/run_physics.hpp"
 #include "diagram/tracing/stability_test.hpp"
-#include "diagram/tracing/trace_display.hpp"
 #include "platform/text_file.hpp"
 
 namespace diagram {
@@ -39,7 +39,7 @@ struct ReactionDriverParts {
   platform::TextOutput& restart;
   CurveOutput& output;
   platform::TextOutput* listing;  ///< null when the listing switch suppresses it
-  TraceDisplay& display;
+  ProgressDisplay& display;
 };
 
 /// `PTCALC`.

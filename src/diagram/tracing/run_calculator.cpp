@@ -36,7 +36,7 @@ ReactionContext reaction_context(CompositionContext& c) {
 
 class RunCalculator final : public ReactionCalculator {
  public:
-  RunCalculator(CompositionContext& c, TraceDisplay& display)
+  RunCalculator(CompositionContext& c, ProgressDisplay& display)
       : parts_(c),
         nt_(c.setup.reacting(c.table) + c.table.nphx),
         physics_(c.settings.diag, c.settings.geoth, c.settings.state, c.table, parts_.gibbs, nt_),
@@ -63,7 +63,7 @@ class RunCalculator final : public ReactionCalculator {
 
 }  // namespace
 
-CalculatorFactory tracing_calculator(TraceDisplay& display) {
+CalculatorFactory tracing_calculator(ProgressDisplay& display) {
   return [&display](CompositionContext& c) -> std::unique_ptr<ReactionCalculator> {
     return std::make_unique<RunCalculator>(c, display);
   };

@@ -8,11 +8,11 @@
 
 #include "diagram/output/plot_file.hpp"
 #include "diagram/reactions/exclusions.hpp"
+#include "diagram/reactions/progress_display.hpp"
 #include "diagram/reactions/reaction_calculator.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/setup/questionnaire.hpp"
 #include "diagram/setup/run_setup.hpp"
-#include "diagram/tracing/trace_display.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/records/phases.hpp"
@@ -43,7 +43,7 @@ using CalculatorFactory =
     std::function<std::unique_ptr<ReactionCalculator>(CompositionContext& context)>;
 
 /// The factory of the tracing driver, shown on `display`, which outlives the run.
-CalculatorFactory tracing_calculator(TraceDisplay& display);
+CalculatorFactory tracing_calculator(ProgressDisplay& display);
 
 /// The molar Gibbs energy of a phase of the table at the current state (`GCALCS`), J/mol;
 /// nullopt for the types that give none.
