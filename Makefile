@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 PRESET ?= release
 
-.PHONY: all build test demo bench format format-check tidy clean deps
+.PHONY: all build test demo bench format format-check tidy includes clean deps
 
 all: build
 
@@ -30,6 +30,9 @@ format-check:
 
 tidy: build
 	git ls-files -z 'src/*.cpp' 'apps/*.cpp' | xargs -0r -n 8 -P $(JOBS) clang-tidy -p build/$(PRESET) --quiet --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-ignored-optimization-argument
+
+includes:
+	tools/check-includes
 
 clean:
 	rm -rf build demo

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "diagram/batch.hpp"
 #include "diagram/main_program.hpp"
 #include "diagram/run_driver.hpp"
+#include "diagram/setup/batch.hpp"
 #include "frontend/front_end.hpp"
 #include "frontend/primitives_display.hpp"
 #include "platform/clock.hpp"

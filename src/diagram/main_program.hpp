@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "diagram/batch.hpp"
 #include "diagram/records/run.hpp"
+#include "diagram/setup/batch.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
 

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <span>
 
-#include "diagram/batch.hpp"
 #include "diagram/output/system_summary.hpp"
 #include "diagram/reactions/enumeration.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
@@ -12,6 +11,7 @@
 #include "diagram/records/reactions.hpp"
 #include "diagram/records/run.hpp"
 #include "diagram/run_names.hpp"
+#include "diagram/setup/batch.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "diagram/setup/replayed_answers.hpp"
 #include "diagram/setup/run_setup.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "diagram/batch.hpp"
+#include "diagram/setup/batch.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/record.hpp"
 #include "thermo/text_helpers.hpp"

@@ -1,6 +1,6 @@
 // The command tail, the fields of a batch line and the file names of a composition list.
 
-#include "diagram/batch.hpp"
+#include "diagram/setup/batch.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "diagram/batch.hpp"
+#include "diagram/setup/batch.hpp"
 #include "diagram/setup/unit_setup.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"

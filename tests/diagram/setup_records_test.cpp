@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram/output/restart_records.hpp"
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/setup/element_list.hpp"
 #include "diagram/setup/replayed_answers.hpp"
+#include "diagram/setup/restart_records.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
 

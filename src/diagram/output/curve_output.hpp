@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "diagram/output/plot_file.hpp"
+#include "diagram/records/reactions.hpp"
 #include "diagram/records/run.hpp"
-#include "diagram/setup/questionnaire.hpp"
 #include "platform/text_file.hpp"
 #include "thermo/records/phases.hpp"
 #include "thermo/records/solutions.hpp"

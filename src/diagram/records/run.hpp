@@ -10,6 +10,7 @@
 
 #include "thermo/constants.hpp"
 #include "thermo/records/axes.hpp"
+#include "thermo/records/state.hpp"
 
 namespace diagram {
 
@@ -168,6 +169,15 @@ struct Progrs {
   int nph = 0;
   int ncomp = 0;
   std::string runttl;  ///< 27 characters
+};
+
+/// The diagram and its physical setting, as the questionnaire fixes them.
+struct DiagramSettings {
+  Diag diag;
+  Limits limits;
+  Geoth geoth;
+  thermo::State state;
+  thermo::EosOpt eos;
 };
 
 }  // namespace diagram

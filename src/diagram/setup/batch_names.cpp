@@ -1,6 +1,6 @@
 #include "diagram/setup/batch_names.hpp"
 
-#include "diagram/batch.hpp"
+#include "diagram/setup/batch.hpp"
 
 namespace diagram {
 namespace {

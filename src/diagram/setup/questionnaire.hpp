@@ -11,18 +11,8 @@
 #include "diagram/records/run.hpp"
 #include "diagram/setup/answers.hpp"
 #include "platform/text_file.hpp"
-#include "thermo/records/state.hpp"
 
 namespace diagram {
-
-/// The diagram and its physical setting, as the questionnaire fixes them.
-struct DiagramSettings {
-  Diag diag;
-  Limits limits;
-  Geoth geoth;
-  thermo::State state;
-  thermo::EosOpt eos;
-};
 
 /// What the questionnaire hands back to the run driver.
 struct QuestResult {

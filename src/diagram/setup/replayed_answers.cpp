@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "diagram/output/restart_records.hpp"
 #include "diagram/reactions/answer_line.hpp"
+#include "diagram/setup/restart_records.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "thermo/solutions/model_answers.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram/output/restart_records.hpp"
 #include "diagram/reactions/answer_line.hpp"
 #include "diagram/reactions/linear.hpp"
 #include "diagram/setup/config_file.hpp"
+#include "diagram/setup/restart_records.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"

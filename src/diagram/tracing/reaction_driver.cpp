@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram/output/restart_records.hpp"
+#include "diagram/setup/restart_records.hpp"
 
 namespace diagram {
 namespace {

@@ -1,4 +1,4 @@
-#include "diagram/batch.hpp"
+#include "diagram/setup/batch.hpp"
 
 #include <array>
 #include <cctype>

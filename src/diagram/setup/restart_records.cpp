@@ -1,4 +1,4 @@
-#include "diagram/output/restart_records.hpp"
+#include "diagram/setup/restart_records.hpp"
 
 #include <cmath>
 #include <string>
