@@ -128,6 +128,19 @@ def blocked_waiting_for_keys(pid):
     return bool(fields) and fields[0] in ("0", "7", "23", "270", "271")
 
 
+def voluntary_switches(pid):
+    """How often the process has gone to sleep of its own accord: it grows with every new wait
+    at a prompt, but not while a process woken from one has yet to run."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return -1
+
+
 def pipe_bytes(fd):
     try:
         return int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"), "little")
@@ -140,6 +153,23 @@ def kill_group(proc):
         os.killpg(proc.pid, signal.SIGKILL)
     except OSError:
         pass
+
+
+# Processes are started one at a time, and a pipe's read end is closed only between two starts:
+# a child between its fork and its exec still holds every descriptor of this process, so a
+# closed read end could otherwise still have a reader for a moment, and writes to it succeed.
+SPAWN_LOCK = threading.Lock()
+
+
+def spawn(*args, **kwargs):
+    with SPAWN_LOCK:
+        return subprocess.Popen(*args, **kwargs)
+
+
+def close_reader(stream):
+    with SPAWN_LOCK:
+        if not stream.closed:
+            stream.close()
 
 
 def run_step(exe, step, cwd, timeout):
@@ -155,14 +185,21 @@ def run_step(exe, step, cwd, timeout):
     err_path = os.path.join(cwd, ".stderr")
     out_path = os.path.join(cwd, ".stdout")
     piped = isinstance(step.stdout, tuple) or any(e[0] == "close" for e in step.events.values())
+    if step.stdout == ("cut", 0):
+        # A pipe without a reader from the start: nothing the program writes can get through.
+        read_end, stdout_target = os.pipe()
+        os.close(read_end)
+        piped = False
     with open(err_path, "wb") as err_file:
         out_file = None
         if stdout_target is None and step.stdout != "closed" and not piped:
             out_file = open(out_path, "wb")
             stdout_target = out_file
-        proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE if piped else stdout_target,
-                                stderr=err_file, start_new_session=True)
+        proc = spawn(argv, cwd=cwd, stdin=subprocess.PIPE,
+                     stdout=subprocess.PIPE if piped else stdout_target,
+                     stderr=err_file, start_new_session=True)
+        if step.stdout == ("cut", 0):
+            os.close(stdout_target)
         captured = bytearray()
         stop_reading = threading.Event()
         if piped:
@@ -183,24 +220,27 @@ def run_step(exe, step, cwd, timeout):
                         return
                     captured.extend(chunk)
                 if not stop_reading.is_set() or limit is not None:
-                    proc.stdout.close()
+                    close_reader(proc.stdout)
 
-            if limit == 0:
-                proc.stdout.close()
-            else:
-                reader = threading.Thread(target=read_out, daemon=True)
-                reader.start()
+            reader = threading.Thread(target=read_out, daemon=True)
+            reader.start()
         answers = list(step.answers)
         deadline = time.monotonic() + timeout
         stdin_fd = proc.stdin.fileno()
         stdin_open = True
+        counted_at = None  # the process's sleeps when its last prompt was counted
         while proc.poll() is None:
             if time.monotonic() > deadline:
                 result.hang = True
                 kill_group(proc)
                 proc.wait()
                 break
-            if (stdin_open and blocked_reading_stdin(proc.pid) and pipe_bytes(stdin_fd) == 0):
+            # A prompt is a new wait in read(0) with nothing left to read: on a busy machine a
+            # process that has taken its answer may still show the old read until it runs.
+            sleeps = voluntary_switches(proc.pid)
+            if (stdin_open and sleeps != counted_at and blocked_reading_stdin(proc.pid)
+                    and pipe_bytes(stdin_fd) == 0):
+                counted_at = sleeps
                 result.prompts += 1
                 event = step.events.get(result.prompts)
                 if event and event[0] == "signal":
@@ -211,8 +251,7 @@ def run_step(exe, step, cwd, timeout):
                     stop_reading.set()
                     if reader:
                         reader.join()
-                    if not proc.stdout.closed:
-                        proc.stdout.close()
+                    close_reader(proc.stdout)
                 line = answers.pop(0) if answers else ""
                 try:
                     os.write(stdin_fd, (line + "\n").encode("latin-1"))
@@ -256,8 +295,8 @@ def run_on_pty(exe, args, cwd, timeout, answer_delay, keys_after=1.0):
     result = Result()
     master, slave = pty.openpty()
     env = dict(os.environ, TERM="xterm")
-    proc = subprocess.Popen([exe] + list(args), cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
-                            start_new_session=True, env=env)
+    proc = spawn([exe] + list(args), cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
+                 start_new_session=True, env=env)
     deadline = time.monotonic() + timeout
     seen = bytearray()
     answered = 0
