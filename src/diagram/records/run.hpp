@@ -81,7 +81,8 @@ struct Trace {
   /// Span tolerances in X and Y, diagram units. They end the root finder (a bracket narrower
   /// than a hundredth of them is a root whatever its ΔG), the start-point search (both steps
   /// below them) and a branch (two failed steps below them); a tenth of them ends the bisection
-  /// for a change of stability.
+  /// for a change of stability, whose brackets are a hundred of them wide on each side, and ten
+  /// of them around a recorded border crossing are not looked at for another.
   double tolx = 1.0;
   double toly = 1.0;
   int nitmax = 50;  ///< iterations of the root finder on one bracket
