@@ -60,5 +60,30 @@ TEST(StopRequest, AnIgnoredSignalStaysIgnored) {
   ::sigaction(SIGHUP, &before, nullptr);
 }
 
+volatile std::sig_atomic_t g_woken = 0;  // NOLINT: set from the signal handler
+
+// The screens note the stop signals with a guard of their own, inside that of the program: while
+// it lives the signals go to its hooks too, and when it ends the program's guard is back as it
+// was, with nothing noted.
+TEST(StopRequest, AGuardOfTheScreensNotesWithItsHooksAndPutsTheOuterOneBack) {
+  g_woken = 0;
+  const StopSignals program;
+  {
+    const StopSignals screens(StopHooks{.noted = [] { g_woken = g_woken + 1; }});
+    std::raise(SIGQUIT);
+    EXPECT_TRUE(stop_noted());
+    EXPECT_EQ(g_woken, 1);
+  }
+  EXPECT_FALSE(stop_noted());
+  struct sigaction now {};
+  ::sigaction(SIGQUIT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  std::raise(SIGINT);
+  EXPECT_THROW(check_stop_request(), ProgramStop);
+  EXPECT_EQ(g_woken, 1);
+}
+
 }  // namespace
 }  // namespace platform

@@ -72,13 +72,47 @@ struct Geoth {
   double b = 0.0;  ///< the same per degree or per bar once more
 };
 
-/// `TRACE`: tolerances and iteration limits of the root finder and the tracer.
+/// `TRACE`: the settings of the root finder, the start-point search and the curve tracer, set
+/// once for a run and unchanged afterwards. Distances "in frame units" are measured with each
+/// axis scaled to its whole range, so that closeness means the same along both axes.
 struct Trace {
-  double tolg = thermo::single(0.1F);  ///< J
-  double tolx = 1.0;                   ///< diagram units of X
-  double toly = 1.0;                   ///< diagram units of Y
-  int nitmax = 50;
-  int nhalf = 20;
+  /// A root: |ΔG| below this, J; with both bracket spans below `tolx` and `toly`, below ten
+  /// times this.
+  double tolg = thermo::single(0.1F);
+  /// Span tolerances in X and Y, diagram units. They end the root finder (a bracket narrower
+  /// than a hundredth of them is a root whatever its ΔG), the start-point search (both steps
+  /// below them) and a branch (two failed steps below them); a tenth of them ends the bisection
+  /// for a change of stability, whose brackets are a hundred of them wide on each side, and ten
+  /// of them around a recorded border crossing are not looked at for another.
+  double tolx = 1.0;
+  double toly = 1.0;
+  int nitmax = 50;  ///< iterations of the root finder on one bracket
+  int nhalf = 20;   ///< bisections for the point where stability changes
+  /// Improving moves of the start-point search that land in a corner: one more ends the search.
+  int max_corner_moves = 5;
+  /// Guards of loops that end on their own: moves of the search, steps of one trace call.
+  int max_search_moves = 100000;
+  int max_trace_steps = 200000;
+  /// Traces of one reaction: the first and the border entries. Each entry found adds a crossing
+  /// on its edge and an edge is looked at with at most one, so no curve needs more.
+  int max_traces = 64;
+  /// A closed curve: the branch has been farther from its start than `min_loop_reach` (frame
+  /// units) before its last chord, and that chord passes the start within `loop_gap`, heading as
+  /// the branch left it (cosine above `loop_alignment`). On an open curve that does not turn
+  /// back, each chord begins at the farthest point yet and heads away, so it never passes the
+  /// start so closely.
+  double loop_gap = 0.02;
+  double min_loop_reach = 1.5 * 0.02;
+  double loop_alignment = 0.7;
+  /// A branch joins a stretch already stored where its newest point comes within `join_gap`
+  /// (frame units) of a stored chord, beside it rather than beyond its ends, heading along it to
+  /// within 18 degrees (cosine above `join_alignment`); it stays on the stretch while it is within
+  /// `stay_gap` of it. A long chord lies off its curve by up to an eighth of its length: that much
+  /// is allowed too, up to `join_gap` and `stay_reach` (one bracket half-width).
+  double join_gap = 0.001;
+  double stay_gap = 0.002;
+  double stay_reach = 0.005;
+  double join_alignment = 0.95;
 };
 
 /// The tolerances of a frame: a thousandth of each range, at most 1.

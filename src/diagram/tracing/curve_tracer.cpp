@@ -10,27 +10,6 @@ namespace {
 
 using thermo::single;
 
-constexpr int max_corner_moves = 5;
-/// Guards of loops that end on their own: moves of the search, steps of one trace call.
-constexpr int max_search_moves = 100000;
-constexpr int max_trace_steps = 200000;
-/// A closed curve: the branch has been farther from its start than `min_loop_reach` (frame
-/// units) before its last chord, and that chord passes the start within `loop_gap`, heading as
-/// the branch left it. On an open curve that does not turn back, each chord begins at the
-/// farthest point yet and heads away, so it never passes the start so closely.
-constexpr double loop_gap = 0.02;
-constexpr double min_loop_reach = 1.5 * loop_gap;
-constexpr double loop_alignment = 0.7;
-/// A branch joins a stretch already stored where its newest point comes within `join_gap` (frame
-/// units) of a stored chord, beside it rather than beyond its ends, heading along it to within
-/// 18 degrees; it stays on the stretch while it is within `stay_gap` of it. A long chord lies off
-/// its curve by up to an eighth of its length: that much is allowed too, up to `join_gap` and
-/// `stay_reach` (one bracket half-width).
-constexpr double join_gap = 0.001;
-constexpr double stay_gap = 0.002;
-constexpr double stay_reach = 0.005;
-constexpr double join_alignment = 0.95;
-
 /// How far off a chord of length `len` a point of the same curve may lie, at least `floor`, at
 /// most `cap` (frame units).
 double bow_allowance(double len, double floor, double cap) {
@@ -76,13 +55,18 @@ void record_crossing(BorderTable& border, int edge, const DiagramPoint& p) {
 
 /// The state of the tracer along one branch.
 struct CurveTracer::Walk {
-  DiagramPoint older, newer;
-  bool newer_stable = false;
-  double prev_margin = 0.0;
+  DiagramPoint older, newer;  ///< the last two points accepted on the curve
+  bool newer_stable = false;  ///< the stability of the newer point
+  double prev_margin = 0.0;   ///< the stability margin of the point before the newer one
+  /// The next step from the newer point, diagram units: the last chord, grown while steps
+  /// succeed, halved after a failed one, and cut to the predicted distance to a change of
+  /// stability.
   double dxs = 0.0, dys = 0.0;
-  Line line;
-  bool grow = true;
-  int failures = 0;
+  Line line;         ///< the line along the last chord through the newer point
+  bool grow = true;  ///< the next step may be longer than the chord (none after a failure)
+  int failures = 0;  ///< failed steps at the tolerances in a row: the second ends the branch
+  /// The predicted distances, in X and in Y, from the newer point to where its stability margin
+  /// reaches zero; 1e9 when nothing is predicted.
   double xz = 1e9, yz = 1e9;
   std::optional<CurvePoint> pending;  ///< the last metastable point, not stored
   double reach = 0.0;  ///< the farthest the branch has been from its start, frame units
@@ -106,7 +90,8 @@ std::array<double, 2> direction(const DiagramPoint& from, const DiagramPoint& to
 
 /// Whether the last chord passes the start of the branch heading the way the branch left it: a
 /// univariant curve does not cross itself, so it has come round a closed loop.
-bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scale& scale) {
+bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scale& scale,
+               const Trace& trace) {
   const double ax = w.older.x / scale.x, ay = w.older.y / scale.y;
   const double bx = w.newer.x / scale.x, by = w.newer.y / scale.y;
   const double px = start.x / scale.x, py = start.y / scale.y;
@@ -117,7 +102,7 @@ bool closes_on(const CurveTracer::Walk& w, const DiagramPoint& start, const Scal
   const double gap = std::hypot(ax + t * dx - px, ay + t * dy - py);
   const auto chord = direction(w.older, w.newer, scale);
   const double along = chord[0] * (*w.heading)[0] + chord[1] * (*w.heading)[1];
-  return gap < loop_gap && along > loop_alignment;
+  return gap < trace.loop_gap && along > trace.loop_alignment;
 }
 
 /// The piece of the stored points that holds the chord ending at point `j`.
@@ -143,13 +128,13 @@ std::pair<double, double> from_chord(const DiagramPoint& p, const CurvePoint& a,
 
 /// Whether `p` lies on the piece: within `stay_gap` of it, or of a long chord by its bow.
 bool near_piece(const DiagramPoint& p, std::span<const CurvePoint> points,
-                const CurveTracer::StoredPiece& piece, const Scale& scale) {
+                const CurveTracer::StoredPiece& piece, const Scale& scale, const Trace& trace) {
   const auto [first, last, chord] = piece;
-  if (scale.distance(p.x - points[first].x, p.y - points[first].y) < stay_gap) return true;
+  if (scale.distance(p.x - points[first].x, p.y - points[first].y) < trace.stay_gap) return true;
   for (std::size_t j = first + 1; j <= last; ++j) {
     const double len = scale.distance(points[j].x - points[j - 1].x, points[j].y - points[j - 1].y);
     if (from_chord(p, points[j - 1], points[j], scale).first <
-        bow_allowance(len, stay_gap, stay_reach)) {
+        bow_allowance(len, trace.stay_gap, trace.stay_reach)) {
       return true;
     }
   }
@@ -159,14 +144,15 @@ bool near_piece(const DiagramPoint& p, std::span<const CurvePoint> points,
 /// Where a branch that came from `older` to `newer` leaves a stored piece: the point of the
 /// piece beside that chord closest to `newer`, or `older` when none is.
 CurvePoint leave_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
-                       const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
+                       const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale,
+                       const Trace& trace) {
   const CurvePoint o{older.x, older.y, pen::draw};
   const CurvePoint n{newer.x, newer.y, pen::draw};
   CurvePoint best = o;
   double best_distance = scale.distance(older.x - newer.x, older.y - newer.y);
   for (std::size_t j = piece.first; j <= piece.last; ++j) {
     const DiagramPoint q{points[j].x, points[j].y, 0.0};
-    if (from_chord(q, o, n, scale).first >= stay_gap) continue;
+    if (from_chord(q, o, n, scale).first >= trace.stay_gap) continue;
     const double d = scale.distance(q.x - newer.x, q.y - newer.y);
     if (d < best_distance) {
       best = points[j];
@@ -181,14 +167,15 @@ CurvePoint leave_point(std::span<const CurvePoint> points, const CurveTracer::St
 /// come nearer to it and stay beside the branch's own last chord; `newer` itself when that end
 /// does not lie beside it.
 CurvePoint join_point(std::span<const CurvePoint> points, const CurveTracer::StoredPiece& piece,
-                      const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale) {
+                      const DiagramPoint& older, const DiagramPoint& newer, const Scale& scale,
+                      const Trace& trace) {
   const auto to_older = [&](std::size_t j) {
     return scale.distance(points[j].x - older.x, points[j].y - older.y);
   };
   const CurvePoint o{older.x, older.y, pen::draw};
   const CurvePoint n{newer.x, newer.y, pen::draw};
   const auto beside = [&](std::size_t j) {
-    return from_chord({points[j].x, points[j].y, 0.0}, o, n, scale).first < stay_gap;
+    return from_chord({points[j].x, points[j].y, 0.0}, o, n, scale).first < trace.stay_gap;
   };
   std::size_t k = to_older(piece.chord - 1) < to_older(piece.chord) ? piece.chord - 1 : piece.chord;
   if (!beside(k)) return n;  // a long stored chord: the piece ends on the newer point
@@ -211,7 +198,7 @@ std::optional<CurveTracer::StoredPiece> CurveTracer::runs_along(
     return from_chord(w.newer, earlier[j - 1], earlier[j], scale);
   };
   if (w.hidden) {
-    if (near_piece(w.newer, earlier, w.along, scale)) return w.along;
+    if (near_piece(w.newer, earlier, w.along, scale, trace_)) return w.along;
     return std::nullopt;
   }
   // It joins the stretch beside one of its chords, heading along it, closer to the chord than its
@@ -226,10 +213,10 @@ std::optional<CurveTracer::StoredPiece> CurveTracer::runs_along(
     const double len =
         scale.distance(earlier[j].x - earlier[j - 1].x, earlier[j].y - earlier[j - 1].y);
     const auto [gap, t] = chord_gap(j);
-    if (t <= 0.0 || t >= 1.0 || gap >= bow_allowance(len, 2.0 * tol, join_gap)) {
+    if (t <= 0.0 || t >= 1.0 || gap >= bow_allowance(len, 2.0 * tol, trace_.join_gap)) {
       continue;
     }
-    if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > join_alignment) {
+    if (std::abs(chord[0] * stored[0] + chord[1] * stored[1]) > trace_.join_alignment) {
       return piece_of(earlier, j);
     }
   }
@@ -306,7 +293,8 @@ SearchResult CurveTracer::where() {
     return (p.x == l.xmin || p.x == l.xmax) && (p.y == l.ymin || p.y == l.ymax);
   };
   bool give_up = false;
-  for (int move = 0, axis = 0; move < max_search_moves && !give_up; ++move, axis = 1 - axis) {
+  for (int move = 0, axis = 0; move < trace_.max_search_moves && !give_up;
+       ++move, axis = 1 - axis) {
     int tries = 0;
     bool improved = false;
     while (tries < 2 && !improved) {
@@ -330,7 +318,7 @@ SearchResult CurveTracer::where() {
         step[static_cast<std::size_t>(axis)] *= 2.0;
         improved = true;
         if (is_corner(current)) {
-          if (corners < max_corner_moves) {
+          if (corners < trace_.max_corner_moves) {
             ++corners;
           } else {
             give_up = true;
@@ -598,15 +586,15 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
         extrapolate(w, r.margin);
         w.prev_margin = r.margin;
         if (!w.hidden) {
-          const CurvePoint q = join_point(earlier, *piece, w.older, w.newer, scale);
+          const CurvePoint q = join_point(earlier, *piece, w.older, w.newer, scale, trace_);
           points.push_back({q.x, q.y, pen::draw});
         }
       } else {
         // Back from a metastable stretch onto a stored one: the switch point begins a piece
         // when it lies off the stored stretch.
         const DiagramPoint s = ahalf({w.pending->x, w.pending->y, 0.0}, p);
-        if (!near_piece(s, earlier, *piece, scale)) {
-          const CurvePoint q = join_point(earlier, *piece, s, p, scale);
+        if (!near_piece(s, earlier, *piece, scale, trace_)) {
+          const CurvePoint q = join_point(earlier, *piece, s, p, scale, trace_);
           points.push_back({s.x, s.y, pen::move});
           points.push_back({q.x, q.y, pen::draw});
           display_.stable_segment(s.x, s.y, q.x, q.y);
@@ -619,7 +607,7 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
       return;
     }
     if (w.hidden && w.newer_stable) {
-      const CurvePoint q = leave_point(earlier, w.along, w.older, w.newer, scale);
+      const CurvePoint q = leave_point(earlier, w.along, w.older, w.newer, scale, trace_);
       points.push_back({q.x, q.y, pen::move});
     }
     w.hidden = false;
@@ -655,8 +643,8 @@ void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoin
     const DiagramPoint s = ahalf(p, w.older);
     const Scale scale = scale_of(limits_);
     const std::span<const CurvePoint> earlier(points.data(), w.earlier);
-    if (!near_piece(s, earlier, w.along, scale)) {
-      const CurvePoint q = leave_point(earlier, w.along, w.older, s, scale);
+    if (!near_piece(s, earlier, w.along, scale, trace_)) {
+      const CurvePoint q = leave_point(earlier, w.along, w.older, s, scale, trace_);
       points.push_back({q.x, q.y, pen::move});
       points.push_back({s.x, s.y, pen::draw});
       display_.stable_segment(q.x, q.y, s.x, s.y);
@@ -733,8 +721,8 @@ FollowStatus CurveTracer::follow(const StartBracket& start_bracket, ReactionMode
       }
       begin_second_branch(w, start, first, points);
     }
-    const StepEnd end = steps < max_trace_steps ? step(w, start, testing, reaction, counters)
-                                                : StepEnd::branch_over;
+    const StepEnd end = steps < trace_.max_trace_steps ? step(w, start, testing, reaction, counters)
+                                                       : StepEnd::branch_over;
     if (end == StepEnd::test_failed) return FollowStatus::test_failed;
     if (end == StepEnd::loop_closed) return FollowStatus::traced;
     branch_over = end == StepEnd::branch_over;
@@ -760,7 +748,7 @@ CurveTracer::StepEnd CurveTracer::step(Walk& w, const Start& start, bool testing
   if (on_border(w.newer, reaction.border)) return StepEnd::branch_over;
   // A closed curve comes back to its start: the loop is closed and the call ends.
   w.reach = std::max(w.reach, scale.distance(w.older.x - start.point.x, w.older.y - start.point.y));
-  if (w.reach > min_loop_reach && closes_on(w, start.point, scale)) {
+  if (w.reach > trace_.min_loop_reach && closes_on(w, start.point, scale, trace_)) {
     // The loop ends on the start. On the first branch the start still begins the list; on the
     // second it lies inside the reversed first branch, whose far end begins the list.
     if (start.stable) {
@@ -819,7 +807,7 @@ bool trace_reaction(CurveTracer& tracer, const StartBracket& start, ReactionMode
   BorderTable border;
   ReactionTrace reaction{curve, border, 0, 0};
   StartBracket next = start;
-  for (int traces = 0; traces < max_traces; ++traces) {
+  for (int traces = 0; traces < tracer.trace().max_traces; ++traces) {
     ++reaction.call;
     if (tracer.follow(next, mode, reaction, counters) != FollowStatus::traced) return false;
     const auto entry = tracer.axchec(reaction);

@@ -73,6 +73,8 @@ class CurveTracer {
   /// once per reaction, at call 1.
   std::optional<StartBracket> axchec(ReactionTrace& reaction);
 
+  [[nodiscard]] const Trace& trace() const { return trace_; }
+
  public:
   /// The tracer's state along one branch.
   struct Walk;
@@ -83,6 +85,10 @@ class CurveTracer {
   };
 
  private:
+  /// The line through the newer point along the last chord, as X = s·Y + b1 and Y = si·X + b2:
+  /// `s` = dX/dY and `si` = dY/dX (a near-zero component of the chord is taken as a tiny one of
+  /// its sign); the steps are made along `step_y` (Y) when the line is steeper than the diagonal
+  /// of the frame, otherwise along X.
   struct Line {
     double s = 0.0, si = 0.0, b1 = 0.0, b2 = 0.0;
     bool step_y = false;
@@ -94,7 +100,8 @@ class CurveTracer {
     double margin = 0.0;
     std::size_t index = 0;  ///< its place in the list, when it is stored
   };
-  /// The first branch's line and steps, which the second branch takes reversed.
+  /// The first branch's line and first steps (`dxs`, `dys`), which the second branch takes
+  /// reversed.
   struct FirstSteps {
     Line line;
     double dxs = 0.0, dys = 0.0;
@@ -147,10 +154,6 @@ class CurveTracer {
   std::span<double> g_;
   std::array<double, 4> corner_g_{};
 };
-
-/// The most traces of one reaction (the first and the border entries). Each entry found adds a
-/// crossing on its edge and an edge is looked at with at most one, so no curve needs more.
-inline constexpr int max_traces = 64;
 
 /// The traces of one reaction: from the start bracket, then from every untraced border entry,
 /// all into `curve`. False when a trace failed and the reaction is abandoned.

@@ -20,7 +20,6 @@ constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[H\x1b[2J";
 constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr std::string_view kAskAttributes = "\x1b[c";
 
-constexpr std::array<int, 5> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 // Faults that end the program at once: the terminal is put back before they take effect.
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -32,14 +31,13 @@ struct SignalShared {
   int out_fd = -1;
   termios saved{};
   termios raw{};
-  volatile std::sig_atomic_t stop_signal = 0;
   volatile std::sig_atomic_t redraw = 0;
   // A handler writes a byte here, so that a wait for the keyboard wakes up even when the
   // signal came just before the wait began.
   std::array<int, 2> wake{-1, -1};
   // The actions found when the Terminal began, put back when it ends; a fatal signal's
-  // handler puts its own back at once and hands the signal on.
-  std::array<struct sigaction, kStopSignals.size()> old_stop{};
+  // handler puts its own back at once and hands the signal on. The stop signals are noted by
+  // StopSignals, with the hooks below.
   std::array<struct sigaction, kFatalSignals.size()> old_fatal{};
   struct sigaction old_tstp {};
   struct sigaction old_cont {};
@@ -72,18 +70,6 @@ void enter_terminal() {
 void wake_up() {
   const char byte = 1;
   if (g_terminal.wake[1] >= 0) static_cast<void>(::write(g_terminal.wake[1], &byte, 1));
-}
-
-extern "C" void on_stop_signal(int sig) {
-  if (g_terminal.stop_signal != 0) {
-    // Asked twice: the program did not get to a point where it could stop in order.
-    leave_terminal();
-    ::_exit(static_cast<int>(ExitStatus::interrupted));
-  }
-  g_terminal.stop_signal = sig;
-  const int saved_errno = errno;
-  wake_up();
-  errno = saved_errno;
 }
 
 extern "C" void on_fatal(int sig) {
@@ -150,7 +136,6 @@ Terminal::Terminal(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
   g_terminal.out_fd = out_;
   g_terminal.saved = saved;
   g_terminal.raw = raw;
-  g_terminal.stop_signal = 0;
   g_terminal.redraw = 0;
   if (::pipe(g_terminal.wake.data()) == 0) {
     for (const int fd : g_terminal.wake) {
@@ -158,9 +143,8 @@ Terminal::Terminal(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
       ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    install(kStopSignals[i], on_stop_signal, &g_terminal.old_stop[i]);
-  }
+  // A stop wakes a wait for keys; a second one puts the terminal back before the program ends.
+  stop_signals_.emplace(StopHooks{.noted = wake_up, .before_exit = leave_terminal});
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
     install(kFatalSignals[i], on_fatal, &g_terminal.old_fatal[i]);
   }
@@ -177,9 +161,7 @@ Terminal::~Terminal() {
   ::sigaction(SIGTSTP, &g_terminal.old_tstp, nullptr);
   ::sigaction(SIGCONT, &g_terminal.old_cont, nullptr);
   ::sigaction(SIGWINCH, &g_terminal.old_winch, nullptr);
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    ::sigaction(kStopSignals[i], &g_terminal.old_stop[i], nullptr);
-  }
+  stop_signals_.reset();
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
     ::sigaction(kFatalSignals[i], &g_terminal.old_fatal[i], nullptr);
   }
@@ -233,7 +215,7 @@ TerminalSize Terminal::size() const {
 }
 
 void Terminal::check_stop() const {
-  if (g_terminal.stop_signal != 0) throw ProgramStop{ExitStatus::interrupted};
+  if (stop_noted()) throw ProgramStop{ExitStatus::interrupted};
 }
 
 bool Terminal::take_redraw() {

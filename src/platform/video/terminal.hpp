@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/stop_request.hpp"
 #include "platform/video/adapter.hpp"
 #include "platform/video/keys.hpp"
 #include "platform/video/presenter.hpp"
@@ -35,7 +37,8 @@ class Terminal {
   std::string read(std::chrono::milliseconds timeout);
   [[nodiscard]] TerminalSize size() const;
 
-  /// Acts on the signals that arrived: ^C, SIGTERM and hang-up end the program (status 1) by
+  /// Acts on the signals that arrived: ^C, SIGTERM, SIGQUIT, hang-up and a broken pipe end the
+  /// program (status 1) by
   /// unwinding, so that files are closed and the terminal restored by destructors.
   void check_stop() const;
   /// True once after a resize or after the program came back from ^Z.
@@ -44,6 +47,9 @@ class Terminal {
  private:
   int in_;
   int out_;
+  /// The stop signals while the terminal is set up: a second one puts it back before the
+  /// program ends.
+  std::optional<StopSignals> stop_signals_;
 };
 
 /// The adapter shown on a terminal, and the terminal's keys typed into it. Drawing is paced by
