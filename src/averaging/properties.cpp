@@ -20,7 +20,7 @@ using thermo::single;
 
 /// The reference temperature held in single precision, 298.1499938964844 K.
 thermo::gibbs::ReferenceTemperature reference() {
-  return thermo::gibbs::reference_temperature(single(298.15F));
+  return thermo::gibbs::reference_temperature(thermo::tr_single);
 }
 
 struct FluidPart {

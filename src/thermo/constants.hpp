@@ -30,6 +30,9 @@ inline constexpr double ln10_r = ln10_digits * gas_constant;
 
 /// K, reference temperature of the property rows of the data bank.
 inline constexpr double tr = 298.15;
+/// The same in single precision (298.1499938964844), as the lambda rows, the special phases
+/// and the averaging program's properties hold it.
+inline constexpr double tr_single = single(298.15F);
 
 /// Kelvin from degrees C with the offset in single precision.
 constexpr double kelvin_single(double celsius) {

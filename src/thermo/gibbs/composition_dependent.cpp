@@ -31,7 +31,7 @@ double vacancy_gibbs(bool vacancy, double tk, double y, double w) {
 
 double cordierite_term(bool hydrous, double p, double tk, double water_gibbs) {
   // Cd + H2O = hCd, after the hydration data of the model (J, K, cm3)
-  const ReferenceTemperature tr_single = reference_temperature(single(298.15F));
+  const ReferenceTemperature reference = reference_temperature(tr_single);
   const CpCoefficients dcp{single(270.7386F),
                            single(-0.009046F),
                            single(-8152144.0F),
@@ -39,7 +39,7 @@ double cordierite_term(bool hydrous, double p, double tk, double water_gibbs) {
                            0.0,
                            single(133752.0F),
                            0.0};
-  const double c = dot(dcp, cp_gibbs_basis(tk, tr_single));
+  const double c = dot(dcp, cp_gibbs_basis(tk, reference));
   const double dg_solid = (single(-563493.8F) - single(156.665F) * tk + c) * joule_to_cal +
                           (p - 1.0) * single(23.06F) * 0.02390064;
   const double dg = dg_solid - 2.0 * water_gibbs * joule_to_cal;
@@ -93,9 +93,8 @@ VacancyFraction pyrrhotite_vacancies(double p, double tk, double log_fs2) {
   const double ln_fs2 = 2.303 * log_fs2;
   const double w = vacancy_interaction(tk);
   const double t_capped = tk < 593.15 ? tk : 593.15;
-  double q =
-      (1.0 + (t_capped - single(298.15F)) * single(0.000116F)) * single(1.3206F) * (p - 1.0) +
-      (0.5 * p * p - p + 0.5) * (-1.5847200155258179e-06);
+  double q = (1.0 + (t_capped - tr_single) * single(0.000116F)) * single(1.3206F) * (p - 1.0) +
+             (0.5 * p * p - p + 0.5) * (-1.5847200155258179e-06);
   if (tk > 593.15) q += (tk - 593.15) * single(9.380701e-05F) * (p - 1.0);
   const double b = single(49229.0F) + single(113.694F) * tk + q;
   const double target = b - 0.5 * r * tk * ln_fs2;

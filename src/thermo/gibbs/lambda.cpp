@@ -35,15 +35,15 @@ double lambda_transition(const LambdaRow& row, double p, double tk, LambdaOption
   const double d4 = t2 * t2 - r2 * r2;
   double h = a3 / 4.0 * d4 + a2 / 3.0 * d3 + a1 / 2.0 * d2 + a0 * d1;
   double s = a3 / 3.0 * d3 + a2 / 2.0 * d2 + a1 * d1 + a0 * std::log(t_eval / tr_shifted);
-  if (t_eval + delta < single(298.15F)) {
+  if (t_eval + delta < tr_single) {
     h = 0.0;
     s = 0.0;
   }
 
   double g = h - t_eval * s;
   if (tk > t_lambda) g += (dh_transition / t_lambda0 + s) * (t_lambda - tk);
-  g += row[4] * (p - 1.0) * (t_eval - single(298.15F)) + row[5] * (1.0 - p) +
-       row[5] / 2.0 * (p * p - 1.0);
+  g +=
+      row[4] * (p - 1.0) * (t_eval - tr_single) + row[5] * (1.0 - p) + row[5] / 2.0 * (p * p - 1.0);
   return g;
 }
 
