@@ -5,10 +5,12 @@
 #include "diagram/run_names.hpp"
 #include "diagram/setup/batch_names.hpp"
 #include "diagram/setup/config_file.hpp"
+#include "diagram/setup/replayed_answers.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
 #include "thermo/solutions/reciprocal.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
 namespace {
@@ -16,8 +18,9 @@ namespace {
 constexpr const char* batch_file_name = "batch.dat";
 constexpr const char* batch_log_name = "batch.log";
 
-/// Every file that the lines of batch.dat read, as far as their fields and lists name them:
-/// batch.log is opened before the first line runs and must be none of them.
+/// Every file that the lines of batch.dat read, as far as their fields, their lists and the
+/// answers they replay name them: batch.log is opened before the first line runs and must be
+/// none of them.
 void hold_batch_inputs(platform::TextInput batch_file, platform::OpenFiles& inputs) {
   inputs.hold_input(config_file_name);
   inputs.hold_input(thermo::reciprocal_file);
@@ -37,6 +40,13 @@ void hold_batch_inputs(platform::TextInput batch_file, platform::OpenFiles& inpu
       for (const auto unit :
            {UnitNames::mineral_bank, UnitNames::aqueous_bank, UnitNames::answers}) {
         inputs.hold_input(names[unit]);
+      }
+      // The rock file of a line without a list is named by its replayed answers.
+      const std::string answers = thermo::right_trimmed(names[UnitNames::answers]);
+      if (auto replayed = platform::TextInput::open(answers)) {
+        for (const std::string& rock : replayed_rock_names(std::move(*replayed))) {
+          inputs.hold_input(rock);
+        }
       }
     }
     if (fields.cmplst.empty()) continue;

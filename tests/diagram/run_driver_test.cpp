@@ -151,6 +151,31 @@ TEST_F(RunDriverTest, OutputThatIsAnInputOfTheRunIsRefused) {
   EXPECT_EQ(dir.records("kash.lrs"), dir.records("minerals.dat"));
 }
 
+TEST_F(RunDriverTest, RockFileOfTheReplayedAnswersIsNoOutput) {
+  // The rock file is read during the set-up, after the outputs are opened; each of them,
+  // linked to it, is refused before anything is written.
+  const std::string rock = dir.read("gm1.cmp");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"schist.sum", "UNIT  7: CANNOT OPEN FILE schist.sum"},
+      {"schist.plt", "UNIT  8: CANNOT OPEN FILE schist.plt"},
+      {"schist.lrs", "UNIT 10: CANNOT OPEN FILE schist.lrs"},
+  };
+  for (const auto& [output, refused] : cases) {
+    SCOPED_TRACE(output);
+    fs::create_symlink("gm1.cmp", dir.path() / output);
+    BatchLog log;
+    try {
+      run_line(",schist.res,,,", log);
+      ADD_FAILURE() << "an output may not overwrite the rock file";
+    } catch (const platform::InputFault& fault) {
+      EXPECT_EQ(fault.lines().front(), refused);
+      EXPECT_EQ(fault.lines().back(), output + " is the same file as gm1.cmp");
+    }
+    EXPECT_EQ(dir.read("gm1.cmp"), rock);
+    fs::remove(dir.path() / output);
+  }
+}
+
 /// koy /B in the folder with the counting driver; the first line of the fault it ended with,
 /// empty for a normal end.
 std::string RunDriverTest::batch(const std::string& batch_dat) {
@@ -200,11 +225,17 @@ TEST_F(RunDriverTest, NoOutputIsEverAnInputOfTheRun) {
        "Error   1 opening plotfile gm1.p1"},
       {"polymorphs.sum", "KELMCON.FIG", true, ",polymorphs.res,,,\n", "batch.log has failures",
        "polymorphs.sum is the same file as KELMCON.FIG"},
+      // Without a list, the rock file is named only by the replayed answers.
+      {"batch.log", "gm1.cmp", true, ",schist.res,,,\n",
+       "batch.log cannot be written: batch.log is the same file as gm1.cmp", nullptr},
+      {"schist.sum", "gm1.cmp", false, ",schist.res,,,\n", "batch.log has failures",
+       "schist.sum is the same file as gm1.cmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.output) + " -> " + c.input);
     dir.write("batch.dat", c.batch_dat);
     const std::string before = dir.read(c.input);
+    fs::remove(dir.path() / c.output);  // left by an earlier run that was not refused
     if (c.hard) {
       fs::create_hard_link(dir.path() / c.input, dir.path() / c.output);
     } else {

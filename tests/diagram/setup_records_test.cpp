@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "diagram/reactions/reaction_loop.hpp"
 #include "diagram/setup/element_list.hpp"
@@ -11,6 +13,7 @@
 #include "diagram/setup/restart_records.hpp"
 #include "platform/errors.hpp"
 #include "temp_folder.hpp"
+#include "thermo/text_helpers.hpp"
 
 namespace diagram {
 namespace {
@@ -199,6 +202,57 @@ TEST(RestartRecords, ReactionRecordsOfTwentyPhasesTakeTwoLines) {
   EXPECT_NEAR(logged.act, 0.5, 1e-5);
   EXPECT_EQ(logged.name, "X");
   EXPECT_THROW(read_phase_answer(logs), platform::RunTimeError);
+}
+
+/// The records of a sample restart file.
+std::vector<std::string> sample_records(const std::string& name) {
+  auto input = platform::TextInput::open(std::string(KOY_EXAMPLES_DIR) + "/" + name);
+  std::vector<std::string> records;
+  while (auto record = input->next()) records.push_back(record->text);
+  return records;
+}
+
+std::string joined(const std::vector<std::string>& records) {
+  std::string text;
+  for (const std::string& r : records) text += r + "\r\n";
+  return text;
+}
+
+TEST(RestartRecords, RockFileNameIsFoundAheadOfTheRun) {
+  const auto names_of = [](const std::vector<std::string>& records) {
+    return replayed_rock_names(platform::TextInput::from_text(joined(records), "x.res", 5));
+  };
+  const auto found = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // Every diagram type: the name of the composition record, or the label style when no model
+  // is in use; never a record ahead of the phases.
+  for (const char* sample : {"schist.res", "kash.res", "leaching.res", "marble-px.res",
+                             "marble-tx.res", "polymorphs.res", "silica-p.res", "silica-t.res"}) {
+    SCOPED_TRACE(sample);
+    const std::vector<std::string> records = sample_records(sample);
+    const auto named = std::find_if(records.begin(), records.end(), [](const std::string& r) {
+      return r.size() >= 66 && r.substr(45, 21) == "FILE OF MINERAL COMPS";
+    });
+    const auto label = std::find_if(records.begin(), records.end(),
+                                    [](const std::string& r) { return r.find(" USE ") == 25; });
+    ASSERT_NE(label, records.end());
+    const std::string& last = named != records.end() ? *named : *label;
+    const std::vector<std::string> names = names_of(records);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), thermo::right_trimmed(std::string_view(last).substr(0, 40)));
+    EXPECT_EQ(names.front().substr(1, 12), " 0.10000D+01");
+  }
+
+  // The fluid of an X(CO2) diagram is that of the middle of its axis, whatever the fractions
+  // record holds: here three routine records follow a fluid of pure water.
+  std::vector<std::string> tx = sample_records("marble-tx.res");
+  tx[3] = "       1.000       0.000";
+  tx.insert(tx.end() - 1, "rock.cmp                                     FILE OF MINERAL COMPS    ");
+  EXPECT_TRUE(found(names_of(tx), "rock.cmp"));
+
+  // A file cut short ahead of the phases names nothing.
+  EXPECT_TRUE(names_of({tx.begin(), tx.begin() + 9}).empty());
 }
 
 }  // namespace

@@ -569,6 +569,9 @@ def link_cases():
         "schist": (lines(SCHIST), ["schist.sum", "schist.plt", "schist.lrs", "gm1.p1", "gm2.p1",
                                    "batch.log"], ["schist.res", "rocks.lst", "gm1.cmp",
                                                   "gm2.cmp"]),
+        # Without a list the rock file is named only by the replayed answers.
+        "schist, no list": (lines(",schist.res,,,"), ["schist.sum", "schist.plt", "schist.lrs",
+                                                      "batch.log"], ["schist.res", "gm1.cmp"]),
     }
     for run, (batch, outputs, own_inputs) in koy_runs.items():
         for output in outputs:

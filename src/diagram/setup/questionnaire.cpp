@@ -1,6 +1,7 @@
 #include "diagram/setup/questionnaire.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -394,6 +395,16 @@ RoutineAnswer SetupScreens::fluid_routine(FluidRoutine which) {
       break;
   }
   return {last_.kmix, {}};
+}
+
+int fluid_routine_records(const RunOptions& options) {
+  std::array<double, 2> x{options.xfl[0], options.xfl[1]};
+  if (options.idiag == diagram_type::tx || options.idiag == diagram_type::px) {
+    x[1] = (options.xmin + options.xmax) * 0.5;
+    x[0] = 1.0 - x[1];
+  }
+  return static_cast<int>(x[0] > fluid_threshold) + static_cast<int>(x[1] > fluid_threshold) +
+         static_cast<int>(x[0] > 0.0 && x[1] > 0.0);
 }
 
 QuestResult quest(DiagramSettings& s, SetupQuestions& questions, platform::TextOutput& restart,

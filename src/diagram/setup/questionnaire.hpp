@@ -29,6 +29,10 @@ struct QuestResult {
 QuestResult quest(DiagramSettings& settings, SetupQuestions& questions,
                   platform::TextOutput& restart, platform::TextOutput& listing);
 
+/// The number of routine records (water, CO2, mixing rule) that answered options call for: the
+/// fluid of an X(CO2) diagram starts at the middle of its axis.
+int fluid_routine_records(const RunOptions& options);
+
 /// A real written in a fixed field with `decimals` decimals, or, when those would change it,
 /// with the digits it needs in the same width.
 std::string format_exact(double value, int width, int decimals);

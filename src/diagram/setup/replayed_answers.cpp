@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "diagram/reactions/answer_line.hpp"
+#include "diagram/setup/questionnaire.hpp"
 #include "diagram/setup/restart_records.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -130,6 +131,34 @@ char ReplayedAnswers::label_style() {
 
 platform::TextInput ReplayedAnswers::reaction_records(int nph) {
   return copy_reaction_records(input_, nph);
+}
+
+std::vector<std::string> replayed_rock_names(platform::TextInput answers) {
+  std::vector<std::string> names;
+  ReplayInput input(std::move(answers));
+  ReplayedAnswers replay(input, RunMod{}, true);
+  try {
+    const RunOptions options = replay.options(0);
+    const int routines = fluid_routine_records(options);
+    // The routine records, the stable-only record, then the element list and the two titles.
+    for (int i = 0; i < routines + 1; ++i) {
+      if (!input.next()) return names;
+    }
+    const bool fluid_axis = options.idiag == diagram_type::tx || options.idiag == diagram_type::px;
+    replay.element_list(fluid_axis ? 114 : 120);
+    for (int i = 0; i < 2; ++i) {
+      if (!input.next()) return names;
+    }
+  } catch (const InputFault&) {
+    return names;
+  }
+  while (std::optional<platform::Record> record = input.next()) {
+    const std::string_view text(record->text);
+    names.push_back(right_trimmed(text.substr(0, std::min<std::size_t>(40, text.size()))));
+    input.input().push_back(std::move(*record));
+    if (input.read("(I1,D12.5,5X,A20)").status != ReplayStatus::read) break;
+  }
+  return names;
 }
 
 }  // namespace diagram

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "diagram/records/run.hpp"
 #include "diagram/setup/answers.hpp"
@@ -49,5 +50,12 @@ class ReplayedAnswers final : public SetupQuestions {
   bool composition_list_ = false;
   RockReader rock_reader_;
 };
+
+/// The names that the composition-file record of a restart file may hold, found before the run
+/// opens its outputs so that none of them can be opened on that file. The records ahead of it
+/// are passed over as a replay reads them; the number of phase records needs the data bank, so
+/// every record from the first phase record to the first that cannot be one gives its first 40
+/// columns. Stops quietly at the end of the file or at a record a replay would refuse.
+std::vector<std::string> replayed_rock_names(platform::TextInput answers);
 
 }  // namespace diagram

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagram/setup/batch_names.hpp"
+#include "diagram/setup/replayed_answers.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/errors.hpp"
 #include "platform/record.hpp"
@@ -16,12 +17,19 @@ namespace diagram {
 using thermo::right_trimmed;
 namespace {
 
-/// Opens the seven units after claiming the inputs read later in the run; returns the unit
-/// number that failed, if any.
+/// Opens the seven units after claiming the inputs read later in the run, among them the rock
+/// file that replayed answers name; returns the unit number that failed, if any.
 std::optional<int> open_units(const UnitNames& names, const std::vector<std::string>& later_inputs,
-                              RunFiles& files) {
+                              bool replay, RunFiles& files) {
   for (const std::string& input : later_inputs) files.claims.hold_input(input);
   const auto name = [&names](UnitNames::Index i) { return right_trimmed(names[i]); };
+  if (replay) {
+    if (auto answers = platform::TextInput::open(name(UnitNames::answers), 5)) {
+      for (const std::string& rock : replayed_rock_names(std::move(*answers))) {
+        files.claims.hold_input(rock);
+      }
+    }
+  }
   files.mineral_bank = platform::TextInput::open(name(UnitNames::mineral_bank), 3, &files.claims);
   if (!files.mineral_bank) return 3;
   files.aqueous_bank = platform::TextInput::open(name(UnitNames::aqueous_bank), 4, &files.claims);
@@ -94,7 +102,8 @@ UnitSetup unitss(bool replay, const Batch& batch, SetupScreens* questions,
     setup.replay = replay || (answers != "CON:" && answers != "con:");
 
     setup.files = std::make_unique<RunFiles>(inputs.program);
-    const std::optional<int> failed = open_units(setup.unitnm, later_inputs, *setup.files);
+    const std::optional<int> failed =
+        open_units(setup.unitnm, later_inputs, setup.replay, *setup.files);
     if (!failed) break;
     const std::size_t index = static_cast<std::size_t>(
         std::find(UnitNames::units.begin(), UnitNames::units.end(), *failed) -

@@ -52,7 +52,8 @@ std::string unit_error_message(int unit);
 /// `UNITSS`. Reads the configuration file, takes the names from the unit screen (interactive) or
 /// the batch line, and opens the seven units in the order 3, 4, 7, 8, 10, 5, 6. The files the
 /// run reads later (the configuration file, the model file, "RECIP.sln", the rock files of the
-/// list) are claimed first, so that no unit can be opened on one of them. A failure in a
+/// list, the rock file that replayed answers name) are claimed first, so that no unit can be
+/// opened on one of them. A failure in a
 /// batch run throws InputFault with the record "UNIT nn: CANNOT OPEN FILE name"; interactively
 /// the unit screen is shown again with the message. Writes the assignment to the listing.
 UnitSetup unitss(bool replay, const Batch& batch, SetupScreens* questions,
