@@ -200,9 +200,6 @@ class Intersector {
     const std::string na = number_in_list(i + 1, 3), nb = number_in_list(j + 1, 3);
     report_.both("(' PT INTERSECTION: ',2A,2F9.2)",
                  {std::string_view{na}, std::string_view{nb}, y, x});
-    set_.sumw += weight;
-    set_.sumwy += y * weight;
-    set_.sumwx += x * weight;
     set_.points.push_back(
         {static_cast<float>(y), static_cast<float>(x), static_cast<float>(weight), i, j});
   }

@@ -23,11 +23,8 @@ struct Intersection {
 struct IntersectionSet {
   std::vector<Intersection> points;  ///< NINT = points.size()
   std::vector<int> nuseq;            ///< per equilibrium: intersections recorded with it
-  double sumw = 0.0;
-  double sumwy = 0.0;
-  double sumwx = 0.0;
-  int outside = 0;   ///< pairs whose crossing lies outside the diagram
-  int parallel = 0;  ///< crossings discarded as parallel
+  int outside = 0;                   ///< pairs whose crossing lies outside the diagram
+  int parallel = 0;                  ///< crossings discarded as parallel
 };
 
 /// The X or Y value that the user or the batch line gives; given when above -100.
