@@ -36,11 +36,15 @@ std::string system_formula(std::string_view element_line) {
   return text;
 }
 
+std::size_t element_list_width(int idiag) {
+  const bool fluid_axis = idiag == diagram_type::tx || idiag == diagram_type::px;
+  return fluid_axis ? line_width - 6 : line_width;
+}
+
 void elread(SetupQuestions& questions, int idiag, platform::TextOutput& restart,
             const FormulaDecoder& decode, thermo::ElementTable& elements, int& ncomp) {
   const bool fluid_axis = idiag == diagram_type::tx || idiag == diagram_type::px;
-  // The list fills the 120 columns of the line, behind "H O C " on X(CO2) diagrams.
-  const std::size_t width = fluid_axis ? line_width - 6 : line_width;
+  const std::size_t width = element_list_width(idiag);
   const std::string answer = questions.element_list(width);
   const std::string line =
       right_trimmed(std::string_view(answer).substr(0, std::min(width, answer.size())));

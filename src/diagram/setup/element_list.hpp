@@ -2,6 +2,7 @@
 // The elements of the system and the label style of the run: two answers that each become
 // global state and a record of the restart file.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ std::string system_formula(std::string_view element_line);
 
 /// Decodes a phase header of the data bank's form into amounts per data-bank element (`DECODE`).
 using FormulaDecoder = std::function<std::vector<double>(const std::string& formula)>;
+
+/// The columns of the element list's answer: the 120 of the line, less those of "H O C " that
+/// precede it on X(CO2) diagrams.
+std::size_t element_list_width(int idiag);
 
 /// `ELREAD`: asks for the element list, writes it to the restart file, and sets `ELSEL` and
 /// `NCOMP`. On X(CO2) diagrams H, O and C are always in the system. The charge "E" counts only

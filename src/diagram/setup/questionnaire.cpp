@@ -20,6 +20,20 @@ using thermo::single;
 
 constexpr double fluid_threshold = single(0.0009F);  // fraction that asks for a routine
 
+/// The fractions of water and CO2 of a fluid at the middle of an X(CO2) axis.
+std::array<double, 2> middle_of_axis(double xmin, double xmax) {
+  const double co2 = (xmin + xmax) * 0.5;
+  return {1.0 - co2, co2};
+}
+
+/// The routine records that a fluid of these fractions of water and CO2 asks for.
+struct RoutinesAsked {
+  bool water = false, co2 = false, mixing = false;
+};
+RoutinesAsked routines_asked(double h2o, double co2) {
+  return {h2o > fluid_threshold, co2 > fluid_threshold, h2o > 0.0 && co2 > 0.0};
+}
+
 bool has_fixed_pressure(int idiag) {
   return idiag == diagram_type::tx || idiag == diagram_type::at || idiag == diagram_type::aa;
 }
@@ -299,9 +313,10 @@ void settle_frame(DiagramSettings& s) {
   if (s.limits.ylen < 1.0) s.limits.ylen = 20.0;
   s.state.xnacl = 0.0;
   if (s.diag.idiag == diagram_type::tx || s.diag.idiag == diagram_type::px) {
-    s.state.xfl[1] = (s.limits.xmin + s.limits.xmax) * 0.5;
-    s.state.xfl[0] = 1.0 - s.state.xfl[1];
-    s.diag.x = s.state.xfl[1];
+    const auto [h2o, co2] = middle_of_axis(s.limits.xmin, s.limits.xmax);
+    s.state.xfl[0] = h2o;
+    s.state.xfl[1] = co2;
+    s.diag.x = co2;
   }
 }
 
@@ -350,16 +365,17 @@ std::optional<std::string> fluid_routines(DiagramSettings& s, SetupQuestions& qu
     write(restart, "(I1,10X,A39)",
           {static_cast<long long>(thermo::file_code(eos)), padded39(routine_text(eos))});
   };
-  if (s.state.xfl[0] > fluid_threshold) {
+  const RoutinesAsked asked = routines_asked(s.state.xfl[0], s.state.xfl[1]);
+  if (asked.water) {
     s.eos.kh2o = routine_code(questions, FluidRoutine::water, s.eos.kh2o, pending_fault);
     record(s.eos.kh2o);
   }
-  if (s.state.xfl[1] > fluid_threshold) {
+  if (asked.co2) {
     s.eos.kco2 = routine_code(questions, FluidRoutine::co2, s.eos.kco2, pending_fault);
     record(s.eos.kco2);
   }
   std::optional<std::string> refusal;
-  if (s.state.xfl[0] > 0.0 && s.state.xfl[1] > 0.0) {
+  if (asked.mixing) {
     s.eos.kmix = routine_code(questions, FluidRoutine::mixing, s.eos.kmix, pending_fault);
     // Every code below that of ideal mixing asks for the Kerrick and Jacobs rule here.
     if (thermo::file_code(s.eos.kmix) < thermo::file_code(thermo::Mixing::ideal)) {
@@ -398,13 +414,12 @@ RoutineAnswer SetupScreens::fluid_routine(FluidRoutine which) {
 }
 
 int fluid_routine_records(const RunOptions& options) {
-  std::array<double, 2> x{options.xfl[0], options.xfl[1]};
-  if (options.idiag == diagram_type::tx || options.idiag == diagram_type::px) {
-    x[1] = (options.xmin + options.xmax) * 0.5;
-    x[0] = 1.0 - x[1];
-  }
-  return static_cast<int>(x[0] > fluid_threshold) + static_cast<int>(x[1] > fluid_threshold) +
-         static_cast<int>(x[0] > 0.0 && x[1] > 0.0);
+  const bool fluid_axis = options.idiag == diagram_type::tx || options.idiag == diagram_type::px;
+  const auto [h2o, co2] = fluid_axis ? middle_of_axis(options.xmin, options.xmax)
+                                     : std::array<double, 2>{options.xfl[0], options.xfl[1]};
+  const RoutinesAsked asked = routines_asked(h2o, co2);
+  return static_cast<int>(asked.water) + static_cast<int>(asked.co2) +
+         static_cast<int>(asked.mixing);
 }
 
 QuestResult quest(DiagramSettings& s, SetupQuestions& questions, platform::TextOutput& restart,

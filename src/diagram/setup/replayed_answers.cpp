@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "diagram/reactions/answer_line.hpp"
+#include "diagram/setup/element_list.hpp"
 #include "diagram/setup/questionnaire.hpp"
 #include "diagram/setup/restart_records.hpp"
 #include "platform/errors.hpp"
@@ -144,8 +145,7 @@ std::vector<std::string> replayed_rock_names(platform::TextInput answers) {
     for (int i = 0; i < routines + 1; ++i) {
       if (!input.next()) return names;
     }
-    const bool fluid_axis = options.idiag == diagram_type::tx || options.idiag == diagram_type::px;
-    replay.element_list(fluid_axis ? 114 : 120);
+    replay.element_list(element_list_width(options.idiag));
     for (int i = 0; i < 2; ++i) {
       if (!input.next()) return names;
     }
