@@ -575,62 +575,81 @@ bool CurveTracer::failed_step(Walk& w) const {
 }
 
 void CurveTracer::store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points) {
-  const DiagramPoint& p = w.newer;
-  if (r.outcome == Stability::stable) {
-    // A branch that runs along a stretch that an earlier branch stored goes on without storing
-    // it again: its piece ends where the stretch is joined and a new one begins where it is left.
-    const Scale scale = scale_of(limits_);
-    const std::span<const CurvePoint> earlier(points.data(), w.earlier);
-    if (const auto piece = runs_along(w, earlier)) {
-      if (w.newer_stable) {
-        extrapolate(w, r.margin);
-        w.prev_margin = r.margin;
-        if (!w.hidden) {
-          const CurvePoint q = join_point(earlier, *piece, w.older, w.newer, scale, trace_);
-          points.push_back({q.x, q.y, pen::draw});
-        }
-      } else {
-        // Back from a metastable stretch onto a stored one: the switch point begins a piece
-        // when it lies off the stored stretch.
-        const DiagramPoint s = ahalf({w.pending->x, w.pending->y, 0.0}, p);
-        if (!near_piece(s, earlier, *piece, scale, trace_)) {
-          const CurvePoint q = join_point(earlier, *piece, s, p, scale, trace_);
-          points.push_back({s.x, s.y, pen::move});
-          points.push_back({q.x, q.y, pen::draw});
-          display_.stable_segment(s.x, s.y, q.x, q.y);
-        }
-      }
-      w.along = *piece;
-      w.pending.reset();
-      w.hidden = true;
-      w.newer_stable = true;
-      return;
-    }
-    if (w.hidden && w.newer_stable) {
-      const CurvePoint q = leave_point(earlier, w.along, w.older, w.newer, scale, trace_);
-      points.push_back({q.x, q.y, pen::move});
-    }
-    w.hidden = false;
-    if (w.newer_stable) {
-      extrapolate(w, r.margin);
-      w.prev_margin = r.margin;
-    } else {
-      // Back from a metastable stretch: the switch point begins a new piece. The previous
-      // margin stays the last metastable one, so the next point, whose margin has the other
-      // sign, is not extrapolated.
-      const DiagramPoint a{w.pending->x, w.pending->y, 0.0};
-      const DiagramPoint s = ahalf(a, p);
-      points.push_back({s.x, s.y, pen::move});
-      w.pending.reset();
-    }
-    points.push_back({p.x, p.y, pen::draw});
-    if (points.size() >= 2) {
-      const CurvePoint& p0 = points[points.size() - 2];
-      display_.stable_segment(p0.x, p0.y, p.x, p.y);
-    }
-    w.newer_stable = true;
+  if (r.outcome != Stability::stable) {
+    store_metastable(w, r, points);
     return;
   }
+  // A branch that runs along a stretch that an earlier branch stored goes on without storing
+  // it again: its piece ends where the stretch is joined and a new one begins where it is left.
+  const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+  if (const auto piece = runs_along(w, earlier)) {
+    join_stored(w, r, *piece, points);
+  } else {
+    store_stable(w, r, points);
+  }
+}
+
+void CurveTracer::join_stored(Walk& w, const StabilityResult& r, const StoredPiece& piece,
+                              std::vector<CurvePoint>& points) {
+  const DiagramPoint& p = w.newer;
+  const Scale scale = scale_of(limits_);
+  const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+  if (w.newer_stable) {
+    extrapolate(w, r.margin);
+    w.prev_margin = r.margin;
+    if (!w.hidden) {
+      const CurvePoint q = join_point(earlier, piece, w.older, w.newer, scale, trace_);
+      points.push_back({q.x, q.y, pen::draw});
+    }
+  } else {
+    // Back from a metastable stretch onto a stored one: the switch point begins a piece when it
+    // lies off the stored stretch.
+    const DiagramPoint s = ahalf({w.pending->x, w.pending->y, 0.0}, p);
+    if (!near_piece(s, earlier, piece, scale, trace_)) {
+      const CurvePoint q = join_point(earlier, piece, s, p, scale, trace_);
+      points.push_back({s.x, s.y, pen::move});
+      points.push_back({q.x, q.y, pen::draw});
+      display_.stable_segment(s.x, s.y, q.x, q.y);
+    }
+  }
+  w.along = piece;
+  w.pending.reset();
+  w.hidden = true;
+  w.newer_stable = true;
+}
+
+void CurveTracer::store_stable(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points) {
+  const DiagramPoint& p = w.newer;
+  if (w.hidden && w.newer_stable) {
+    // Off a stored stretch: a new piece begins where the branch leaves it.
+    const std::span<const CurvePoint> earlier(points.data(), w.earlier);
+    const CurvePoint q = leave_point(earlier, w.along, w.older, w.newer, scale_of(limits_), trace_);
+    points.push_back({q.x, q.y, pen::move});
+  }
+  w.hidden = false;
+  if (w.newer_stable) {
+    extrapolate(w, r.margin);
+    w.prev_margin = r.margin;
+  } else {
+    // Back from a metastable stretch: the switch point begins a new piece. The previous
+    // margin stays the last metastable one, so the next point, whose margin has the other
+    // sign, is not extrapolated.
+    const DiagramPoint a{w.pending->x, w.pending->y, 0.0};
+    const DiagramPoint s = ahalf(a, p);
+    points.push_back({s.x, s.y, pen::move});
+    w.pending.reset();
+  }
+  points.push_back({p.x, p.y, pen::draw});
+  if (points.size() >= 2) {
+    const CurvePoint& p0 = points[points.size() - 2];
+    display_.stable_segment(p0.x, p0.y, p.x, p.y);
+  }
+  w.newer_stable = true;
+}
+
+void CurveTracer::store_metastable(Walk& w, const StabilityResult& r,
+                                   std::vector<CurvePoint>& points) {
+  const DiagramPoint& p = w.newer;
   if (r.margin != 0.0) extrapolate(w, r.margin);
   if (w.newer_stable && !w.hidden) {
     // Into a metastable stretch: the switch point closes the stable piece.

@@ -132,6 +132,15 @@ class CurveTracer {
   std::optional<StoredPiece> runs_along(const Walk& w, std::span<const CurvePoint> earlier) const;
   /// Stores the newer point by its stability, with the switch point where stability changed.
   void store(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
+  /// A stable point on a stretch that an earlier branch stored: the piece ends where it is
+  /// joined, and nothing more is stored while the branch runs along it.
+  void join_stored(Walk& w, const StabilityResult& r, const StoredPiece& piece,
+                   std::vector<CurvePoint>& points);
+  /// A stable point elsewhere: drawn to, after the switch point or the point of leaving a
+  /// stored stretch where a new piece begins.
+  void store_stable(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
+  /// A metastable point: kept back, after the switch point that closes a stable piece.
+  void store_metastable(Walk& w, const StabilityResult& r, std::vector<CurvePoint>& points);
   /// The line and steps from the last chord; false when the chord is too short for a line.
   bool next_step(Walk& w) const;
   /// `AHALF`: where stability changes between a metastable and a stable point of the curve, by
